@@ -1,0 +1,44 @@
+# Set-up, build and test in one place. Every target installs what is missing
+# first (scripts/install-deps), so each works on a fresh machine.
+JOBS    ?= $(shell nproc)
+BUILD   ?= build
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CTEST   = ctest --output-on-failure -j $(JOBS) --timeout 600
+
+.PHONY: all deps build test check check-asan check-tsan run bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps
+
+$(BUILD)/build.ninja: | deps
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && $(CTEST)
+
+# The same tests under the sanitizers; a finding fails the run.
+check: check-asan check-tsan
+
+check-asan: deps
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOUTPOST_SANITIZE=address -DOUTPOST_BENCH=OFF
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 $(CTEST)
+
+check-tsan: deps
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOUTPOST_SANITIZE=thread -DOUTPOST_BENCH=OFF
+	cmake --build build-tsan -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(CTEST)
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+run: build
+	@echo "make run: the playable game is not assembled yet (see README)"; exit 1
+
+clean:
+	rm -rf $(BUILD) build-asan build-tsan
