@@ -28,3 +28,8 @@ outpost_layer(outpost_game
   DIRS shell data progression mission ui ads crosspromo analytics
   DEPS outpost_platform)
 outpost_layer(outpost_content DIRS content DEPS outpost_game)
+
+# glm's quaternion helpers live in its "experimental" extensions.
+target_compile_definitions(outpost_engine PUBLIC GLM_ENABLE_EXPERIMENTAL)
+# Development runs and tests read the shipped assets from the source tree.
+target_compile_definitions(outpost_engine PRIVATE OUTPOST_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")

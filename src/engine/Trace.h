@@ -1,0 +1,45 @@
+// The trace: one JSON object per line, each with "frame", "t" (unscaled
+// seconds) and "kind", for a person or a test to see what a run did.
+// Emitting without a writer attached costs one check.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Trace {
+public:
+    using Writer = std::function<void(const std::string& line)>;
+
+    /// Attaches the writer that receives every line (nullptr detaches).
+    static void SetWriter(Writer writer);
+    static bool enabled() { return enabled_.load(std::memory_order_relaxed); }
+    /// Writes a line of that kind with the given members; safe from any thread.
+    static void Emit(std::string_view kind, nlohmann::ordered_json members = nlohmann::ordered_json::object());
+    /// The frame loop stamps each frame's number and time here.
+    static void SetClock(std::uint64_t frame, double realtime);
+
+private:
+    static inline std::atomic<bool> enabled_{false};
+};
+
+/// Writes trace lines to a file, or to standard output for "-".
+class TraceFile {
+public:
+    explicit TraceFile(const std::string& path);
+    ~TraceFile();
+    TraceFile(const TraceFile&) = delete;
+    TraceFile& operator=(const TraceFile&) = delete;
+    bool ok() const { return file_ != nullptr; }
+
+private:
+    std::FILE* file_ = nullptr;
+    bool owned_ = false;
+};
+
+}  // namespace engine

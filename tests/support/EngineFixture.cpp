@@ -1,0 +1,22 @@
+#include "support/EngineFixture.h"
+
+namespace testing_support {
+
+EngineTest::EngineTest() { engine::Debug::SetStderrEnabled(false); }
+
+EngineTest::~EngineTest() = default;
+
+engine::EngineSettings EngineTest::Settings() const {
+    engine::EngineSettings settings;
+    settings.frameTime = FRAME_TIME;
+    settings.seed = SEED;
+    settings.dataDir = dataDir_.Path();
+    settings.assetsDir = OUTPOST_SOURCE_DIR "/assets";
+    return settings;
+}
+
+void EngineTest::SetUp() { engine_ = std::make_unique<engine::Engine>(Settings()); }
+
+void EngineTest::TearDown() { engine_.reset(); }
+
+}  // namespace testing_support

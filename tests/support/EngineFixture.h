@@ -1,0 +1,52 @@
+// The fixture most tests start from: a fresh engine on the virtual clock,
+// a temporary data directory, a captured log and a fixed seed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Objects.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace testing_support {
+
+class EngineTest : public ::testing::Test {
+protected:
+    static constexpr double FRAME_TIME = 1.0 / 60.0;
+    static constexpr std::uint64_t SEED = 12345;
+
+    EngineTest();
+    ~EngineTest() override;
+
+    engine::Engine& engine() { return *engine_; }
+    void RunFrames(int frames) { engine_->RunFrames(frames); }
+    void RunSeconds(double seconds) { engine_->RunSeconds(seconds); }
+    /// A new object outside any builder (lifecycle runs as components are added).
+    engine::GameObject& Make(const std::string& name, engine::GameObject* parent = nullptr) {
+        return engine::GameObject::Create(name, parent);
+    }
+    /// Runs the function as a builder: lifecycle calls wait until it returns.
+    template <class F>
+    void Build(F&& builder) {
+        engine::World::BuildScope scope(engine_->world());
+        builder();
+    }
+    std::vector<std::string> Errors() const { return log_.Texts(engine::LogLevel::Error); }
+
+    /// Settings of the fixture's engine; a test fixture may change them before SetUp.
+    virtual engine::EngineSettings Settings() const;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    TempDir dataDir_;
+    LogCapture log_;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace testing_support
