@@ -1,0 +1,26 @@
+// Limits and trust settings every web transfer runs under.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace engine {
+
+struct WebSettings {
+    static constexpr std::size_t DEFAULT_MAX_BODY_BYTES = 8 * 1024 * 1024;
+
+    /// PEM file of the certificate authorities to trust instead of the system store; empty = system store.
+    std::string caFile;
+    /// Time allowed to establish the connection (TCP and TLS); 0 = the library's default.
+    long connectTimeoutMs = 10000;
+    /// Time allowed for the whole transfer, redirects included; 0 = no limit.
+    long totalTimeoutMs = 30000;
+    /// A body longer than this ends the request with an error, counted while it arrives.
+    std::size_t maxBodyBytes = DEFAULT_MAX_BODY_BYTES;
+    /// Redirects followed at most; one more is an error. Negative counts as 0.
+    int maxRedirects = 5;
+    /// Sent as User-Agent; empty sends none.
+    std::string userAgent;
+};
+
+}  // namespace engine
