@@ -15,10 +15,13 @@
 //   OnDestroy()  once, when destroyed, only if Awake ran.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 
+#include "engine/ComponentPool.h"
 #include "engine/Messages.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -32,6 +35,14 @@ class Collider;
 class Component : public Object {
 public:
     ~Component() override = default;
+
+    // Pooled so that components of one type are laid out together (see ComponentPool.h).
+    static void* operator new(std::size_t size) { return ComponentPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) { ComponentPool::Free(block, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) {
+        ::operator delete(block, size, align);
+    }
 
     /// The object this component belongs to (valid for the component's life).
     GameObject& gameObject() const { return *owner_; }

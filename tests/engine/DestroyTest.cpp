@@ -5,6 +5,7 @@
 #include "engine/Objects.h"
 #include "engine/Ref.h"
 #include "engine/Shared.h"
+#include "engine/ComponentPool.h"
 #include "support/EngineFixture.h"
 
 using engine::GameObject;
@@ -153,3 +154,23 @@ TEST_F(Destruction, OnDestroyOnlyForBehavioursThatAwoke) {
 }
 
 }  // namespace
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+TEST_F(Destruction, DestroyedComponentsGiveTheirPooledMemoryBackAtTheEndOfTheFrame) {
+    RunFrames(1);
+    const std::size_t before = engine::ComponentPool::LiveBlocks();
+    std::vector<Ref<GameObject>> objects;
+    for (int i = 0; i < 200; ++i) {
+        GameObject& object = Make("Pooled");
+        object.AddComponent<Recorder>(&journal, "R");
+        object.AddComponent<Manager>();  // a second size class
+        objects.emplace_back(&object);
+    }
+    EXPECT_EQ(engine::ComponentPool::LiveBlocks(), before + 400 + 200)  // and 200 transforms
+        << "every component, the transform included, comes from the pool";
+    for (auto& object : objects) engine::Destroy(object.get());
+    EXPECT_GT(engine::ComponentPool::LiveBlocks(), before) << "freed only at the end of the frame";
+    RunFrames(1);
+    EXPECT_EQ(engine::ComponentPool::LiveBlocks(), before);
+}
+#endif
