@@ -1,0 +1,523 @@
+// SQLite behind the stored preferences: the open and recovery rules, and the
+// one-transaction flush. Memory is the truth between flushes; disk follows it.
+#include "engine/prefs/PrefsStore.h"
+
+#include <sqlite3.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <limits>
+
+#include "engine/Debug.h"
+
+namespace engine {
+namespace {
+
+// Long enough to ride out another process's short write (the listing tool
+// never holds one); short enough that a flush at the end of a frame cannot
+// stall the game noticeably when something else keeps the file locked.
+constexpr int OPEN_BUSY_TIMEOUT_MS = 1000;
+constexpr int FLUSH_BUSY_TIMEOUT_MS = 100;
+
+constexpr const char* SIDE_FILE_SUFFIXES[] = {"-wal", "-shm", "-journal"};
+constexpr const char* KIND_INT = "int";
+constexpr const char* KIND_FLOAT = "float";
+constexpr const char* KIND_STRING = "string";
+
+// The value column has no declared type on purpose: SQLite then keeps each
+// value in the storage class it was bound with (integer, real, text).
+constexpr const char* CREATE_TABLE_SQL =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID";
+
+// Where opening failed decides what happens to the file: only bad content is
+// moved aside; a file that is busy, unreachable or on a failing disk stays
+// where it is, because it may be perfectly good.
+bool IsContentError(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR:     // a foreign "prefs" table, an unknown schema format
+        case SQLITE_MISMATCH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string ErrorText(sqlite3* db, int rc) {
+    if (db) return sqlite3_errmsg(db);
+    return sqlite3_errstr(rc);
+}
+
+// Steps a statement that returns no rows and makes it ready for the next use.
+int RunOnce(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc;
+}
+
+void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+    sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+// A rename that fails with EEXIST instead of replacing the target.
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, int& error) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    error = errno;
+    if (error != EINVAL && error != ENOSYS) return false;
+    // Filesystems without RENAME_NOREPLACE: a hard link is just as exclusive.
+    if (link(from.c_str(), to.c_str()) != 0) {
+        error = errno;
+        return false;
+    }
+    unlink(from.c_str());
+    return true;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+    std::filesystem::path result = path;
+    result += std::string(suffix);
+    return result;
+}
+
+bool SameValue(const std::variant<std::int64_t, float, std::string>& a,
+               const std::variant<std::int64_t, float, std::string>& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* fa = std::get_if<float>(&a))
+        return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
+}  // namespace
+
+std::string_view PrefsKindName(PrefsKind kind) {
+    switch (kind) {
+        case PrefsKind::Int: return KIND_INT;
+        case PrefsKind::Float: return KIND_FLOAT;
+        case PrefsKind::String: return KIND_STRING;
+    }
+    return KIND_INT;
+}
+
+PrefsStore::PrefsStore(const std::filesystem::path& dataDir, OpenMode mode)
+    : path_(dataDir / FILE_NAME), mode_(mode) {}
+
+PrefsStore::PrefsStore(const std::filesystem::path& dataDir) : PrefsStore(dataDir, OpenMode::ReadWrite) {
+    const std::string where = path_.string();
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        Debug::LogError("Prefs data directory " + dataDir.string() + " cannot be created (" + ec.message() +
+                        "); preferences will not be saved this session");
+        return;
+    }
+    std::string reason;
+    OpenResult result = OpenDatabase(reason);
+    if (result == OpenResult::Unreadable) {
+        CloseDatabase();
+        std::filesystem::path movedTo;
+        std::string moveReason;
+        if (!MoveAside(movedTo, moveReason)) {
+            Debug::LogError("Prefs database " + where + " cannot be read (" + reason +
+                            ") and could not be moved aside (" + moveReason +
+                            "); preferences will not be saved this session");
+            return;
+        }
+        Debug::LogError("Prefs database " + where + " cannot be read (" + reason + "); moved aside to " +
+                        movedTo.string() + ", starting with empty preferences");
+        result = OpenDatabase(reason);
+    }
+    if (result != OpenResult::Ok) {
+        CloseDatabase();
+        Debug::LogError("Prefs database " + where + " could not be opened (" + reason +
+                        "); preferences will not be saved this session");
+    }
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenReadOnly(const std::filesystem::path& dataDir) {
+    std::unique_ptr<PrefsStore> store(new PrefsStore(dataDir, OpenMode::ReadOnly));
+    std::string reason;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(store->path_, ec)) {
+        Debug::LogError("Prefs database " + store->path_.string() + " does not exist");
+        return nullptr;
+    }
+    if (store->OpenDatabase(reason) != OpenResult::Ok) {
+        Debug::LogError("Prefs database " + store->path_.string() + " cannot be read (" + reason + ")");
+        return nullptr;
+    }
+    return store;
+}
+
+PrefsStore::~PrefsStore() {
+    if (db_ && mode_ == OpenMode::ReadWrite && IsDirty()) Flush();
+    CloseDatabase();
+}
+
+PrefsStore::OpenResult PrefsStore::OpenDatabase(std::string& reason) {
+    values_.clear();
+    // SQLite would report a foreign file only once it reads a page; checking
+    // the header first gives a clear reason. A 0-byte file holds nothing to
+    // lose, and SQLite initialises it as a new database, unless a -wal lies
+    // beside it: SQLite would delete that unasked, and our own databases
+    // never have one without a first page (switching to WAL writes it). A
+    // -journal beside a 0-byte file backs up no page and is left to SQLite:
+    // a start-up killed while creating the file leaves one.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path_, ec);
+    if (!ec && size == 0) {
+        std::error_code walError;
+        const auto walSize = std::filesystem::file_size(WithSuffix(path_, "-wal"), walError);
+        if (!walError && walSize > 0) {
+            reason = "empty database beside a leftover -wal file";
+            return OpenResult::Unreadable;
+        }
+    }
+    if (!ec && size > 0) {
+        static constexpr char MAGIC[] = "SQLite format 3";  // 16 bytes with its NUL
+        char header[sizeof MAGIC] = {};
+        std::ifstream file(path_, std::ios::binary);
+        if (!file) {
+            reason = std::string("cannot read the file: ") + std::strerror(errno);
+            return OpenResult::Unavailable;
+        }
+        file.read(header, sizeof header);
+        if (file.gcount() < static_cast<std::streamsize>(sizeof header) || size < 100) {
+            reason = "file too short for a database";
+            return OpenResult::Unreadable;
+        }
+        if (std::memcmp(header, MAGIC, sizeof MAGIC) != 0) {
+            reason = "not an SQLite database";
+            return OpenResult::Unreadable;
+        }
+    }
+
+    const int flags = mode_ == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        reason = ErrorText(db_, rc);
+        return IsContentError(rc) ? OpenResult::Unreadable : OpenResult::Unavailable;
+    }
+    // Until the file has proved readable nothing may write to it, and closing
+    // must not checkpoint a WAL into a database that is about to be moved aside.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db_, OPEN_BUSY_TIMEOUT_MS);
+
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    std::string firstProblem;
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+            const std::string line = ColumnText(check, 0);
+            if (line != "ok" && firstProblem.empty()) firstProblem = line;
+        }
+    }
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) reason = ErrorText(db_, rc);
+    sqlite3_finalize(check);
+    if (rc != SQLITE_DONE && rc != SQLITE_OK)
+        return IsContentError(rc) ? OpenResult::Unreadable : OpenResult::Unavailable;
+    if (!firstProblem.empty()) {
+        reason = "integrity check: " + firstProblem;
+        return OpenResult::Unreadable;
+    }
+
+    if (const OpenResult loaded = LoadRows(reason); loaded != OpenResult::Ok) return loaded;
+    if (mode_ == OpenMode::ReadOnly) return OpenResult::Ok;
+
+    // WAL with synchronous=NORMAL: a COMMIT has written the transaction into
+    // the -wal file (the OS page cache) before it returns, so a killed process
+    // cannot lose it and the next open replays it. Only a power cut or kernel
+    // crash before the next checkpoint's fsync can drop the newest commits,
+    // and the database stays consistent even then. FULL would fsync the WAL
+    // on every commit, a stall of milliseconds on phone flash at the end of
+    // every frame that changed a preference.
+    sqlite3_stmt* journal = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &journal, nullptr);
+    std::string journalMode;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(journal)) == SQLITE_ROW) journalMode = ColumnText(journal, 0);
+    if (rc != SQLITE_ROW) reason = ErrorText(db_, rc);
+    sqlite3_finalize(journal);
+    if (rc != SQLITE_ROW) return IsContentError(rc) ? OpenResult::Unreadable : OpenResult::Unavailable;
+    if (journalMode != "wal") {
+        reason = "write-ahead log unavailable (journal mode " + journalMode + ")";
+        return OpenResult::Unavailable;
+    }
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, CREATE_TABLE_SQL, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        reason = ErrorText(db_, rc);
+        return IsContentError(rc) ? OpenResult::Unreadable : OpenResult::Unavailable;
+    }
+    if (!PrepareWrites(reason)) return OpenResult::Unavailable;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(db_, FLUSH_BUSY_TIMEOUT_MS);
+    return OpenResult::Ok;
+}
+
+PrefsStore::OpenResult PrefsStore::LoadRows(std::string& reason) {
+    sqlite3_stmt* exists = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
+                                &exists, nullptr);
+    bool hasTable = false;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(exists);
+        hasTable = rc == SQLITE_ROW;
+        if (rc == SQLITE_ROW) rc = SQLITE_DONE;
+    }
+    if (rc != SQLITE_DONE) reason = ErrorText(db_, rc);
+    sqlite3_finalize(exists);
+    if (rc != SQLITE_DONE) return IsContentError(rc) ? OpenResult::Unreadable : OpenResult::Unavailable;
+    if (!hasTable) return OpenResult::Ok;
+
+    sqlite3_stmt* select = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+            std::string key = ColumnText(select, 0);
+            const std::string kind = ColumnText(select, 1);
+            if (kind == KIND_INT) {
+                values_.insert_or_assign(std::move(key), Value(std::int64_t{sqlite3_column_int64(select, 2)}));
+            } else if (kind == KIND_FLOAT) {
+                // SQLite stores a NaN as NULL; nothing else writes NULL here.
+                const float value = sqlite3_column_type(select, 2) == SQLITE_NULL
+                                        ? std::numeric_limits<float>::quiet_NaN()
+                                        : static_cast<float>(sqlite3_column_double(select, 2));
+                values_.insert_or_assign(std::move(key), Value(value));
+            } else if (kind == KIND_STRING) {
+                values_.insert_or_assign(std::move(key), Value(ColumnText(select, 2)));
+            } else {
+                // Left on disk untouched: it is not ours to interpret or drop.
+                Debug::LogWarning("Prefs key \"" + key + "\" has an unknown kind \"" + kind + "\"; ignored");
+            }
+        }
+    }
+    if (rc != SQLITE_DONE) reason = ErrorText(db_, rc);
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) {
+        values_.clear();
+        return IsContentError(rc) ? OpenResult::Unreadable : OpenResult::Unavailable;
+    }
+    return OpenResult::Ok;
+}
+
+bool PrefsStore::PrepareWrites(std::string& reason) {
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+        {&upsert_,
+         "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+        {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+        {&deleteAll_, "DELETE FROM prefs"},
+    };
+    for (const auto& [stmt, sql] : statements) {
+        const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            reason = ErrorText(db_, rc);
+            return false;
+        }
+    }
+    return true;
+}
+
+void PrefsStore::CloseDatabase() {
+    for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &upsert_, &delete_, &deleteAll_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+bool PrefsStore::MoveAside(std::filesystem::path& movedTo, std::string& reason) const {
+    for (int n = 1; n < 1'000'000; ++n) {
+        const std::filesystem::path target = WithSuffix(path_, ".corrupt-" + std::to_string(n));
+        std::error_code ec;
+        bool taken = std::filesystem::exists(target, ec);
+        for (const char* suffix : SIDE_FILE_SUFFIXES) taken = taken || std::filesystem::exists(WithSuffix(target, suffix), ec);
+        if (taken) continue;
+        int error = 0;
+        if (!RenameNoReplace(path_, target, error)) {
+            if (error == EEXIST) continue;
+            reason = std::strerror(error);
+            return false;
+        }
+        // A stale -wal or -journal left beside the fresh database would be
+        // replayed into it, so the side files go with their database.
+        for (const char* suffix : SIDE_FILE_SUFFIXES) {
+            const auto side = WithSuffix(path_, suffix);
+            if (!std::filesystem::exists(side, ec)) continue;
+            if (!RenameNoReplace(side, WithSuffix(target, suffix), error)) {
+                reason = side.string() + ": " + std::strerror(error);
+                return false;
+            }
+        }
+        movedTo = target;
+        return true;
+    }
+    reason = "no free name";
+    return false;
+}
+
+int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const auto* value = std::get_if<std::int64_t>(&it->second);
+    if (!value) return defaultValue;
+    // Another writer may have stored a wider integer; clamp rather than wrap.
+    constexpr std::int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    return static_cast<int>(*value < lo ? lo : (*value > hi ? hi : *value));
+}
+
+float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const auto* value = std::get_if<float>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const auto it = values_.find(key);
+    if (it != values_.end())
+        if (const auto* value = std::get_if<std::string>(&it->second)) return *value;
+    return std::string(defaultValue);
+}
+
+void PrefsStore::SetInt(std::string_view key, int value) { Store(key, Value(std::int64_t{value})); }
+void PrefsStore::SetFloat(std::string_view key, float value) { Store(key, Value(value)); }
+void PrefsStore::SetString(std::string_view key, std::string_view value) { Store(key, Value(std::string(value))); }
+
+void PrefsStore::Store(std::string_view key, Value value) {
+    const std::string_view type = PrefsKindName(static_cast<PrefsKind>(value.index()));
+    const std::string text = onChange ? TextOf(value) : std::string();
+    const auto it = values_.find(key);
+    // Writing what is already stored is not a change: no disk work for it.
+    if (it == values_.end() || !SameValue(it->second, value)) {
+        if (it == values_.end())
+            values_.emplace(std::string(key), std::move(value));
+        else
+            it->second = std::move(value);
+        dirtyKeys_.emplace(key);
+    }
+    Notify(key, type, text);
+}
+
+bool PrefsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void PrefsStore::DeleteKey(std::string_view key) {
+    if (const auto it = values_.find(key); it != values_.end()) {
+        values_.erase(it);
+        dirtyKeys_.emplace(key);
+    }
+    Notify(key, "delete", "");
+}
+
+void PrefsStore::DeleteAll() {
+    std::vector<std::string> removed;
+    removed.reserve(values_.size());
+    for (const auto& [key, value] : values_) removed.push_back(key);
+    values_.clear();
+    dirtyKeys_.clear();
+    // Always cleared on disk too: rows of an unknown kind were never loaded
+    // but are stored preferences all the same.
+    clearPending_ = true;
+    for (const auto& key : removed) Notify(key, "delete", "");
+}
+
+bool PrefsStore::IsDirty() const { return clearPending_ || !dirtyKeys_.empty(); }
+
+bool PrefsStore::Flush() {
+    if (!IsDirty()) return true;
+    if (!db_) {
+        ReportFlushFailure("the database is not open");
+        return false;
+    }
+    if (mode_ == OpenMode::ReadOnly) {
+        ReportFlushFailure("the store is open read-only");
+        return false;
+    }
+
+    int rc = RunOnce(begin_);
+    bool ok = rc == SQLITE_DONE;
+    if (ok && clearPending_) ok = (rc = RunOnce(deleteAll_)) == SQLITE_DONE;
+    for (auto key = dirtyKeys_.begin(); ok && key != dirtyKeys_.end(); ++key) {
+        const auto it = values_.find(*key);
+        if (it == values_.end()) {
+            BindText(delete_, 1, *key);
+            ok = (rc = RunOnce(delete_)) == SQLITE_DONE;
+            continue;
+        }
+        BindText(upsert_, 1, *key);
+        BindText(upsert_, 2, PrefsKindName(static_cast<PrefsKind>(it->second.index())));
+        if (const auto* i = std::get_if<std::int64_t>(&it->second)) {
+            sqlite3_bind_int64(upsert_, 3, *i);
+        } else if (const auto* f = std::get_if<float>(&it->second)) {
+            sqlite3_bind_double(upsert_, 3, *f);
+        } else {
+            BindText(upsert_, 3, std::get<std::string>(it->second));
+        }
+        ok = (rc = RunOnce(upsert_)) == SQLITE_DONE;
+    }
+    if (ok) ok = (rc = RunOnce(commit_)) == SQLITE_DONE;
+    if (!ok) {
+        const std::string reason = ErrorText(db_, rc);
+        if (!sqlite3_get_autocommit(db_)) RunOnce(rollback_);
+        ReportFlushFailure(reason);
+        return false;
+    }
+    dirtyKeys_.clear();
+    clearPending_ = false;
+    if (flushFailing_) {
+        flushFailing_ = false;
+        Debug::Log("Prefs flush to " + path_.string() + " succeeded again");
+    }
+    return true;
+}
+
+void PrefsStore::ReportFlushFailure(const std::string& reason) {
+    // A flush runs every frame that changes something; one line per run of
+    // failures says it all without flooding the log.
+    if (flushFailing_) return;
+    flushFailing_ = true;
+    Debug::LogError("Prefs flush to " + path_.string() + " failed (" + reason +
+                    "); changes are kept for the next flush");
+}
+
+std::vector<PrefsEntry> PrefsStore::Entries() const {
+    std::vector<PrefsEntry> entries;
+    entries.reserve(values_.size());
+    for (const auto& [key, value] : values_)
+        entries.push_back({key, static_cast<PrefsKind>(value.index()), TextOf(value)});
+    return entries;
+}
+
+void PrefsStore::Notify(std::string_view key, std::string_view type, std::string_view value) {
+    if (onChange) onChange(PrefsChange{std::string(key), std::string(type), std::string(value)});
+}
+
+std::string PrefsStore::TextOf(const Value& value) {
+    if (const auto* i = std::get_if<std::int64_t>(&value)) return std::to_string(*i);
+    if (const auto* f = std::get_if<float>(&value)) {
+        char buffer[32];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, *f);
+        return std::string(buffer, result.ptr);
+    }
+    return std::get<std::string>(value);
+}
+
+}  // namespace engine

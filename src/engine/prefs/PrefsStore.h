@@ -1,0 +1,133 @@
+// The engine's stored preferences: typed values under text keys, kept in
+// memory and committed to <data dir>/prefs.sqlite in one transaction per flush.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+/// The three kinds of stored value.
+enum class PrefsKind { Int, Float, String };
+
+/// The kind's name as the trace and the listing tool write it: "int", "float", "string".
+std::string_view PrefsKindName(PrefsKind kind);
+
+/// One change as the observer sees it; `type` is "int", "float", "string" or "delete".
+struct PrefsChange {
+    std::string key;
+    std::string type;
+    std::string value;  ///< the value as stored, in text form; empty for "delete"
+};
+
+/// One stored value, for listings.
+struct PrefsEntry {
+    std::string key;
+    PrefsKind kind;
+    std::string value;  ///< text form, as in PrefsChange
+};
+
+/// Preferences of one data directory. Main thread only; not copyable.
+///
+/// Reads and writes work on memory; Flush() commits everything changed since
+/// the last flush in one transaction. A database whose content cannot be read
+/// is moved aside to prefs.sqlite.corrupt-<n> and the store starts empty; a
+/// database that merely cannot be reached (locked, no permission, I/O error)
+/// is left alone and the store runs in memory only for this session.
+class PrefsStore {
+public:
+    /// Opens or creates <dataDir>/prefs.sqlite, creating dataDir if needed.
+    explicit PrefsStore(const std::filesystem::path& dataDir);
+    /// Opens an existing store for reading only: never creates, moves or writes
+    /// a database; logs an error and returns nullptr when it cannot be read.
+    static std::unique_ptr<PrefsStore> OpenReadOnly(const std::filesystem::path& dataDir);
+    /// Flushes what is still dirty, then closes the database.
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    /// The value under key, or defaultValue when absent or of another kind.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    /// The value under key, or defaultValue when absent or of another kind.
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    /// The value under key, or defaultValue when absent or of another kind.
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+
+    /// Stores an integer (kept as 64 bits) under key, replacing any kind.
+    void SetInt(std::string_view key, int value);
+    /// Stores a float under key, replacing any kind.
+    void SetFloat(std::string_view key, float value);
+    /// Stores a text under key, replacing any kind.
+    void SetString(std::string_view key, std::string_view value);
+
+    /// True if key holds a value of any kind.
+    bool HasKey(std::string_view key) const;
+    /// Removes key; reported to onChange even when it was absent.
+    void DeleteKey(std::string_view key);
+    /// Removes every key; onChange sees one "delete" per removed key, in key order.
+    void DeleteAll();
+
+    /// Commits every change since the last successful flush in one transaction.
+    /// Touches no file when nothing changed. On failure logs an error, keeps
+    /// the changes for the next flush and returns false.
+    bool Flush();
+    /// True while some change has not been committed.
+    bool IsDirty() const;
+
+    /// Every stored value, sorted by key.
+    std::vector<PrefsEntry> Entries() const;
+    /// True when the store is backed by its database (false: memory only).
+    bool IsPersistent() const { return db_ != nullptr; }
+    /// <dataDir>/prefs.sqlite.
+    const std::filesystem::path& DatabasePath() const { return path_; }
+
+    /// Called after every Set*, DeleteKey and DeleteAll (see DeleteAll). Must not destroy the store.
+    std::function<void(const PrefsChange&)> onChange;
+
+    /// The file name inside the data directory.
+    static constexpr const char* FILE_NAME = "prefs.sqlite";
+
+private:
+    using Value = std::variant<std::int64_t, float, std::string>;  // alternatives in PrefsKind's order
+    enum class OpenMode { ReadWrite, ReadOnly };
+    enum class OpenResult { Ok, Unreadable, Unavailable };
+
+    PrefsStore(const std::filesystem::path& dataDir, OpenMode mode);
+    OpenResult OpenDatabase(std::string& reason);
+    OpenResult LoadRows(std::string& reason);
+    bool PrepareWrites(std::string& reason);
+    void CloseDatabase();
+    bool MoveAside(std::filesystem::path& movedTo, std::string& reason) const;
+    void Store(std::string_view key, Value value);
+    void Notify(std::string_view key, std::string_view type, std::string_view value);
+    void ReportFlushFailure(const std::string& reason);
+    static std::string TextOf(const Value& value);
+
+    std::filesystem::path path_;
+    OpenMode mode_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+
+    std::map<std::string, Value, std::less<>> values_;
+    std::set<std::string, std::less<>> dirtyKeys_;  // set or deleted since the last flush
+    bool clearPending_ = false;                      // DeleteAll since the last flush
+    bool flushFailing_ = false;                      // logs once per run of failures
+};
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+// Unreadable prefs files: each is moved aside whole, under the first free
+// corrupt-<n> name, with its side files, and the store starts empty and works.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "RawDatabase.h"
+#include "engine/Debug.h"
+#include "engine/prefs/PrefsStore.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+using engine::LogLevel;
+using engine::PrefsStore;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string RandomBytes(size_t count, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string bytes(count, '\0');
+    for (char& c : bytes) c = static_cast<char>(rng());
+    return bytes;
+}
+
+// A real prefs database of several pages, cut in the middle of one.
+std::string TruncatedDatabase() {
+    testing_support::TempDir dir;
+    {
+        PrefsStore store(dir.Path());
+        for (int i = 0; i < 300; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+    }
+    const std::string whole = ReadFile(dir.Path() / "prefs.sqlite");
+    return whole.substr(0, whole.size() / 2 + 100);
+}
+
+// A sound SQLite file whose "prefs" table is not ours.
+std::string ForeignPrefsTable() {
+    testing_support::TempDir dir;
+    {
+        prefs_test::RawDatabase db(dir.Path() / "other.sqlite");
+        db.Exec("CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('x', x'01')");
+    }
+    return ReadFile(dir.Path() / "other.sqlite");
+}
+
+struct CorruptCase {
+    const char* name;
+    std::string (*make)();
+    bool withSideFiles;  // junk -wal and -shm beside it, which must move along
+    bool movedAside;
+};
+
+const CorruptCase CORRUPT_CASES[] = {
+    {"RandomBytes", [] { return RandomBytes(8192, 7); }, true, true},
+    {"TruncatedDatabase", TruncatedDatabase, false, true},
+    {"TextFile", [] {
+         std::string text;
+         for (int i = 0; i < 50; ++i) text += "player=Ann; cash=100\n";
+         return text;
+     }, false, true},
+    {"SqliteHeaderThenGarbage", [] { return std::string("SQLite format 3", 16) + RandomBytes(4080, 3); }, true,
+     true},
+    {"ShorterThanAHeader", [] { return std::string("SQLite"); }, false, true},
+    {"ForeignPrefsTable", ForeignPrefsTable, false, true},
+    // SQLite would silently delete a -wal beside a 0-byte file.
+    {"EmptyFileWithLeftoverWal", [] { return std::string(); }, true, true},
+    // A 0-byte file alone holds nothing to lose: SQLite initialises it in place.
+    {"EmptyFile", [] { return std::string(); }, false, false},
+};
+
+void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
+
+class PrefsCorruptionTest : public ::testing::TestWithParam<CorruptCase> {
+protected:
+    void SetUp() override { engine::Debug::SetStderrEnabled(false); }
+    testing_support::TempDir dir;
+    testing_support::LogCapture log;
+};
+
+}  // namespace
+
+TEST_P(PrefsCorruptionTest, UnreadableFileIsMovedAsideAndStoreStartsEmpty) {
+    const CorruptCase& c = GetParam();
+    const fs::path db = dir.Path() / "prefs.sqlite";
+    const std::string bytes = c.make();
+    const std::string wal = RandomBytes(3000, 11), shm = RandomBytes(2000, 12);
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(db.string() + suffix);
+        WriteFile(db, bytes);
+        if (c.withSideFiles) {
+            WriteFile(db.string() + "-wal", wal);
+            WriteFile(db.string() + "-shm", shm);
+        }
+        log.Clear();
+        {
+            PrefsStore store(dir.Path());
+            ASSERT_TRUE(store.IsPersistent());
+            EXPECT_TRUE(store.Entries().empty());
+            const fs::path aside = db.string() + ".corrupt-" + std::to_string(round);
+            if (c.movedAside) {
+                EXPECT_TRUE(ReadFile(aside) == bytes) << aside << " differs from the file it was";
+                if (c.withSideFiles) {
+                    EXPECT_TRUE(ReadFile(aside.string() + "-wal") == wal) << "the -wal differs";
+                    // SQLite may rebuild the -shm, a shared-memory index that holds no data of its own.
+                    EXPECT_TRUE(fs::exists(aside.string() + "-shm"));
+                }
+                const auto errors = log.Texts(LogLevel::Error);
+                ASSERT_EQ(errors.size(), 1u);
+                EXPECT_NE(errors[0].find("Prefs database " + db.string() + " cannot be read"), std::string::npos);
+                EXPECT_NE(errors[0].find(aside.string()), std::string::npos) << errors[0];
+            } else {
+                EXPECT_FALSE(fs::exists(aside));
+                EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+            }
+            store.SetInt("after", round);
+            store.SetString("text", "fresh");
+            EXPECT_TRUE(store.Flush());
+        }
+        PrefsStore reopened(dir.Path());
+        EXPECT_EQ(reopened.GetInt("after"), round);
+        EXPECT_EQ(reopened.GetString("text"), "fresh");
+        EXPECT_EQ(log.Texts(LogLevel::Error).size(), c.movedAside ? 1u : 0u);
+    }
+    // The first file is still there, byte for byte, beside the second.
+    if (c.movedAside) {
+        EXPECT_TRUE(ReadFile(db.string() + ".corrupt-1") == bytes) << "corrupt-1 was changed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrefsCorruptionTest, ::testing::ValuesIn(CORRUPT_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
