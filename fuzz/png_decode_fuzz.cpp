@@ -1,0 +1,28 @@
+// libFuzzer target for the PNG decoder: any input must end in a texture or an
+// error, never a crash, leak or over-limit allocation. Not part of the CMake build. From the worktree:
+// clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc fuzz/png_decode_fuzz.cpp src/engine/image/Png.cpp src/engine/image/Texture2D.cpp src/engine/Debug.cpp $(pkg-config --cflags --libs libpng) -o png_decode_fuzz && ./png_decode_fuzz -max_len=65536
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "engine/image/Png.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Small limits keep each run fast; the checks they exercise are the same at any size.
+    engine::PngLimits limits;
+    limits.maxWidth = 1024;
+    limits.maxHeight = 1024;
+    limits.maxDecodedBytes = 4u * 1024u * 1024u;
+    const auto result = engine::Png::Decode(std::span<const uint8_t>(data, size), limits);
+    if (result.Ok() == !result.error.empty()) std::abort();
+    if (result.Ok()) {
+        const auto& texture = *result.texture;
+        if (texture.Width() <= 0 || texture.Height() <= 0 ||
+            texture.Pixels().size() != static_cast<size_t>(texture.Width()) * texture.Height() * 4)
+            std::abort();
+        // A decoded picture must survive a round trip through the encoder.
+        if (!(engine::Png::Decode(engine::Png::Encode(texture), limits).texture == result.texture)) std::abort();
+    }
+    return 0;
+}
