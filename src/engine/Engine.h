@@ -15,6 +15,12 @@
 #include "engine/Scheduler.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/app/Application.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/image/Png.h"
+#include "engine/input/Input.h"
+#include "engine/web/Web.h"
+#include "engine/web/WebSettings.h"
 
 namespace engine {
 
@@ -24,7 +30,17 @@ struct EngineSettings {
     std::uint64_t seed = 1;          // the random stream's seed
     std::filesystem::path assetsDir; // holds Resources/; empty: the shipped assets folder
     std::filesystem::path dataDir;   // persistent data (prefs, caches); empty: none
+    /// Who the application is; empty texts are filled from the "product" block of <assetsDir>/game.json.
+    ApplicationSettings application;
+    WebSettings web;
+    PngLimits pictureLimits;
+    /// Makes the web transport; empty: the real network (CurlTransport over `web`).
+    std::function<std::unique_ptr<WebTransport>(const WebSettings&)> makeTransport;
+    /// Makes the audio backend; empty: silent.
+    std::function<std::unique_ptr<AudioBackend>()> makeAudio;
 };
+
+class PrefsStore;
 
 class Engine {
 public:
@@ -43,6 +59,12 @@ public:
     Resources& resources() { return *resources_; }
     const TimeState& time() const { return time_; }
     const EngineSettings& settings() const { return settings_; }
+    WebService& web() { return *web_; }
+    InputState& input() { return input_; }
+    AudioBackend& audio() { return *audio_; }
+    ApplicationState& application() { return *application_; }
+    /// The stored preferences of dataDir; nullptr when the engine has no data directory.
+    PrefsStore* prefs() { return prefs_.get(); }
 
     /// Builds the first scene at once, before the first frame.
     void LoadFirstScene(int buildIndex) { scenes_->LoadNow(buildIndex); }
@@ -58,7 +80,11 @@ public:
     void Run();
 
     void SetTimeScale(float scale);
-    void Quit() { quitRequested_ = true; }
+    /// Ends Run and the Run* loops after the current frame; commits stored preferences now.
+    void Quit();
+    /// The device sends the game to the background (true) or brings it back:
+    /// every live behaviour hears OnApplicationPause, and preferences are committed on pause.
+    void SetApplicationPaused(bool paused);
     bool quitRequested() const { return quitRequested_; }
 
     /// Called by objects whose activation changes (for the trace).
@@ -67,8 +93,17 @@ public:
 private:
     static inline Engine* current_ = nullptr;
 
+    void FlushPrefs();
+    void FillApplicationSettings();
+
     EngineSettings settings_;
     TimeState time_;
+    int logSink_ = 0;
+    std::unique_ptr<ApplicationState> application_;
+    std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<WebService> web_;
+    InputState input_;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<Scheduler> scheduler_;

@@ -12,6 +12,7 @@ engine::EngineSettings EngineTest::Settings() const {
     settings.seed = SEED;
     settings.dataDir = dataDir_.Path();
     settings.assetsDir = OUTPOST_SOURCE_DIR "/assets";
+    settings.makeTransport = [](const engine::WebSettings&) { return std::make_unique<engine::FakeTransport>(); };
     return settings;
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Objects.h"
+#include "engine/web/FakeTransport.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -36,6 +37,10 @@ protected:
         engine::World::BuildScope scope(engine_->world());
         builder();
     }
+    /// The scripted web transport every fixture engine runs on.
+    engine::FakeTransport& web() { return static_cast<engine::FakeTransport&>(engine_->web().transport()); }
+    /// Presses the back key; the next frame sees it.
+    void PressBack() { engine_->input().PressKey(engine::KeyCode::Escape); }
     std::vector<std::string> Errors() const { return log_.Texts(engine::LogLevel::Error); }
 
     /// Settings of the fixture's engine; a test fixture may change them before SetUp.

@@ -1,0 +1,102 @@
+#include "engine/app/Application.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Trace.h"
+
+extern char** environ;
+
+namespace engine {
+
+std::string_view RuntimePlatformName(RuntimePlatform platform) {
+    switch (platform) {
+        case RuntimePlatform::Android: return "android";
+        case RuntimePlatform::IPhonePlayer: return "ios";
+        case RuntimePlatform::Desktop: return "desktop";
+    }
+    return "android";
+}
+
+bool ParseRuntimePlatform(std::string_view name, RuntimePlatform& platform) {
+    for (RuntimePlatform candidate :
+         {RuntimePlatform::Android, RuntimePlatform::IPhonePlayer, RuntimePlatform::Desktop}) {
+        if (RuntimePlatformName(candidate) == name) {
+            platform = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+ApplicationState::ApplicationState(ApplicationSettings settings, std::filesystem::path dataDir)
+    : settings_(std::move(settings)), dataDir_(std::move(dataDir)) {}
+
+ApplicationState::~ApplicationState() { ReapLaunches(true); }
+
+bool ApplicationState::IsLaunchable(std::string_view url) {
+    for (std::string_view scheme : {"http://", "https://", "market://"}) {
+        if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme) return true;
+    }
+    return false;
+}
+
+void ApplicationState::OpenURL(std::string_view url) {
+    std::string text(url);
+    openedUrls_.push_back(text);
+    Trace::Emit("url", {{"url", text}});
+    if (settings_.urlOpener.empty()) return;
+    if (!IsLaunchable(text)) {
+        Debug::LogWarning("OpenURL: not opening a link of this scheme: " + text);
+        return;
+    }
+    Launch(text);
+}
+
+// The link is one argument of its own, never a shell command line: whatever
+// the text holds, no shell ever sees it.
+void ApplicationState::Launch(const std::string& url) {
+    ReapLaunches(false);
+    std::string program = settings_.urlOpener;
+    std::string argument = url;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    const int result = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (result != 0) {
+        Debug::LogError("OpenURL: could not start " + program + ": " + std::strerror(result));
+        return;
+    }
+    launched_.push_back(pid);
+}
+
+void ApplicationState::ReapLaunches(bool wait) {
+    std::vector<int> running;
+    for (int pid : launched_) {
+        int status = 0;
+        pid_t done = waitpid(pid, &status, wait ? 0 : WNOHANG);
+        while (done < 0 && errno == EINTR) done = waitpid(pid, &status, wait ? 0 : WNOHANG);
+        if (done == 0) running.push_back(pid);
+    }
+    launched_ = std::move(running);
+}
+
+namespace {
+ApplicationState& State() { return Engine::Current().application(); }
+}  // namespace
+
+const std::string& Application::productName() { return State().settings().productName; }
+const std::string& Application::identifier() { return State().settings().identifier; }
+const std::string& Application::version() { return State().settings().version; }
+RuntimePlatform Application::platform() { return State().settings().platform; }
+std::string Application::persistentDataPath() { return State().dataDir().string(); }
+void Application::OpenURL(std::string_view url) { State().OpenURL(url); }
+void Application::Quit() { Engine::Current().Quit(); }
+bool Application::isPaused() { return State().paused(); }
+
+}  // namespace engine

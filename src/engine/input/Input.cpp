@@ -1,0 +1,45 @@
+#include "engine/input/Input.h"
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+void InputState::SetButton(std::string_view name, bool held) {
+    auto it = feed_.find(name);
+    if (it == feed_.end()) feed_.emplace(std::string(name), held);
+    else it->second = held;
+}
+
+void InputState::Sample() {
+    keysDown_ = std::move(queuedKeys_);
+    queuedKeys_.clear();
+    previous_ = std::move(held_);
+    held_ = feed_;
+}
+
+namespace {
+bool Lookup(const std::map<std::string, bool, std::less<>>& map, std::string_view name) {
+    auto it = map.find(name);
+    return it != map.end() && it->second;
+}
+InputState& State() { return Engine::Current().input(); }
+}  // namespace
+
+bool InputState::GetButton(std::string_view name) const { return Lookup(held_, name); }
+bool InputState::GetButtonDown(std::string_view name) const { return Lookup(held_, name) && !Lookup(previous_, name); }
+bool InputState::GetButtonUp(std::string_view name) const { return !Lookup(held_, name) && Lookup(previous_, name); }
+
+bool Input::GetKeyDown(KeyCode key) { return State().GetKeyDown(key); }
+bool Input::GetButton(std::string_view name) { return State().GetButton(name); }
+bool Input::GetButtonDown(std::string_view name) { return State().GetButtonDown(name); }
+bool Input::GetButtonUp(std::string_view name) { return State().GetButtonUp(name); }
+
+CursorLockMode Cursor::lockState() { return State().lockState; }
+void Cursor::SetLockState(CursorLockMode mode) { State().lockState = mode; }
+bool Cursor::visible() { return State().cursorVisible; }
+void Cursor::SetVisible(bool visible) { State().cursorVisible = visible; }
+
+ScreenOrientation Screen::orientation() { return State().orientation; }
+void Screen::SetOrientation(ScreenOrientation orientation) { State().orientation = orientation; }
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+// Web requests as game code sees them: Web::Get / Web::GetTexture return an
+// operation a routine can co_await; the engine's WebService carries it on the
+// transport and finishes it in frame step 3.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Routine.h"
+#include "engine/image/Png.h"
+#include "engine/image/Texture2D.h"
+#include "engine/web/WebRequest.h"
+#include "engine/web/WebTransport.h"
+
+namespace engine {
+
+/// One request in flight or finished. Cheap to copy; copies share the outcome.
+class WebOperation {
+public:
+    struct State {
+        std::shared_ptr<WebRequest> request;
+        bool wantsTexture = false;
+        bool done = false;
+        std::string error;                   // the transport's, the status's or the decoder's
+        std::shared_ptr<Texture2D> texture;  // texture requests that succeeded
+    };
+
+    explicit WebOperation(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+    bool isDone() const { return state_->done; }
+    /// Empty on success. Read only once done.
+    const std::string& error() const { return state_->error; }
+    bool Failed() const { return state_->done && !state_->error.empty(); }
+    const std::string& url() const { return state_->request->url; }
+    long status() const { return state_->request->status; }
+    /// The body as text (also for an HTTP error status, where it is the error page).
+    std::string text() const { return state_->request->Text(); }
+    const std::vector<std::uint8_t>& bytes() const { return state_->request->bytes; }
+    /// The decoded picture of a texture request that succeeded; nullptr otherwise.
+    std::shared_ptr<Texture2D> texture() const { return state_->texture; }
+
+    /// Resumes the routine in the frame the request finished (step 7 after step 3).
+    Wait operator co_await() const {
+        auto state = state_;
+        return WaitUntil([state] { return state->done; });
+    }
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+/// Static forms for game code; they act on the current engine's web service.
+class Web {
+public:
+    /// Fetches url; the operation ends with the body or an error text.
+    static WebOperation Get(std::string url);
+    /// Fetches url and decodes it as a PNG within the picture limits.
+    static WebOperation GetTexture(std::string url);
+};
+
+/// The engine's side: owns the transport and finishes operations once per frame.
+class WebService {
+public:
+    explicit WebService(std::unique_ptr<WebTransport> transport, PngLimits limits = {});
+    ~WebService();
+
+    WebOperation Start(std::string url, bool wantsTexture);
+    /// Frame step 3: moves transfers along and finishes what completed.
+    void Poll();
+    std::size_t InFlight() const { return pending_.size(); }
+    WebTransport& transport() { return *transport_; }
+
+private:
+    void Finish(WebOperation::State& state);
+
+    std::unique_ptr<WebTransport> transport_;
+    PngLimits limits_;
+    std::vector<std::shared_ptr<WebOperation::State>> pending_;
+};
+
+}  // namespace engine
