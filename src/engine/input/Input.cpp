@@ -10,11 +10,23 @@ void InputState::SetButton(std::string_view name, bool held) {
     else it->second = held;
 }
 
+void InputState::SetAxis(std::string_view name, float value) {
+    auto it = axisFeed_.find(name);
+    if (it == axisFeed_.end()) axisFeed_.emplace(std::string(name), value);
+    else it->second = value;
+}
+
+float InputState::GetAxis(std::string_view name) const {
+    auto it = axes_.find(name);
+    return it == axes_.end() ? 0.0f : it->second;
+}
+
 void InputState::Sample() {
     keysDown_ = std::move(queuedKeys_);
     queuedKeys_.clear();
     previous_ = std::move(held_);
     held_ = feed_;
+    axes_ = axisFeed_;
 }
 
 namespace {
@@ -33,6 +45,7 @@ bool Input::GetKeyDown(KeyCode key) { return State().GetKeyDown(key); }
 bool Input::GetButton(std::string_view name) { return State().GetButton(name); }
 bool Input::GetButtonDown(std::string_view name) { return State().GetButtonDown(name); }
 bool Input::GetButtonUp(std::string_view name) { return State().GetButtonUp(name); }
+float Input::GetAxis(std::string_view name) { return State().GetAxis(name); }
 
 CursorLockMode Cursor::lockState() { return State().lockState; }
 void Cursor::SetLockState(CursorLockMode mode) { State().lockState = mode; }

@@ -25,6 +25,8 @@ public:
     void PressKey(KeyCode key) { queuedKeys_.insert(key); }
     /// Holds or releases the touch button of that name.
     void SetButton(std::string_view name, bool held);
+    /// Sets a stick or look axis of that name (-1..1 for sticks; look axes in degrees per frame).
+    void SetAxis(std::string_view name, float value);
 
     /// Frame step 4.
     void Sample();
@@ -36,6 +38,8 @@ public:
     /// True in the first sampled frame the button is held.
     bool GetButtonDown(std::string_view name) const;
     bool GetButtonUp(std::string_view name) const;
+    /// The axis as sampled this frame; 0 for an axis never fed.
+    float GetAxis(std::string_view name) const;
 
     CursorLockMode lockState = CursorLockMode::None;
     bool cursorVisible = true;
@@ -47,6 +51,8 @@ private:
     std::map<std::string, bool, std::less<>> feed_;     // what the feeder holds now
     std::map<std::string, bool, std::less<>> held_;     // sampled this frame
     std::map<std::string, bool, std::less<>> previous_; // sampled the frame before
+    std::map<std::string, float, std::less<>> axisFeed_;
+    std::map<std::string, float, std::less<>> axes_;
 };
 
 /// Static forms for game code.
@@ -56,6 +62,7 @@ public:
     static bool GetButton(std::string_view name);
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);
+    static float GetAxis(std::string_view name);
 };
 
 class Cursor {

@@ -157,6 +157,13 @@ TEST_F(EngineServices, InputIsSampledOncePerFrame) {
     EXPECT_TRUE(engine::Input::GetButtonUp("Fire"));
     EXPECT_FALSE(engine::Input::GetButton("Fire"));
     EXPECT_FALSE(engine::Input::GetButton("Heal")) << "a button never fed reads as released";
+
+    engine().input().SetAxis("Horizontal", -0.5f);
+    EXPECT_EQ(engine::Input::GetAxis("Horizontal"), 0.0f);
+    RunFrames(1);
+    EXPECT_EQ(engine::Input::GetAxis("Horizontal"), -0.5f) << "held until fed again";
+    RunFrames(1);
+    EXPECT_EQ(engine::Input::GetAxis("Horizontal"), -0.5f);
 }
 
 TEST_F(EngineServices, ApplicationIdentityComesFromTheShippedGameSettings) {
