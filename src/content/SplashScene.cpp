@@ -1,0 +1,34 @@
+// Scene 0: the managers that live for the whole run, and the splash loader
+// with its version label and loading bar.
+#include "ads/AdsManager.h"
+#include "content/ConfigurationData.h"
+#include "content/Scenes.h"
+#include "content/UiBuild.h"
+#include "crosspromo/CrossPromoManager.h"
+#include "data/Configuration.h"
+#include "shell/SplashLoader.h"
+
+namespace content {
+
+void BuildSplashScene(const GameData& data) {
+    // Configuration first: the other managers read it when they start.
+    auto& configuration = engine::GameObject::Create("Configuration").AddComponent<RezavazOrod::Configuration>();
+    ApplyConfiguration(configuration, data.configuration);
+    engine::GameObject::Create("AdsManager").AddComponent<AdsSDK::AdsManager>();
+    engine::GameObject::Create("CrossPromoManager").AddComponent<CrossPromoSDK::CrossPromoManager>();
+
+    auto& canvas = MakeCanvas("SplashCanvas");
+    auto& screen = MakeScreen("Splash", canvas);
+    MakeImage("Logo", screen, {0, 120}, {800, 400});
+    auto& version = MakeLabel("VersionText", screen, "", {820, -500}, {240, 50});
+    auto& bar = MakeImage("LoadingBar", screen, {0, -380}, {1200, 40});
+    bar.type = engine::Image::Type::Filled;
+    bar.fillMethod = engine::Image::FillMethod::Horizontal;
+    bar.SetFillAmount(0);
+
+    auto& loader = engine::GameObject::Create("SplashLoader").AddComponent<AdsSDK::SplashLoader>();
+    loader.versionTxt = &version;
+    loader.loadingBar = &bar;
+}
+
+}  // namespace content

@@ -1,0 +1,131 @@
+#include "mission/GamePlayController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Debug.h"
+#include "engine/Objects.h"
+#include "engine/Random.h"
+#include "engine/Shared.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "mission/Instance.h"
+#include "shell/UIManager.h"
+
+using engine::PlayerPrefs;
+
+GamePlayController* GamePlayController::SharedInstance() { return engine::SharedSlot<GamePlayController>::Get(); }
+
+void GamePlayController::Awake() {
+    // The controller of an unloaded mission scene is gone, so a fresh scene's controller claims the slot.
+    if (!engine::SharedSlot<GamePlayController>::Claim(*this, false)) return;
+    if (env) env->SetActive(true);
+}
+
+const engine::MessageTable* GamePlayController::Messages() const {
+    static const auto table = engine::MessageTableFor<GamePlayController>()
+                                  .Call("ShowLevelClear", &GamePlayController::ShowLevelClear)
+                                  .Call("ShowLevelFailed", &GamePlayController::ShowLevelFailed)
+                                  .Call("CreatePickupGrenade", &GamePlayController::CreatePickupGrenade);
+    return &table;
+}
+
+void GamePlayController::Start() {
+    isTutorial = PlayerPrefs::GetInt(TUTORIAL_KEY, 1) == 1;
+    StartLevel();
+    UpdateKillLabel();
+}
+
+void GamePlayController::Update() { UpdateKillLabel(); }
+
+void GamePlayController::UpdateKillLabel() {
+    if (enemyCountLabel) enemyCountLabel->text = std::to_string(killedEnemy) + " / " + std::to_string(totalEnemies);
+}
+
+int GamePlayController::DrawTotalEnemies(int missionCounter) {
+    // The product in single precision, as the counter table was made with it.
+    const float product = static_cast<float>(missionCounter) * 0.33f;
+    const int a = static_cast<int>(std::ceil(product));
+    return std::clamp(engine::Random::Range(a - 1, a + 4), 5, 12);
+}
+
+void GamePlayController::StartLevel() {
+    if (levelComplete) levelComplete->SetActive(false);
+    if (levelFailed) levelFailed->SetActive(false);
+    const int m = PlayerPrefs::GetInt(MISSION_KEY, 1);
+    if (levelText) levelText->text = "Mission : " + std::to_string(m - 1);
+    totalEnemies = DrawTotalEnemies(m);
+    ShowMinimap();
+    if (isTutorial) {
+        if (levelText) levelText->text = "Tutorial";
+        totalEnemies = 0;
+    }
+    engine::Ref<engine::GameObject> chosen = m <= 9 ? smallSpawner : m <= 19 ? mediumSpawner : largeSpawner;
+    if (chosen) {
+        chosen->SetActive(true);
+        spawner = chosen->GetComponent<Instance>();
+    }
+    if (engine::Random::Range(1, 5) == 3) {
+        const int seconds = engine::Random::Range(10, 25);
+        Invoke("CreatePickupGrenade", seconds);
+    }
+}
+
+void GamePlayController::ShowMinimap() {
+    if (!Minimap) Minimap = engine::GameObject::FindWithTag("Minimap");
+    if (Minimap) Minimap->SetActive(true);
+}
+
+void GamePlayController::EnemyKilled() {
+    ++killedEnemy;
+    UpdateKillLabel();
+    if (killedEnemy == totalEnemies) OnGameWin();
+}
+
+void GamePlayController::OnGameWin() {
+    engine::Debug::Log(WIN_LOG);
+    if (UIManager* ui = UIManager::SharedInstance()) {
+        if (ui->CurrentSelectedLevel() == ui->UnlockedLevelNumber())
+            ui->SetUnlockedLevelNumber(ui->UnlockedLevelNumber() + 1);
+    }
+    CancelInvoke("ShowLevelClear");
+    if (levelComplete) levelComplete->SetActive(true);
+    Invoke("ShowLevelClear", RESULT_DELAY);
+    PlayerPrefs::SetInt(MISSION_KEY, PlayerPrefs::GetInt(MISSION_KEY, 1) + 1);
+}
+
+void GamePlayController::OnGameLose() {
+    engine::Debug::Log(LOSE_LOG);
+    if (levelFailed) levelFailed->SetActive(true);
+    CancelInvoke("ShowLevelFailed");
+    Invoke("ShowLevelFailed", RESULT_DELAY);
+}
+
+void GamePlayController::ShowLevelClear() {
+    if (Minimap) Minimap->SetActive(false);
+    if (UIManager* ui = UIManager::SharedInstance()) ui->ShowLevelClear();
+}
+
+void GamePlayController::ShowLevelFailed() {
+    if (Minimap) Minimap->SetActive(false);
+    if (UIManager* ui = UIManager::SharedInstance()) ui->ShowLevelFailed();
+}
+
+void GamePlayController::OnPauseClick() {
+    if (UIManager* ui = UIManager::SharedInstance()) ui->OnPauseGameClicked();
+}
+
+void GamePlayController::CreateDeathEffect(glm::vec3 position) {
+    if (!deathEffect) return;
+    auto& effect = engine::Instantiate(*deathEffect);
+    effect.transform().SetPosition(position + glm::vec3(0, 3, 0));
+}
+
+void GamePlayController::CreatePickupGrenade() {
+    if (!spawner || spawner->enemiesLocation.empty() || !grenadePickup) return;
+    const int index = engine::Random::Range(0, static_cast<int>(spawner->enemiesLocation.size()));
+    const auto& point = spawner->enemiesLocation[static_cast<std::size_t>(index)];
+    if (!point) return;
+    auto& pickup = engine::Instantiate(*grenadePickup);
+    pickup.transform().SetPosition(point->transform().position() + glm::vec3(0, 0.5f, 0));
+    if (grenadeIcon) grenadeIcon->SetActive(true);
+}

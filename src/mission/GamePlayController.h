@@ -1,0 +1,77 @@
+// Runs one mission: decides from the mission counter how many enemies must
+// die, which spawner places them and whether a grenade pickup comes; counts
+// kills, declares the win or the loss and hands over to the result screens.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Resources.h"
+#include "engine/ui/Text.h"
+
+class Instance;
+
+/// The per-level record the levels table carries.
+struct LevelsData {
+    int levelTime = 0;
+};
+
+class GamePlayController : public engine::Behaviour {
+public:
+    static GamePlayController* SharedInstance();
+
+    engine::Ref<engine::GameObject> env;
+    std::vector<LevelsData> levels;
+    std::vector<const engine::Template*> enemies;
+    engine::Ref<engine::Text> enemyCountLabel;
+    bool isTutorial = false;
+    int killedEnemy = 0;
+    int totalEnemies = 0;
+    bool SouldShoot = false;
+    engine::Ref<engine::GameObject> smallSpawner;
+    engine::Ref<engine::GameObject> mediumSpawner;
+    engine::Ref<engine::GameObject> largeSpawner;
+    engine::Ref<engine::Text> levelText;
+    engine::Ref<engine::GameObject> Minimap;
+    const engine::Template* deathEffect = nullptr;
+    const engine::Template* grenadePickup = nullptr;
+    engine::Ref<engine::GameObject> grenadeIcon;
+    engine::Ref<engine::Text> grenadeTimer;
+    engine::Ref<engine::GameObject> levelFailed;
+    engine::Ref<engine::GameObject> levelComplete;
+    engine::Ref<Instance> spawner;
+
+    void EnemyKilled();
+    void OnGameWin();
+    void OnGameLose();
+    void ShowLevelClear();
+    void ShowLevelFailed();
+    void OnPauseClick();
+    void CreateDeathEffect(glm::vec3 position);
+    void CreatePickupGrenade();
+    void ShowMinimap();
+    void StartLevel();
+    void InitLevel() {}
+
+    /// The kill target for mission counter m: the draw, clamped.
+    static int DrawTotalEnemies(int missionCounter);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    const engine::MessageTable* Messages() const override;
+
+    static constexpr const char* TUTORIAL_KEY = "Tutorial";
+    static constexpr const char* MISSION_KEY = "_Mission";
+    static constexpr const char* WIN_LOG = "Level Cleared! Perform level clear related work here...";
+    static constexpr const char* LOSE_LOG = "Level Failed! Perform level failed reated work here...";
+    static constexpr double RESULT_DELAY = 3.0;
+
+private:
+    void UpdateKillLabel();
+};

@@ -1,0 +1,20 @@
+// An enemy spawner of the mission scene: places the mission's enemies at its
+// spawn points when it first becomes active. Its own object is the waypoint
+// group the placed enemies patrol.
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+
+class Instance : public engine::Behaviour {
+public:
+    std::vector<engine::Ref<engine::GameObject>> enemiesLocation;
+    int enemyCount = 0;
+
+    void Start() override;
+    /// One enemy of a random kind at the first spawn point, without waypoints or death callback.
+    void CreateTutorialEnemy();
+};

@@ -1,0 +1,14 @@
+// A level-design utility of the mission scene: the template and parent that
+// spawn points are placed with. It does nothing while the game runs.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Resources.h"
+
+class SpawnPointGenerator : public engine::Behaviour {
+public:
+    const engine::Template* spawnPoint = nullptr;
+    engine::Ref<engine::GameObject> parent;
+};

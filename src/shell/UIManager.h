@@ -1,0 +1,78 @@
+// The menu and screen controller: owns every screen, the player profile
+// properties and the scene loader. Created with the menu scene and kept for
+// the rest of the run; the menu scene's later copies destroy themselves.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/image/Texture2D.h"
+#include "engine/ui/Text.h"
+#include "shell/CurrencyFormat.h"
+
+class UIManager : public engine::Behaviour {
+public:
+    static UIManager* SharedInstance();
+
+    // Profile (every read goes to the store; nothing is cached).
+    int PlayerCash() const;
+    void SetPlayerCash(int value);
+    int UnlockedLevelNumber() const;
+    /// Stores the level and moves the mission counter with it, whatever debug says.
+    void SetUnlockedLevelNumber(int value);
+    int CurrentSelectedHero() const;
+    void SetCurrentSelectedHero(int value);
+    int CurrentSelectedHeroSkin() const;
+    void SetCurrentSelectedHeroSkin(int value);
+    int CurrentSelectedLevel() const { return currentSelectedLevel_; }
+    void SetCurrentSelectedLevel(int value) { currentSelectedLevel_ = value; }
+    void UpdatePlayerCashText(int val);
+
+    // Scene loader.
+    using SceneLoaded = std::function<void()>;
+    void LoadSceneAsync(const std::string& sceneName, SceneLoaded OnSceneLoaded);
+    void LoadSceneAsync(int sceneBuildIndex, SceneLoaded OnSceneLoaded);
+    void ShowLoadingPanel();
+    void HideLoadingPanel();
+
+    // Result and pause screens over the mission.
+    void ShowLevelClear();
+    void ShowLevelFailed();
+    void OnPauseGameClicked();
+
+    void Awake() override;
+    const engine::MessageTable* Messages() const override;
+
+    // Scene settings.
+    bool debug = false;
+    int numberOfLevels = 0;
+    std::vector<engine::Ref<engine::Text>> playerCashText;
+    std::vector<std::shared_ptr<engine::Texture2D>> gunnTextures;
+    /// The device's culture for money; United States English unless the settings say otherwise.
+    CurrencyCulture culture;
+
+    // Screens.
+    engine::Ref<engine::GameObject> mainMenu;
+    engine::Ref<engine::GameObject> gamePausedMenu;
+    engine::Ref<engine::GameObject> levelClearMenu;
+    engine::Ref<engine::GameObject> levelFailedMenu;
+    engine::Ref<engine::GameObject> gamePlayMenu;
+    engine::Ref<engine::GameObject> loadingPanel;
+
+    // Stored keys of the profile.
+    static constexpr const char* CASH_KEY = "_cash";
+    static constexpr const char* UNLOCKED_LEVEL_KEY = "_lvlUnlocked";
+    static constexpr const char* MISSION_KEY = "_Mission";
+    static constexpr const char* SELECTED_HERO_KEY = "_selectedUserHero";
+    static constexpr const char* SELECTED_SKIN_KEY = "_selectedUserHeroSkin";
+
+private:
+    engine::Routine SceneLoader(int buildIndex, std::string sceneName, SceneLoaded OnSceneLoaded);
+
+    int currentSelectedLevel_ = 0;
+};
