@@ -1,5 +1,7 @@
 #include "support/EngineFixture.h"
 
+#include "engine/ui/Button.h"
+
 namespace testing_support {
 
 EngineTest::EngineTest() { engine::Debug::SetStderrEnabled(false); }
@@ -19,5 +21,28 @@ engine::EngineSettings EngineTest::Settings() const {
 void EngineTest::SetUp() { engine_ = std::make_unique<engine::Engine>(Settings()); }
 
 void EngineTest::TearDown() { engine_.reset(); }
+
+bool EngineTest::ClickButton(std::string_view path) {
+    const std::string where(path);
+    engine::GameObject* object = engine::GameObject::Find(path);
+    if (!object) {
+        ADD_FAILURE() << "ClickButton: no active object at \"" << where << "\"";
+        return false;
+    }
+    auto* button = object->GetComponent<engine::Button>();
+    if (!button) {
+        ADD_FAILURE() << "ClickButton: \"" << where << "\" has no Button";
+        return false;
+    }
+    if (!button->isActiveAndEnabled()) {
+        ADD_FAILURE() << "ClickButton: the Button of \"" << where << "\" is disabled";
+        return false;
+    }
+    if (!button->interactable) {
+        ADD_FAILURE() << "ClickButton: the Button of \"" << where << "\" is not interactable";
+        return false;
+    }
+    return button->Click();
+}
 
 }  // namespace testing_support

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -42,6 +43,12 @@ protected:
     /// Presses the back key; the next frame sees it.
     void PressBack() { engine_->input().PressKey(engine::KeyCode::Escape); }
     std::vector<std::string> Errors() const { return log_.Texts(engine::LogLevel::Error); }
+    /// Presses the Button on the active object at `path` (a name or "Parent/Child",
+    /// as GameObject::Find reads it), as a tap would. Adds a test failure and returns
+    /// false when there is no such object or Button, or the Button would not take the
+    /// press (disabled or not interactable); a test about a refused press calls
+    /// Button::Click itself.
+    bool ClickButton(std::string_view path);
 
     /// Settings of the fixture's engine; a test fixture may change them before SetUp.
     virtual engine::EngineSettings Settings() const;

@@ -1,0 +1,20 @@
+// What the UI controls a player can press share: the interactable switch.
+// A non-interactable control is shown (a renderer draws it greyed) but
+// ignores taps.
+#pragma once
+
+#include "engine/Component.h"
+
+namespace engine {
+
+class Selectable : public Behaviour {
+public:
+    /// Whether taps reach the control; code may still change a non-interactable one.
+    bool interactable = true;
+
+    /// Interactable, enabled, not destroyed, and its object active in the hierarchy:
+    /// a tap reaches it.
+    bool IsInteractable() const;
+};
+
+}  // namespace engine
