@@ -1,0 +1,24 @@
+// How the catalogue readers see a JSON value: through its text form.
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace CrossPromoSDK {
+
+/// Catalogue documents keep their member order, which decides record order.
+using Json = nlohmann::ordered_json;
+
+/// A string gives itself, a number its decimal text, a truth value True or False, an object or array
+/// its JSON text; null has none (CatalogueError).
+std::string TextForm(const Json& value);
+
+/// The text form of a member of an object; CatalogueError when it is missing or null.
+std::string MemberText(const Json& object, std::string_view member);
+
+/// A decimal integer (optional sign, digits, nothing else) in [min, max]; CatalogueError otherwise.
+std::int64_t ParseDecimal(const std::string& text, std::int64_t min, std::int64_t max, std::string_view member);
+
+}  // namespace CrossPromoSDK
