@@ -4,12 +4,10 @@
 
 #include <cstdint>
 
-namespace AdsSDK {
-
 /// AdMob's standard banner sizes; Custom takes the slot's width and height.
 enum class BannerSize { SmartBanner = 0, Banner = 1, MediumRectangle = 2, IABBanner = 3, Leaderboard = 4, Custom = 5 };
 
-/// Where AdMob places a banner on the screen.
+/// Where AdMob places a banner on the screen, with AdMob's numbering.
 enum class AdPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
 
 struct Banner {
@@ -20,5 +18,3 @@ struct Banner {
     /// Height for the Custom size.
     std::int32_t height = 0;
 };
-
-}  // namespace AdsSDK

@@ -5,12 +5,12 @@
 #include <array>
 #include <string_view>
 
-namespace AdsSDK {
-
 enum class Location { PlayNext = 0, Back = 1, Paused = 2, LevelFailed = 3, LevelClear = 4, MainMenu = 5 };
 
+namespace AdsSDK {
+
 /// Every location, in value order.
-inline constexpr std::array<Location, 6> ALL_LOCATIONS = {Location::PlayNext, Location::Back,       Location::Paused,
+inline constexpr std::array<Location, 6> ALL_LOCATIONS = {Location::PlayNext,    Location::Back,       Location::Paused,
                                                          Location::LevelFailed, Location::LevelClear, Location::MainMenu};
 
 /// The location's name ("PlayNext", ..., "MainMenu").

@@ -105,8 +105,7 @@ std::string CatalogueText::ConvertToArrayJson(std::string_view answer) {
 
 std::vector<CrossPromoModel> CatalogueText::ParseData(std::string_view storedText) {
     const std::string text = WithoutTrailingComma(storedText);
-    const Json catalogue = Json::parse(text, nullptr, false);
-    if (catalogue.is_discarded()) throw CatalogueError("catalogue is not JSON");
+    const Json catalogue = ParseCatalogueJson(text, "catalogue");
     if (!catalogue.is_array()) throw CatalogueError("catalogue is not a JSON array");
     std::vector<CrossPromoModel> models;
     for (std::size_t index = 0; index < catalogue.size(); ++index) {
@@ -124,8 +123,13 @@ std::vector<CrossPromoModel> CatalogueText::ParseData(std::string_view storedTex
 
 bool CatalogueText::AppendGenreRecords(std::string_view answer, std::string& collected) {
     if (answer.empty()) return false;
-    const Json object = Json::parse(answer, nullptr, false);
-    if (object.is_discarded() || !object.is_object()) return false;
+    Json object;
+    try {
+        object = ParseCatalogueJson(answer, "genre answer");
+    } catch (const CatalogueError&) {
+        return false;
+    }
+    if (!object.is_object()) return false;
     for (const auto& [name, record] : object.items()) {
         collected += record.dump();
         collected += ',';

@@ -4,6 +4,7 @@
 #include "crosspromo/JsonTextForm.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "crosspromo/CatalogueError.h"
 
@@ -12,7 +13,35 @@ namespace {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// Deepest nesting of arrays and objects, counted without parsing; strings skipped.
+int NestingDepth(std::string_view text) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest) deepest = depth;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 }  // namespace
+
+Json ParseCatalogueJson(std::string_view text, std::string_view what) {
+    if (NestingDepth(text) > MAX_JSON_DEPTH) throw CatalogueError(std::string(what) + " is nested too deeply");
+    Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (parsed.is_discarded()) throw CatalogueError(std::string(what) + " is not JSON");
+    return parsed;
+}
 
 std::string TextForm(const Json& value) {
     switch (value.type()) {
@@ -21,6 +50,12 @@ std::string TextForm(const Json& value) {
         case Json::value_t::boolean: return value.get<bool>() ? "True" : "False";
         case Json::value_t::number_integer: return std::to_string(value.get<std::int64_t>());
         case Json::value_t::number_unsigned: return std::to_string(value.get<std::uint64_t>());
+        case Json::value_t::number_float: {
+            // A whole number written with a fraction or exponent (42.0, 4.2e1) is still that number.
+            const double number = value.get<double>();
+            if (std::trunc(number) == number && std::fabs(number) < 9.0e15) return std::to_string(static_cast<std::int64_t>(number));
+            return value.dump();
+        }
         default: return value.dump();
     }
 }

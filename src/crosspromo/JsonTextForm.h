@@ -11,7 +11,14 @@ namespace CrossPromoSDK {
 /// Catalogue documents keep their member order, which decides record order.
 using Json = nlohmann::ordered_json;
 
-/// A string gives itself, a number its decimal text, a truth value True or False, an object or array
+/// Deeper nesting than this is refused: records are three levels deep, and
+/// copying or writing out a value must not recurse without bound.
+inline constexpr int MAX_JSON_DEPTH = 64;
+
+/// The JSON value of a text; CatalogueError ("<what> is not JSON", "... is nested too deeply") otherwise.
+Json ParseCatalogueJson(std::string_view text, std::string_view what);
+
+/// A string gives itself, a number its decimal text (a whole number without fraction), a truth value True or False, an object or array
 /// its JSON text; null has none (CatalogueError).
 std::string TextForm(const Json& value);
 

@@ -7,6 +7,7 @@
 #include <openssl/evp.h>
 
 #include <charconv>
+#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -20,13 +21,6 @@ namespace {
 SecuritySettings& CurrentSettings() {
     static SecuritySettings settings;
     return settings;
-}
-
-void CheckSettings(const SecuritySettings& settings) {
-    if (settings.ivKey.size() != SecuritySettings::IV_LENGTH) {
-        throw std::invalid_argument("Secure: IV_KEY must be " + std::to_string(SecuritySettings::IV_LENGTH) +
-                                    " bytes, got " + std::to_string(settings.ivKey.size()));
-    }
 }
 
 struct CachedKey {
@@ -57,7 +51,10 @@ struct CipherContextFree {
 // One pass of AES-256-CBC over whole blocks, with OpenSSL's padding off in
 // both directions: the zero padding is ours, and reads strip no padding.
 std::string RunCipher(const SecuritySettings& settings, std::string_view input, bool encrypt) {
-    CheckSettings(settings);
+    settings.Validate();
+    if (input.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        throw std::length_error("Secure: value too long for the cipher");
+    }
     SecurityManager::Key key = CachedDerivedKey(settings);
     std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> context(EVP_CIPHER_CTX_new());
     const auto* iv = reinterpret_cast<const unsigned char*>(settings.ivKey.data());
@@ -133,7 +130,7 @@ std::string DecodeUtf8(std::string_view bytes) {
 }  // namespace
 
 void SecurityManager::SetSettings(const SecuritySettings& settings) {
-    CheckSettings(settings);
+    settings.Validate();
     CurrentSettings() = settings;
 }
 
@@ -146,13 +143,13 @@ std::string SecurityManager::Encrypt(const SecuritySettings& settings, std::stri
     padded.resize((padded.size() + BLOCK_LENGTH - 1) / BLOCK_LENGTH * BLOCK_LENGTH, '\0');
     std::string cipherBytes = RunCipher(settings, padded, true);
     OPENSSL_cleanse(padded.data(), padded.size());
-    return engine::Base64Encode(cipherBytes);
+    return engine::Base64::Encode(cipherBytes);
 }
 
 std::string SecurityManager::Decrypt(std::string_view encryptedText) { return Decrypt(CurrentSettings(), encryptedText); }
 
 std::string SecurityManager::Decrypt(const SecuritySettings& settings, std::string_view encryptedText) {
-    const std::optional<std::string> cipherBytes = engine::Base64Decode(encryptedText);
+    const std::optional<std::string> cipherBytes = engine::Base64::Decode(encryptedText);
     if (!cipherBytes) throw SecureReadError("Secure: stored value is not valid Base64");
     if (cipherBytes->size() % BLOCK_LENGTH != 0) {
         throw SecureReadError("Secure: stored value holds " + std::to_string(cipherBytes->size()) +

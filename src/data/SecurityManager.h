@@ -32,7 +32,7 @@ public:
     using Key = std::array<unsigned char, KEY_LENGTH>;
 
     /// Replaces the settings used by the calls without explicit settings.
-    /// Main thread, before the store is first used; throws std::invalid_argument for a vector that is not 16 bytes.
+    /// Main thread, before the store is first used; throws std::invalid_argument for settings that fail Validate.
     static void SetSettings(const SecuritySettings& settings);
     /// The settings in use (the defaults unless SetSettings replaced them).
     static const SecuritySettings& Settings();
@@ -45,7 +45,7 @@ public:
     static std::string Encrypt(int value) { return Encrypt(TextForm(value)); }
     static std::string Encrypt(float value) { return Encrypt(TextForm(value)); }
     static std::string Encrypt(bool value) { return Encrypt(TextForm(value)); }
-    /// The same with explicit settings (tools, tests); throws std::invalid_argument for a bad vector.
+    /// The same with explicit settings (tools, tests); throws std::invalid_argument for settings that fail Validate.
     static std::string Encrypt(const SecuritySettings& settings, std::string_view plainText);
 
     /// The text held in a stored text, trailing U+0000 removed; throws SecureReadError if it cannot be read.

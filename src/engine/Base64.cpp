@@ -16,7 +16,7 @@ bool IsAlphabet(char c) {
 
 }  // namespace
 
-std::string Base64Encode(std::string_view bytes) {
+std::string Base64::Encode(std::string_view bytes) {
     if (bytes.empty()) return {};
     // EVP_EncodeBlock takes an int length; stored values are tiny, but a
     // caller with a huge buffer gets it encoded in pieces of whole triples.
@@ -35,7 +35,7 @@ std::string Base64Encode(std::string_view bytes) {
     return text;
 }
 
-std::optional<std::string> Base64Decode(std::string_view text) {
+std::optional<std::string> Base64::Decode(std::string_view text) {
     if (text.empty()) return std::string();
     if (text.size() % 4 != 0 || text.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
     std::size_t padding = 0;

@@ -8,11 +8,16 @@
 
 namespace engine {
 
-/// The Base64 text of the bytes: padded, one line.
-std::string Base64Encode(std::string_view bytes);
+class Base64 {
+public:
+    Base64() = delete;
 
-/// The bytes of a Base64 text; null unless the text is padded standard Base64
-/// with no white space (length a multiple of 4, '=' only at the end).
-std::optional<std::string> Base64Decode(std::string_view text);
+    /// The Base64 text of the bytes: padded, one line.
+    static std::string Encode(std::string_view bytes);
+
+    /// The bytes of a Base64 text; null unless the text is padded standard Base64
+    /// with no white space (length a multiple of 4, '=' only at the end).
+    static std::optional<std::string> Decode(std::string_view text);
+};
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // the stored array text is built, and the reader that must accept both.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,11 @@ TEST(CrossPromoModel, NumbersReadAlikeAsNumbersOrDigitStrings) {
     record["gameGenre"] = "1";
     EXPECT_EQ(CrossPromoModel::CreateObjectFromDictionary(record), expected);
 
+    // A whole number written with a fraction is that number.
+    record["_id"] = 42.0;
+    record["gameGenre"] = 1.0;
+    EXPECT_EQ(CrossPromoModel::CreateObjectFromDictionary(record), expected);
+
     record["_id"] = "9223372036854775807";
     EXPECT_EQ(CrossPromoModel::CreateObjectFromDictionary(record).ID, INT64_MAX);
     EXPECT_EQ(CrossPromoModel::CreateObjectFromDictionary(record).IconImage.ImageName, "9223372036854775807_icon");
@@ -109,7 +116,6 @@ TEST(CrossPromoModel, RejectsRecordsItCannotRead) {
         {"image as text", [](Json& r) { r["iconImage"] = "{\"imageURL\":\"\",\"hash\":\"\"}"; }},
         {"image with _imgName", [](Json& r) { r["bannerImage"]["_imgName"] = "x"; }},
         {"_id with a fraction", [](Json& r) { r["_id"] = 4.2; }},
-        {"_id as 42.0", [](Json& r) { r["_id"] = 42.0; }},
         {"_id not digits", [](Json& r) { r["_id"] = "forty-two"; }},
         {"_id empty", [](Json& r) { r["_id"] = ""; }},
         {"_id with blanks", [](Json& r) { r["_id"] = " 42"; }},
@@ -218,6 +224,22 @@ TEST(CatalogueText, ReaderAcceptsBothFormsAndNothingElse) {
     }
 }
 
+TEST(CatalogueText, DeeplyNestedDocumentsAreRefusedNotRecursedInto) {
+    // A record with a deep extra member: copying or writing it out would recurse once per level.
+    Json record = Record(1);
+    record["bannerImage"]["extra"] = "PLACEHOLDER";
+    std::string text = Array({record});
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    text.replace(text.find("\"PLACEHOLDER\""), 13, deep);
+    EXPECT_THROW(CatalogueText::ParseData(text), CatalogueError);
+    std::string collected;
+    EXPECT_FALSE(CatalogueText::AppendGenreRecords("{\"1\":" + deep + "}", collected));
+    EXPECT_EQ(collected, "");
+    // Brackets inside strings are no nesting.
+    record["gameName"] = std::string(1000, '[');
+    EXPECT_EQ(CatalogueText::ParseData(Array({record})).at(0).GameName, std::string(1000, '['));
+}
+
 TEST(CatalogueText, InsertionPutsRecordsFirstWithoutWhiteSpace) {
     EXPECT_EQ(CatalogueText::InsertRecords("[x]", "a,b,"), "[a,b,x]");
     EXPECT_EQ(CatalogueText::InsertRecords("[]", "a,b,"), "[a,b,]");
@@ -275,10 +297,35 @@ TEST(CrossPromoConstants, BaseUrlIsACheckedSetting) {
     EXPECT_EQ(Constants::VersionURL(), "https://promo.example.org/db/version.json");
     EXPECT_EQ(Constants::GenreQueryURL(GameGenreType::Superhero),
               "https://promo.example.org/db/crossPromos.json?orderBy=\"gameGenre\"&equalTo=7");
-    for (const char* bad : {"https://promo.example.org/db", "ftp://promo.example.org/", "promo.example.org/", "https://", ""}) {
+    for (const char* bad : {"https://promo.example.org/db", "ftp://promo.example.org/", "promo.example.org/", "https://", "https:///",
+                            "", "http://promo.example.org/", "http://127.0.0.1@promo.example.org/", "http://[::1/",
+                            "https://promo.example.org/db/?x=", "https://promo.example.org/a b/", "https://promo.example.org/\n/"}) {
         EXPECT_THROW(Constants::SetBaseURL(bad), std::invalid_argument) << bad;
     }
     EXPECT_EQ(Constants::BASE_URL(), "https://promo.example.org/db/");
-    Constants::SetBaseURL("http://127.0.0.1:8080/");
-    EXPECT_EQ(Constants::VersionURL(), "http://127.0.0.1:8080/version.json");
+    // Plain http only reaches a development server on this machine.
+    for (const char* loopback : {"http://127.0.0.1:8080/", "http://localhost/promo/", "http://[::1]:9000/"}) {
+        Constants::SetBaseURL(loopback);
+        EXPECT_EQ(Constants::BASE_URL(), loopback);
+    }
+}
+
+TEST(CrossPromoConstants, BaseUrlComesFromTheGameConfiguration) {
+    using CrossPromoSDK::Constants;
+    Constants::LoadSettings(R"({"crossPromo":{"baseUrl":"https://one.example.org/"}})");
+    EXPECT_EQ(Constants::BASE_URL(), "https://one.example.org/");
+    Constants::LoadSettings(R"({"product":{}})");
+    Constants::LoadSettings(R"({"crossPromo":{}})");
+    EXPECT_EQ(Constants::BASE_URL(), "https://one.example.org/");
+    for (const char* bad : {"", "[]", R"({"crossPromo":"x"})", R"({"crossPromo":{"baseUrl":7}})",
+                            R"({"crossPromo":{"baseUrl":"http://promo.example.org/"}})"}) {
+        EXPECT_THROW(Constants::LoadSettings(bad), std::invalid_argument) << bad;
+    }
+    EXPECT_EQ(Constants::BASE_URL(), "https://one.example.org/");
+
+    std::ifstream file(OUTPOST_SOURCE_DIR "/assets/game.json");
+    std::stringstream shipped;
+    shipped << file.rdbuf();
+    Constants::LoadSettings(shipped.str());
+    EXPECT_TRUE(Constants::BASE_URL().starts_with("https://")) << Constants::BASE_URL();
 }

@@ -264,10 +264,12 @@ TEST(SecurityManager, ThreadsEachGetCorrectOutputs) {
 }
 
 TEST(SecurityManager, SettingsAreReplaceableAndChecked) {
-    SecuritySettings bad;
-    bad.ivKey = "short";
-    EXPECT_THROW(SecurityManager::SetSettings(bad), std::invalid_argument);
-    EXPECT_THROW(SecurityManager::Encrypt(bad, "1"), std::invalid_argument);
+    for (const char* iv : {"short", "0123456789abcdefg", "0123456789abcd\xC3\xA9"}) {
+        SecuritySettings bad;
+        bad.ivKey = iv;
+        EXPECT_THROW(SecurityManager::SetSettings(bad), std::invalid_argument) << iv;
+        EXPECT_THROW(SecurityManager::Encrypt(bad, "1"), std::invalid_argument) << iv;
+    }
     EXPECT_EQ(SecurityManager::Settings(), SecuritySettings{});
 
     SecurityManager::SetSettings(OtherSettings());

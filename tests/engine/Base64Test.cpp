@@ -1,3 +1,5 @@
+// Base64 against the RFC 4648 vectors, and the strictness that the secure
+// store relies on to turn a damaged stored text into a failed read.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,19 +16,19 @@ TEST(Base64, EncodesAndDecodesTheRfcVectors) {
         {"\xFB\xFF"s, "+/8="},
     };
     for (const auto& [bytes, text] : vectors) {
-        EXPECT_EQ(engine::Base64Encode(bytes), text);
-        EXPECT_EQ(engine::Base64Decode(text), bytes) << text;
+        EXPECT_EQ(engine::Base64::Encode(bytes), text);
+        EXPECT_EQ(engine::Base64::Decode(text), bytes) << text;
     }
     std::string all;
     for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
     for (std::size_t length = 0; length <= all.size(); length += 7) {
-        EXPECT_EQ(engine::Base64Decode(engine::Base64Encode(all.substr(0, length))), all.substr(0, length));
+        EXPECT_EQ(engine::Base64::Decode(engine::Base64::Encode(all.substr(0, length))), all.substr(0, length));
     }
 }
 
 TEST(Base64, RejectsWhatIsNotStrictBase64) {
     // The block coder alone would decode most of these to zeros or trimmed text.
     for (const char* text : {"Zg", "Zg=", "Zm9v=", "Q===", "====", "QQ==QQ==", "Zm9v\n", " Zm9v", "Z m9v", "Zm-v", "Zm_v", "Zm9\xC3"}) {
-        EXPECT_EQ(engine::Base64Decode(text), std::nullopt) << text;
+        EXPECT_EQ(engine::Base64::Decode(text), std::nullopt) << text;
     }
 }

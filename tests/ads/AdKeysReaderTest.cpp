@@ -6,16 +6,14 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "ads/AdKeysController.h"
+#include "ads/AdKeysReader.h"
 #include "ads/AdsProvider.h"
-#include "ads/Constants.h"
 #include "ads/Location.h"
 
-using AdsSDK::AdKeysController;
 using AdsSDK::AdKeysParseResult;
+using AdsSDK::AdKeysReader;
 using AdsSDK::AdKeysValues;
 using AdsSDK::AdsProvider;
-using AdsSDK::Location;
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -36,15 +34,27 @@ Json CompleteDocument() {
 }
 
 AdKeysValues CompleteValues() {
-    return AdKeysValues{"app",    "banner", "inter",  "rewarded", "cbId",  "cbSig",
-                        "unity",  "lovin",  "Admob,AppLovin", "AppLovin,Admob,UnityAds", "UnityAds,AppLovin,Admob",
-                        "fbBanner", "fbInter", "PlayNext,Back,Paused,LevelFailed,LevelClear,MainMenu",
-                        "https://example.org/privacy", true};
+    return AdKeysValues{.AdmobAppID = "app",
+                        .AdmobBannerID = "banner",
+                        .AdmobInterstitialID = "inter",
+                        .AdmobRewardedVideoID = "rewarded",
+                        .UnityAdsID = "unity",
+                        .ChartboostAppID = "cbId",
+                        .ChartboostAppSignature = "cbSig",
+                        .ApplovinAppID = "lovin",
+                        .FBBannerPlacementID = "fbBanner",
+                        .FBInterstitialPlacementID = "fbInter",
+                        .AdLocations = "PlayNext,Back,Paused,LevelFailed,LevelClear,MainMenu",
+                        .BannerPreferences = "Admob,AppLovin",
+                        .InterstitialPreferences = "AppLovin,Admob,UnityAds",
+                        .RewardedVideoPreferences = "UnityAds,AppLovin,Admob",
+                        .PrivacyURL = "https://example.org/privacy",
+                        .IsCrossPromoEnaled = true};
 }
 
-AdKeysParseResult Parse(const Json& document) { return AdKeysController::ParseDocument(document.dump()); }
+AdKeysParseResult Parse(const Json& document) { return AdKeysReader::Parse(document.dump()); }
 
-// Section, key and the value it fills, in the order the parser reads them.
+// Section, key and the value it fills, in the order the reader takes them.
 struct KeyInOrder {
     const char* section;
     const char* key;
@@ -84,30 +94,15 @@ AdKeysValues ValuesBefore(std::size_t stop) {
     return expected;
 }
 
-class AdKeysControllerTest : public ::testing::Test {
-protected:
-    void SetUp() override { AdKeysController::Reset(); }
-    void TearDown() override { AdKeysController::Reset(); }
-};
-
 }  // namespace
 
-TEST_F(AdKeysControllerTest, CompleteDocumentFillsAllSixteenValues) {
+TEST(AdKeysReader, CompleteDocumentFillsAllSixteenValues) {
     const AdKeysParseResult result = Parse(CompleteDocument());
     EXPECT_TRUE(result.Complete()) << *result.error;
     EXPECT_EQ(result.values, CompleteValues());
-
-    AdKeysController::Load(CompleteDocument().dump());
-    EXPECT_EQ(AdKeysController::AdmobAppID, "app");
-    EXPECT_EQ(AdKeysController::ChartboostAppSignature, "cbSig");
-    EXPECT_EQ(AdKeysController::ApplovinAppID, "lovin");
-    EXPECT_EQ(AdKeysController::RewardedVideoPreferences, "UnityAds,AppLovin,Admob");
-    EXPECT_EQ(AdKeysController::FBInterstitialPlacementID, "fbInter");
-    EXPECT_EQ(AdKeysController::PrivacyURL, "https://example.org/privacy");
-    EXPECT_TRUE(AdKeysController::IsCrossPromoEnaled);
 }
 
-TEST_F(AdKeysControllerTest, CrossPromoIsOnOnlyForTheExactStringTrue) {
+TEST(AdKeysReader, CrossPromoIsOnOnlyForTheExactStringTrue) {
     const std::vector<std::pair<Json, bool>> cases = {
         {"true", true}, {"True", false}, {"TRUE", false}, {"tRue", false}, {" true", false}, {"yes", false},
         {true, false},  {false, false},  {1, false},      {"false", false},
@@ -121,10 +116,11 @@ TEST_F(AdKeysControllerTest, CrossPromoIsOnOnlyForTheExactStringTrue) {
     }
 }
 
-TEST_F(AdKeysControllerTest, ValuesAreTakenThroughTheirTextForm) {
+TEST(AdKeysReader, ValuesAreTakenThroughTheirTextForm) {
     const std::vector<std::pair<Json, std::string>> cases = {
-        {"as is ", "as is "}, {1234567, "1234567"}, {-5, "-5"}, {true, "True"}, {false, "False"},
-        {Json::parse(R"({"b":1,"a":[2]})"), R"({"b":1,"a":[2]})"}, {Json::parse("[1,2]"), "[1,2]"},
+        {"as is ", "as is "}, {1234567, "1234567"}, {-5, "-5"},     {42.0, "42"},    {1.5, "1.5"},
+        {true, "True"},       {false, "False"},     {Json::parse(R"({"b":1,"a":[2]})"), R"({"b":1,"a":[2]})"},
+        {Json::parse("[1,2]"), "[1,2]"},
     };
     for (const auto& [value, text] : cases) {
         Json document = CompleteDocument();
@@ -135,7 +131,7 @@ TEST_F(AdKeysControllerTest, ValuesAreTakenThroughTheirTextForm) {
     }
 }
 
-TEST_F(AdKeysControllerTest, SectionsGivenAsJsonTextParseLikeObjects) {
+TEST(AdKeysReader, SectionsGivenAsJsonTextParseLikeObjects) {
     Json document = CompleteDocument();
     for (const char* section : {"adKeys", "adPreferences", "adPlacements", "utils"}) {
         document["android"][section] = document["android"][section].dump(2);
@@ -148,12 +144,9 @@ TEST_F(AdKeysControllerTest, SectionsGivenAsJsonTextParseLikeObjects) {
     const AdKeysParseResult outer = Parse(document);
     EXPECT_TRUE(outer.Complete());
     EXPECT_EQ(outer.values, CompleteValues());
-
-    // ParseData takes the platform section's text itself.
-    EXPECT_EQ(AdKeysController::ParseData(CompleteDocument()["android"].dump()).values, CompleteValues());
 }
 
-TEST_F(AdKeysControllerTest, ExtraMembersAnywhereAreIgnored) {
+TEST(AdKeysReader, ExtraMembersAnywhereAreIgnored) {
     Json document = CompleteDocument();
     document["ios"] = {{"adKeys", {{"admobAppId", "other"}}}};
     document["android"]["extra"] = {1, 2};
@@ -166,7 +159,7 @@ TEST_F(AdKeysControllerTest, ExtraMembersAnywhereAreIgnored) {
     EXPECT_EQ(result.values, CompleteValues());
 }
 
-TEST_F(AdKeysControllerTest, MissingOrNullKeyStopsTheParseKeepingEarlierValues) {
+TEST(AdKeysReader, MissingOrNullKeyStopsTheParseKeepingEarlierValues) {
     for (std::size_t stop = 0; stop < KEYS_IN_ORDER.size(); ++stop) {
         const KeyInOrder& key = KEYS_IN_ORDER[stop];
         for (bool asNull : {false, true}) {
@@ -187,7 +180,7 @@ TEST_F(AdKeysControllerTest, MissingOrNullKeyStopsTheParseKeepingEarlierValues) 
     }
 }
 
-TEST_F(AdKeysControllerTest, MissingSectionStopsBeforeItsValues) {
+TEST(AdKeysReader, MissingSectionStopsBeforeItsValues) {
     const std::vector<std::pair<const char*, std::size_t>> sections = {{"adKeys", 0}, {"adPreferences", 8}, {"adPlacements", 11}, {"utils", 14}};
     for (const auto& [section, firstKey] : sections) {
         Json document = CompleteDocument();
@@ -199,7 +192,8 @@ TEST_F(AdKeysControllerTest, MissingSectionStopsBeforeItsValues) {
     }
 }
 
-TEST_F(AdKeysControllerTest, UnreadableDocumentsStopAtOnce) {
+TEST(AdKeysReader, UnreadableDocumentsStopAtOnce) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", "AdKeys: document is not JSON"},
         {"{\"android\":", "AdKeys: document is not JSON"},
@@ -210,28 +204,19 @@ TEST_F(AdKeysControllerTest, UnreadableDocumentsStopAtOnce) {
         {"{\"android\":5}", "AdKeys: section \"android\" is not a JSON object"},
         {"{\"android\":{\"adKeys\":[1]}}", "AdKeys: section \"adKeys\" is not a JSON object"},
         {"{\"android\":{\"adKeys\":true}}", "AdKeys: section \"adKeys\" is not JSON"},
+        // Written back as text, this would recurse once per level.
+        {"{\"android\":{\"adKeys\":" + deep + "}}", "AdKeys: document is nested too deeply"},
+        {"{\"android\":\"" + std::string(100000, '{') + "\"}", "AdKeys: section \"android\" is nested too deeply"},
     };
     for (const auto& [text, error] : cases) {
-        const AdKeysParseResult result = AdKeysController::ParseDocument(text);
-        ASSERT_FALSE(result.Complete()) << text;
-        EXPECT_EQ(*result.error, error) << text;
-        EXPECT_EQ(result.values, AdKeysValues{}) << text;
+        const AdKeysParseResult result = AdKeysReader::Parse(text);
+        ASSERT_FALSE(result.Complete()) << text.substr(0, 60);
+        EXPECT_EQ(*result.error, error) << text.substr(0, 60);
+        EXPECT_EQ(result.values, AdKeysValues{});
     }
 }
 
-TEST_F(AdKeysControllerTest, LoadStoresWhatWasReadThenThrows) {
-    Json document = CompleteDocument();
-    document["android"]["adPlacements"].erase("location");
-    EXPECT_THROW(AdKeysController::Load(document.dump()), AdsSDK::AdKeysError);
-    EXPECT_EQ(AdKeysController::AdmobAppID, "app");
-    EXPECT_EQ(AdKeysController::FBInterstitialPlacementID, "fbInter");
-    EXPECT_EQ(AdKeysController::AdLocations, "");
-    EXPECT_EQ(AdKeysController::PrivacyURL, "");
-    EXPECT_FALSE(AdKeysController::IsCrossPromoEnaled);
-    for (Location location : AdsSDK::ALL_LOCATIONS) EXPECT_FALSE(AdKeysController::IsLocationEnabled(location));
-}
-
-TEST_F(AdKeysControllerTest, ProviderListEntriesMatchExactly) {
+TEST(AdKeysReader, ProviderListEntriesMatchExactly) {
     const std::vector<std::pair<std::string, std::vector<std::optional<AdsProvider>>>> cases = {
         {"AppLovin,Admob,UnityAds", {AdsProvider::AppLovin, AdsProvider::Admob, AdsProvider::UnityAds}},
         {"AppLovin, Admob,UnityAds", {AdsProvider::AppLovin, std::nullopt, AdsProvider::UnityAds}},
@@ -246,7 +231,7 @@ TEST_F(AdKeysControllerTest, ProviderListEntriesMatchExactly) {
     }
 }
 
-TEST_F(AdKeysControllerTest, LocationListIsASubstringTest) {
+TEST(AdKeysReader, LocationListIsASubstringTest) {
     using L = Location;
     const std::vector<std::pair<std::string, std::vector<L>>> cases = {
         {"LevelClear", {L::LevelClear}},
@@ -265,12 +250,12 @@ TEST_F(AdKeysControllerTest, LocationListIsASubstringTest) {
     }
 }
 
-TEST_F(AdKeysControllerTest, ShippedDocumentParsesCompletely) {
+TEST(AdKeysReader, ShippedDocumentParsesCompletely) {
     std::ifstream file(OUTPOST_SOURCE_DIR "/assets/Resources/AdKeys.json");
     ASSERT_TRUE(file) << "AdKeys.json not found";
     std::stringstream text;
     text << file.rdbuf();
-    const AdKeysParseResult result = AdKeysController::ParseDocument(text.str());
+    const AdKeysParseResult result = AdKeysReader::Parse(text.str());
     ASSERT_TRUE(result.Complete()) << *result.error;
     EXPECT_TRUE(result.values.IsCrossPromoEnaled);
     for (const KeyInOrder& key : KEYS_IN_ORDER) {
@@ -278,9 +263,18 @@ TEST_F(AdKeysControllerTest, ShippedDocumentParsesCompletely) {
             EXPECT_FALSE((result.values.*key.stringValue)->empty()) << key.key;
         }
     }
-    for (const std::optional<std::string>* list : {&result.values.BannerPreferences, &result.values.InterstitialPreferences,
-                                                   &result.values.RewardedVideoPreferences}) {
-        for (std::string_view entry : AdsSDK::SplitProviderList(**list)) EXPECT_TRUE(AdsSDK::AdsProviderFromName(entry)) << entry;
+    // Every entry of the three orders names a provider, and the kinds use only the networks that serve them.
+    const std::vector<std::pair<std::optional<std::string>, std::vector<AdsProvider>>> orders = {
+        {result.values.BannerPreferences, {AdsProvider::Admob, AdsProvider::AppLovin}},
+        {result.values.InterstitialPreferences, {AdsProvider::Admob, AdsProvider::AppLovin, AdsProvider::UnityAds}},
+        {result.values.RewardedVideoPreferences, {AdsProvider::UnityAds, AdsProvider::AppLovin, AdsProvider::Admob}},
+    };
+    for (const auto& [list, usable] : orders) {
+        for (std::string_view entry : AdsSDK::SplitProviderList(*list)) {
+            const std::optional<AdsProvider> provider = AdsSDK::AdsProviderFromName(entry);
+            ASSERT_TRUE(provider) << entry;
+            EXPECT_NE(std::find(usable.begin(), usable.end(), *provider), usable.end()) << entry;
+        }
     }
     for (Location location : AdsSDK::ALL_LOCATIONS) EXPECT_TRUE(AdsSDK::IsLocationListed(*result.values.AdLocations, location));
 }
