@@ -16,7 +16,7 @@ using Secure::SecurityManager;
 void BM_EncryptShortInteger(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(SecurityManager::Encrypt("12345"));
 }
-BENCHMARK(BM_EncryptShortInteger)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EncryptShortInteger)->Unit(benchmark::kMicrosecond);
 
 void BM_DecryptShortInteger(benchmark::State& state) {
     const std::string stored = SecurityManager::Encrypt("12345");
@@ -26,7 +26,7 @@ void BM_DecryptShortInteger(benchmark::State& state) {
         benchmark::DoNotOptimize(value);
     }
 }
-BENCHMARK(BM_DecryptShortInteger)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DecryptShortInteger)->Unit(benchmark::kMicrosecond);
 
 // The same OpenSSL calls the store makes for one block, without key
 // lookup, padding, Base64 or text conversion.
@@ -47,18 +47,18 @@ void BM_RawAes256CbcOneBlock(benchmark::State& state) {
         benchmark::DoNotOptimize(out);
     }
 }
-BENCHMARK(BM_RawAes256CbcOneBlock)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawAes256CbcOneBlock)->Unit(benchmark::kMicrosecond);
 
 // What every read and write would pay if the key were derived each time.
 void BM_DeriveKey(benchmark::State& state) {
     const Secure::SecuritySettings settings;
     for (auto _ : state) benchmark::DoNotOptimize(SecurityManager::DeriveKey(settings));
 }
-BENCHMARK(BM_DeriveKey)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DeriveKey)->Unit(benchmark::kMicrosecond);
 
-std::string StoredCatalogue(int records) {
+nlohmann::ordered_json GenreAnswer(int firstId, int records) {
     nlohmann::ordered_json answer = nlohmann::ordered_json::object();
-    for (int id = 1; id <= records; ++id) {
+    for (int id = firstId; id < firstId + records; ++id) {
         auto image = [id](const char* slot) {
             return nlohmann::ordered_json{{"imageURL", "https://img.example.org/games/" + std::to_string(id) + slot + ".png"},
                                           {"hash", "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709"}};
@@ -73,7 +73,17 @@ std::string StoredCatalogue(int records) {
                                                {"listItemImage", image("_list")},
                                                {"iconImage", image("_icon")}};
     }
-    return CrossPromoSDK::CatalogueText::ConvertToArrayJson(answer.dump());
+    return answer;
+}
+
+// As the game builds it: the primary genre's answer in array form, then the
+// other genres' records inserted in front of it.
+std::string StoredCatalogue(int records) {
+    using CrossPromoSDK::CatalogueText;
+    std::string stored = CatalogueText::ConvertToArrayJson(GenreAnswer(1, records / 2).dump(1));
+    std::string collected;
+    CatalogueText::AppendGenreRecords(GenreAnswer(1 + records / 2, records - records / 2).dump(), collected);
+    return CatalogueText::InsertRecords(stored, collected);
 }
 
 void BM_ParseStoredCatalogue(benchmark::State& state) {
@@ -81,8 +91,9 @@ void BM_ParseStoredCatalogue(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(CrossPromoSDK::CatalogueText::ParseData(stored));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stored.size()));
     state.counters["bytes"] = static_cast<double>(stored.size());
+    state.counters["models"] = static_cast<double>(CrossPromoSDK::CatalogueText::ParseData(stored).size());
 }
-BENCHMARK(BM_ParseStoredCatalogue)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ParseStoredCatalogue)->Unit(benchmark::kMillisecond);
 
 // The floor under the reader: the JSON library's parse of the same text alone.
 void BM_JsonParseOfStoredCatalogue(benchmark::State& state) {
@@ -90,6 +101,6 @@ void BM_JsonParseOfStoredCatalogue(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(stored));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stored.size()));
 }
-BENCHMARK(BM_JsonParseOfStoredCatalogue)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_JsonParseOfStoredCatalogue)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,7 +12,6 @@ namespace CrossPromoSDK {
 
 class CrossPromoModel {
 public:
-
     /// Builds one from a record object (an enabled one: the reader of the whole catalogue decides that).
     /// CatalogueError, and no model, when a member it reads is missing or null, "_id" or "gameGenre" is not
     /// a decimal integer in range, or an image object already has "_imgName".

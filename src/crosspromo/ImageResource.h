@@ -17,7 +17,6 @@ public:
     /// The member the record reader adds to an image object; a backend's image object must not have it.
     static constexpr const char* IMAGE_NAME_MEMBER = "_imgName";
 
-
     /// Builds one from an image object that already holds "_imgName"; CatalogueError when a member is missing or null.
     static ImageResource CreateObjectFromDictionary(const Json& map);
 

@@ -19,7 +19,10 @@ T ReadEncrypted(std::string_view key) {
     try {
         SecurityManager::Decrypt(stored, value);
     } catch (const SecureReadError& error) {
-        throw SecureReadError("Secure: cannot read \"" + std::string(key) + "\": " + error.what());
+        constexpr std::string_view PREFIX = "Secure: ";
+        std::string_view reason = error.what();
+        if (reason.starts_with(PREFIX)) reason.remove_prefix(PREFIX.size());
+        throw SecureReadError(std::string(PREFIX) + "cannot read \"" + std::string(key) + "\": " + std::string(reason));
     }
     return value;
 }

@@ -160,7 +160,7 @@ TEST_F(SecurePlayerPrefsTest, UnreadableStoredTextFailsTheReadAndLeavesTheStore)
         SecurePlayerPrefs::GetInt("version", true);
         FAIL() << "no error";
     } catch (const SecureReadError& error) {
-        EXPECT_STREQ(error.what(), "Secure: cannot read \"version\": Secure: stored value is not an integer");
+        EXPECT_STREQ(error.what(), "Secure: cannot read \"version\": stored value is not an integer");
     }
 }
 
@@ -178,7 +178,7 @@ TEST_F(SecurePlayerPrefsTest, FailedReadEndsTheEngineCallWithALoggedError) {
     RunFrames(2);
     EXPECT_EQ(reader.reads, 2) << "the next frame goes on";
     EXPECT_EQ(reader.value, 0) << "no default substituted";
-    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "Secure: cannot read \"_temp_version\": Secure: stored value is not valid Base64"));
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "Secure: cannot read \"_temp_version\": stored value is not valid Base64"));
     EXPECT_EQ(PlayerPrefs::GetString("_temp_version"), "damaged");
 }
 
