@@ -36,7 +36,7 @@ void RegisterPrefsCommand(CLI::App& app) {
     CLI::App* prefs = app.add_subcommand("prefs", "Inspect stored preferences");
     prefs->require_subcommand(1);
     auto options = std::make_shared<PrefsOptions>();
-    CLI::App* list = prefs->add_subcommand("list", "List the stored keys with their kinds and values");
+    CLI::App* list = prefs->add_subcommand("list", "List the stored keys with their kinds and values, one JSON object a line");
     list->add_option("--data-dir", options->dataDir, "The data directory that holds prefs.sqlite")->required();
     list->add_flag("--decrypt", options->decrypt, "Also show the text held by values that are encrypted texts");
     list->callback([options] {

@@ -7,9 +7,9 @@
 #include <openssl/evp.h>
 
 #include <charconv>
-#include <limits>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <vector>
 
