@@ -1,8 +1,32 @@
 #include "content/Scenes.h"
 
+#include <stdexcept>
+
+#include "crosspromo/Constants.h"
+#include "data/SecurityManager.h"
+#include "data/SecuritySettings.h"
+#include "engine/Debug.h"
+
 namespace content {
 
+// Settings of the libraries that live outside any scene. A bad value is
+// reported and that library keeps its built-in setting.
+void ApplyLibrarySettings(const GameData& data) {
+    const std::string text = data.document.dump();
+    try {
+        Secure::SecurityManager::SetSettings(Secure::SecuritySettings::FromGameConfig(text));
+    } catch (const std::exception& error) {
+        engine::Debug::LogError(std::string("game data: secure store settings: ") + error.what());
+    }
+    try {
+        CrossPromoSDK::Constants::LoadSettings(text);
+    } catch (const std::exception& error) {
+        engine::Debug::LogError(std::string("game data: cross-promotion settings: ") + error.what());
+    }
+}
+
 void RegisterGameScenes(engine::Engine& engine, const GameData& data) {
+    ApplyLibrarySettings(data);
     engine.scenes().Register(SPLASH_SCENE, "Splash", [&data] { BuildSplashScene(data); });
     engine.scenes().Register(MENU_SCENE, "MainMenu", [&data] { BuildMenuScene(data); });
     engine.scenes().Register(MISSION_SCENE, "GamePlay", [&data] { BuildMissionScene(data); });

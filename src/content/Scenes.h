@@ -12,6 +12,8 @@ inline constexpr int MISSION_SCENE = 2;
 
 /// Registers the scenes and templates with the engine; the data must outlive the engine.
 void RegisterGameScenes(engine::Engine& engine, const GameData& data);
+/// Hands the game data's library settings (secure store keys, catalogue address) to their libraries.
+void ApplyLibrarySettings(const GameData& data);
 
 void BuildSplashScene(const GameData& data);
 void BuildMenuScene(const GameData& data);

@@ -9,6 +9,7 @@
 #include "engine/Shared.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "mission/Instance.h"
+#include "shell/ProfileKeys.h"
 #include "shell/UIManager.h"
 
 using engine::PlayerPrefs;
@@ -30,7 +31,7 @@ const engine::MessageTable* GamePlayController::Messages() const {
 }
 
 void GamePlayController::Start() {
-    isTutorial = PlayerPrefs::GetInt(TUTORIAL_KEY, 1) == 1;
+    isTutorial = PlayerPrefs::GetInt(profile_keys::TUTORIAL, 1) == 1;
     StartLevel();
     UpdateKillLabel();
 }
@@ -51,7 +52,7 @@ int GamePlayController::DrawTotalEnemies(int missionCounter) {
 void GamePlayController::StartLevel() {
     if (levelComplete) levelComplete->SetActive(false);
     if (levelFailed) levelFailed->SetActive(false);
-    const int m = PlayerPrefs::GetInt(MISSION_KEY, 1);
+    const int m = PlayerPrefs::GetInt(profile_keys::MISSION, 1);
     if (levelText) levelText->text = "Mission : " + std::to_string(m - 1);
     totalEnemies = DrawTotalEnemies(m);
     ShowMinimap();
@@ -90,7 +91,7 @@ void GamePlayController::OnGameWin() {
     CancelInvoke("ShowLevelClear");
     if (levelComplete) levelComplete->SetActive(true);
     Invoke("ShowLevelClear", RESULT_DELAY);
-    PlayerPrefs::SetInt(MISSION_KEY, PlayerPrefs::GetInt(MISSION_KEY, 1) + 1);
+    PlayerPrefs::SetInt(profile_keys::MISSION, PlayerPrefs::GetInt(profile_keys::MISSION, 1) + 1);
 }
 
 void GamePlayController::OnGameLose() {

@@ -66,8 +66,6 @@ public:
     void Update() override;
     const engine::MessageTable* Messages() const override;
 
-    static constexpr const char* TUTORIAL_KEY = "Tutorial";
-    static constexpr const char* MISSION_KEY = "_Mission";
     static constexpr const char* WIN_LOG = "Level Cleared! Perform level clear related work here...";
     static constexpr const char* LOSE_LOG = "Level Failed! Perform level failed reated work here...";
     static constexpr double RESULT_DELAY = 3.0;

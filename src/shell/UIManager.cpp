@@ -5,6 +5,7 @@
 #include "engine/Shared.h"
 #include "engine/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "shell/ProfileKeys.h"
 
 using engine::PlayerPrefs;
 
@@ -20,27 +21,27 @@ const engine::MessageTable* UIManager::Messages() const {
     return &table;
 }
 
-int UIManager::PlayerCash() const { return PlayerPrefs::GetInt(CASH_KEY, 0); }
+int UIManager::PlayerCash() const { return PlayerPrefs::GetInt(profile_keys::CASH, 0); }
 
 void UIManager::SetPlayerCash(int value) {
-    PlayerPrefs::SetInt(CASH_KEY, value);
+    PlayerPrefs::SetInt(profile_keys::CASH, value);
     UpdatePlayerCashText(value);
 }
 
 int UIManager::UnlockedLevelNumber() const {
     if (debug) return numberOfLevels;
-    return PlayerPrefs::GetInt(UNLOCKED_LEVEL_KEY, 1);
+    return PlayerPrefs::GetInt(profile_keys::UNLOCKED_LEVEL, 1);
 }
 
 void UIManager::SetUnlockedLevelNumber(int value) {
-    PlayerPrefs::SetInt(UNLOCKED_LEVEL_KEY, value);
-    PlayerPrefs::SetInt(MISSION_KEY, value);
+    PlayerPrefs::SetInt(profile_keys::UNLOCKED_LEVEL, value);
+    PlayerPrefs::SetInt(profile_keys::MISSION, value);
 }
 
-int UIManager::CurrentSelectedHero() const { return PlayerPrefs::GetInt(SELECTED_HERO_KEY, 0); }
-void UIManager::SetCurrentSelectedHero(int value) { PlayerPrefs::SetInt(SELECTED_HERO_KEY, value); }
-int UIManager::CurrentSelectedHeroSkin() const { return PlayerPrefs::GetInt(SELECTED_SKIN_KEY, -1); }
-void UIManager::SetCurrentSelectedHeroSkin(int value) { PlayerPrefs::SetInt(SELECTED_SKIN_KEY, value); }
+int UIManager::CurrentSelectedHero() const { return PlayerPrefs::GetInt(profile_keys::SELECTED_HERO, 0); }
+void UIManager::SetCurrentSelectedHero(int value) { PlayerPrefs::SetInt(profile_keys::SELECTED_HERO, value); }
+int UIManager::CurrentSelectedHeroSkin() const { return PlayerPrefs::GetInt(profile_keys::SELECTED_SKIN, -1); }
+void UIManager::SetCurrentSelectedHeroSkin(int value) { PlayerPrefs::SetInt(profile_keys::SELECTED_SKIN, value); }
 
 void UIManager::UpdatePlayerCashText(int val) {
     const std::string text = FormatCurrency(val, culture);

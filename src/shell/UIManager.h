@@ -64,13 +64,6 @@ public:
     engine::Ref<engine::GameObject> gamePlayMenu;
     engine::Ref<engine::GameObject> loadingPanel;
 
-    // Stored keys of the profile.
-    static constexpr const char* CASH_KEY = "_cash";
-    static constexpr const char* UNLOCKED_LEVEL_KEY = "_lvlUnlocked";
-    static constexpr const char* MISSION_KEY = "_Mission";
-    static constexpr const char* SELECTED_HERO_KEY = "_selectedUserHero";
-    static constexpr const char* SELECTED_SKIN_KEY = "_selectedUserHeroSkin";
-
 private:
     engine::Routine SceneLoader(int buildIndex, std::string sceneName, SceneLoaded OnSceneLoaded);
 

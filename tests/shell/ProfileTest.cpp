@@ -25,7 +25,7 @@ TEST_F(Profile, ANewProfileReadsTheDefaults) {
     EXPECT_EQ(ui->CurrentSelectedHero(), 0);
     EXPECT_EQ(ui->CurrentSelectedHeroSkin(), -1);
     EXPECT_EQ(ui->CurrentSelectedLevel(), 0);
-    EXPECT_FALSE(PlayerPrefs::HasKey(UIManager::CASH_KEY)) << "reading writes nothing";
+    EXPECT_FALSE(PlayerPrefs::HasKey("_cash")) << "reading writes nothing";
 }
 
 TEST_F(Profile, EveryReadGoesToTheStore) {

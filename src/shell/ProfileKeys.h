@@ -1,0 +1,19 @@
+// Every key the game stores in the plain preference store, in one place.
+#pragma once
+
+namespace profile_keys {
+
+inline constexpr const char* CASH = "_cash";
+inline constexpr const char* UNLOCKED_LEVEL = "_lvlUnlocked";
+inline constexpr const char* MISSION = "_Mission";
+inline constexpr const char* SELECTED_HERO = "_selectedUserHero";
+inline constexpr const char* SELECTED_SKIN = "_selectedUserHeroSkin";
+inline constexpr const char* TUTORIAL = "Tutorial";
+inline constexpr const char* GRENADES = "Grenades";
+inline constexpr const char* HEAL = "Heal";
+inline constexpr const char* IS_RATED = "isRated";
+
+inline constexpr int DEFAULT_GRENADES = 3;
+inline constexpr int DEFAULT_HEAL = 3;
+
+}  // namespace profile_keys
