@@ -2,6 +2,8 @@
 // decides at each ad point whether an ad is shown. Kept for the whole run.
 #pragma once
 
+#include <string>
+
 #include "engine/Component.h"
 
 namespace AdsSDK {
@@ -13,12 +15,25 @@ public:
     /// Reads the ad configuration and starts the networks; returns at once,
     /// their answers arrive later.
     void Init();
-    bool isInitialised() const { return initialised_; }
+    /// Copies the ids of the ad configuration; test mode swaps in the sample units.
+    void InitializeIDs();
+    bool IsTestEnabled() const;
 
     void Awake() override;
 
-private:
-    bool initialised_ = false;
+    std::string admobAppID;
+    std::string admobBannerID;
+    std::string admobInterstitialID;
+    std::string admobRewardedVideoID;
+    std::string unityAdsID;
+    std::string appLovinAppID;
+    bool isPlayNextAdShown = false;
+    bool showPersonalizedAds = true;
+
+    static constexpr const char* TEST_BANNER_UNIT = "ca-app-pub-3940256099942544/6300978111";
+    static constexpr const char* TEST_INTERSTITIAL_UNIT = "ca-app-pub-3940256099942544/1033173712";
+    static constexpr const char* TEST_REWARDED_UNIT = "ca-app-pub-3940256099942544/5224354917";
+    static constexpr const char* PERSONALIZED_ADS_KEY = "personalized_ads";
 };
 
 }  // namespace AdsSDK

@@ -5,6 +5,7 @@
 #include "content/Scenes.h"
 #include "content/UiBuild.h"
 #include "crosspromo/CrossPromoManager.h"
+#include "ads/ServerData.h"
 #include "data/Configuration.h"
 #include "shell/SplashLoader.h"
 
@@ -15,6 +16,7 @@ void BuildSplashScene(const GameData& data) {
     auto& configuration = engine::GameObject::Create("Configuration").AddComponent<RezavazOrod::Configuration>();
     ApplyConfiguration(configuration, data.configuration);
     engine::GameObject::Create("AdsManager").AddComponent<AdsSDK::AdsManager>();
+    engine::GameObject::Create("ServerData").AddComponent<AdsSDK::ServerData>();
     engine::GameObject::Create("CrossPromoManager").AddComponent<CrossPromoSDK::CrossPromoManager>();
 
     auto& canvas = MakeCanvas("SplashCanvas");

@@ -1,0 +1,34 @@
+// What the command groups of the outpost program share: one registration
+// function per group (main calls each), the failure a command reports, and
+// the few helpers every tool needs.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <stdexcept>
+#include <string>
+
+namespace outpost {
+
+/// A command that cannot do its work: main writes "outpost: <message>" to standard error and exits with `status`.
+class CommandFailure : public std::runtime_error {
+public:
+    explicit CommandFailure(const std::string& message, int exitStatus = 1) : std::runtime_error(message), status(exitStatus) {}
+    int status;
+};
+
+/// `outpost secure encrypt TEXT`, `outpost secure decrypt STORED`.
+void RegisterSecureCommand(CLI::App& app);
+/// `outpost adkeys check FILE`.
+void RegisterAdKeysCommand(CLI::App& app);
+/// `outpost catalogue check FILE`.
+void RegisterCatalogueCommand(CLI::App& app);
+/// `outpost prefs list --data-dir DIR [--decrypt]`.
+void RegisterPrefsCommand(CLI::App& app);
+
+/// The whole content of a file; CommandFailure when it cannot be read.
+std::string ReadFileText(const std::string& path);
+/// The text of the game's configuration data (game.json of the shipped assets); CommandFailure when unreadable.
+std::string GameConfigText();
+
+}  // namespace outpost

@@ -1,0 +1,23 @@
+// Standard Base64 (RFC 4648 alphabet, with padding, no line breaks) over
+// OpenSSL's block coder, strict on input so that a damaged text never decodes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Base64 {
+public:
+    Base64() = delete;
+
+    /// The Base64 text of the bytes: padded, one line.
+    static std::string Encode(std::string_view bytes);
+
+    /// The bytes of a Base64 text; null unless the text is padded standard Base64
+    /// with no white space (length a multiple of 4, '=' only at the end).
+    static std::optional<std::string> Decode(std::string_view text);
+};
+
+}  // namespace engine

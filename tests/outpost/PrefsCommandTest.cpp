@@ -1,0 +1,89 @@
+// `outpost prefs list`: every stored key with its kind and value, encrypted
+// texts shown decrypted on request, and the database left as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "RunTool.h"
+#include "engine/Debug.h"
+#include "engine/prefs/PrefsStore.h"
+#include "support/TempDir.h"
+
+using Json = nlohmann::ordered_json;
+using outpost_tests::RunTool;
+using outpost_tests::ToolRun;
+
+namespace {
+
+std::vector<Json> Lines(const std::string& out) {
+    std::vector<Json> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(Json::parse(line));
+    return lines;
+}
+
+std::string Bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class PrefsCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Debug::SetStderrEnabled(false);
+        engine::PrefsStore store(dir_.Path());
+        store.SetInt("_cash", 250);
+        store.SetFloat("volume", 0.5f);
+        store.SetString("is_welcome", "Uasbt1yQcKOWC0sg4byYog==");     // "1", encrypted
+        store.SetString("looks_encoded", "AAAAAAAAAAAAAAAAAAAAAA==");  // Base64 of one block, but no value of ours
+        store.SetString("name", "Player One");
+        ASSERT_TRUE(store.Flush());
+    }
+    std::string DataDir() const { return dir_.Path().string(); }
+    testing_support::TempDir dir_;
+};
+
+}  // namespace
+
+TEST_F(PrefsCommand, ListsEveryKeyWithKindAndValue) {
+    const auto before = Bytes(dir_.Path() / "prefs.sqlite");
+    const ToolRun run = RunTool({"prefs", "list", "--data-dir", DataDir()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<Json> expected = {
+        {{"key", "_cash"}, {"kind", "int"}, {"value", "250"}},
+        {{"key", "is_welcome"}, {"kind", "string"}, {"value", "Uasbt1yQcKOWC0sg4byYog=="}},
+        {{"key", "looks_encoded"}, {"kind", "string"}, {"value", "AAAAAAAAAAAAAAAAAAAAAA=="}},
+        {{"key", "name"}, {"kind", "string"}, {"value", "Player One"}},
+        {{"key", "volume"}, {"kind", "float"}, {"value", "0.5"}},
+    };
+    EXPECT_EQ(Lines(run.out), expected);
+    EXPECT_EQ(Bytes(dir_.Path() / "prefs.sqlite"), before) << "listing never writes";
+}
+
+TEST_F(PrefsCommand, DecryptShowsTheTextOfEncryptedValuesOnly) {
+    const ToolRun run = RunTool({"prefs", "list", "--data-dir", DataDir(), "--decrypt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<Json> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1]["decrypted"], "1");
+    for (std::size_t i : {0u, 2u, 3u, 4u}) EXPECT_FALSE(lines[i].contains("decrypted")) << lines[i].dump();
+}
+
+TEST_F(PrefsCommand, MissingOrForeignDatabaseExitsWithOne) {
+    testing_support::TempDir empty;
+    const ToolRun missing = RunTool({"prefs", "list", "--data-dir", empty.Path().string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("cannot read the preferences"), std::string::npos) << missing.err;
+    EXPECT_FALSE(std::filesystem::exists(empty.Path() / "prefs.sqlite")) << "nothing created";
+
+    std::ofstream(empty.Path() / "prefs.sqlite") << "this is no database, but somebody's file";
+    const ToolRun foreign = RunTool({"prefs", "list", "--data-dir", empty.Path().string()});
+    EXPECT_EQ(foreign.status, 1);
+    EXPECT_EQ(Bytes(empty.Path() / "prefs.sqlite"), "this is no database, but somebody's file");
+    EXPECT_NE(RunTool({"prefs", "list"}).status, 0) << "--data-dir is required";
+}
