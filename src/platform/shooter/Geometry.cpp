@@ -1,0 +1,92 @@
+// Slab tests for rays and an axis-by-axis sliding move: enough for a flat
+// level of crates and walls, and exact for the boxes it knows.
+#include "platform/shooter/Geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+namespace platform::shooter {
+
+Box Box::FromCenterSize(const glm::vec3& center, const glm::vec3& size) {
+    const glm::vec3 half = glm::abs(size) * 0.5f;
+    return Box{center - half, center + half};
+}
+
+bool Box::Contains(const glm::vec3& point) const {
+    return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y && point.z >= min.z &&
+           point.z <= max.z;
+}
+
+std::optional<float> RayBox(const glm::vec3& origin, const glm::vec3& direction, const Box& box, float maxDistance) {
+    float near = 0.0f;
+    float far = maxDistance;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float o = origin[axis];
+        const float d = direction[axis];
+        if (std::abs(d) < 1e-8f) {
+            // Parallel to this pair of faces: inside the slab or never.
+            if (o < box.min[axis] || o > box.max[axis]) return std::nullopt;
+            continue;
+        }
+        float t1 = (box.min[axis] - o) / d;
+        float t2 = (box.max[axis] - o) / d;
+        if (t1 > t2) std::swap(t1, t2);
+        near = std::max(near, t1);
+        far = std::min(far, t2);
+        if (near > far) return std::nullopt;
+    }
+    return near;
+}
+
+bool SegmentHitsBox(const glm::vec3& a, const glm::vec3& b, const Box& box) {
+    const glm::vec3 along = b - a;
+    const float length = glm::length(along);
+    if (length < 1e-6f) return box.Contains(a);
+    return RayBox(a, along / length, box, length).has_value();
+}
+
+namespace {
+
+// The body's footprint against one box: the box grown by the radius in the
+// ground plane, and an overlap of the body's height with the box's.
+bool Overlaps(const glm::vec3& feet, float radius, float height, const Box& box) {
+    if (feet.y + height <= box.min.y || feet.y >= box.max.y) return false;
+    return feet.x > box.min.x - radius && feet.x < box.max.x + radius && feet.z > box.min.z - radius &&
+           feet.z < box.max.z + radius;
+}
+
+// One axis of the move: stop at the face of the first box the body would enter.
+void MoveAxis(glm::vec3& feet, int axis, float amount, float radius, float height, std::span<const Box> boxes) {
+    if (amount == 0.0f) return;
+    glm::vec3 next = feet;
+    next[axis] += amount;
+    for (const Box& box : boxes) {
+        if (!Overlaps(next, radius, height, box) || Overlaps(feet, radius, height, box)) continue;
+        // A hair off the face, so the next step does not count as overlapping.
+        constexpr float SKIN = 1e-4f;
+        next[axis] = amount > 0 ? box.min[axis] - radius - SKIN : box.max[axis] + radius + SKIN;
+    }
+    feet = next;
+}
+
+}  // namespace
+
+glm::vec3 SlideMove(const glm::vec3& position, const glm::vec3& delta, float radius, float height,
+                    std::span<const Box> boxes) {
+    // Steps no longer than the radius, so a fast body cannot pass through a thin wall.
+    const float distance = std::sqrt(delta.x * delta.x + delta.z * delta.z);
+    const float stepLength = std::max(radius, 0.05f);
+    const int steps = std::clamp(static_cast<int>(std::ceil(distance / stepLength)), 1, 1000);
+    const glm::vec3 step = delta / static_cast<float>(steps);
+    glm::vec3 feet = position;
+    for (int i = 0; i < steps; ++i) {
+        MoveAxis(feet, 0, step.x, radius, height, boxes);
+        MoveAxis(feet, 2, step.z, radius, height, boxes);
+    }
+    return feet;
+}
+
+}  // namespace platform::shooter

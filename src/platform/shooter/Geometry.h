@@ -1,0 +1,36 @@
+// The kit's own small geometry: axis-aligned boxes, rays and segments
+// against them, and a sliding move of an upright body among boxes.
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include <glm/vec3.hpp>
+
+namespace platform::shooter {
+
+/// An axis-aligned box in world space.
+struct Box {
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+
+    static Box FromCenterSize(const glm::vec3& center, const glm::vec3& size);
+    glm::vec3 Center() const { return (min + max) * 0.5f; }
+    bool Contains(const glm::vec3& point) const;
+};
+
+/// Distance along the ray (origin, unit direction) to the box within maxDistance,
+/// 0 when the origin is inside; nothing when the ray misses.
+std::optional<float> RayBox(const glm::vec3& origin, const glm::vec3& direction, const Box& box, float maxDistance);
+
+/// True when the segment from a to b touches the box.
+bool SegmentHitsBox(const glm::vec3& a, const glm::vec3& b, const Box& box);
+
+/// Moves an upright body (feet at `position`, a square footprint of half width
+/// `radius`, `height` tall) by `delta` in the ground plane, sliding along the
+/// boxes it would enter. A box the body already overlaps does not hold it, so
+/// a body placed inside an obstacle can walk out.
+glm::vec3 SlideMove(const glm::vec3& position, const glm::vec3& delta, float radius, float height,
+                    std::span<const Box> boxes);
+
+}  // namespace platform::shooter

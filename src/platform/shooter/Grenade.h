@@ -1,0 +1,32 @@
+// A thrown grenade: flies under gravity, stops against obstacles and on the
+// ground, and when its fuse runs out hurts every living target in its blast
+// radius that it can see, less with distance.
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "engine/Component.h"
+#include "platform/shooter/ShooterSettings.h"
+
+namespace platform::shooter {
+
+class Grenade : public engine::Behaviour {
+public:
+    GrenadeSettings settings;
+    glm::vec3 velocity{0.0f};
+
+    /// The damage the blast does at that distance from its centre.
+    static float BlastDamage(const GrenadeSettings& settings, float distance);
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    void Fly(float deltaTime);
+    void Explode();
+
+    double thrownAt_ = 0;
+    bool landed_ = false;
+};
+
+}  // namespace platform::shooter

@@ -1,0 +1,58 @@
+// The level as the kit sees it: the solid box colliders of the scene (its
+// obstacles), the trigger colliders, the targets that are enabled now, and
+// the queries that shots, sight, blasts and movement make of them.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/Ref.h"
+#include "platform/shooter/Geometry.h"
+
+namespace engine {
+class BoxCollider;
+class Collider;
+class GameObject;
+}
+
+namespace platform::shooter {
+
+class Target;
+
+struct RaycastHit {
+    float distance = 0.0f;
+    glm::vec3 point{0.0f};
+    /// The target hit, or nullptr for level geometry. Do not keep it across frames.
+    Target* target = nullptr;
+};
+
+class Level {
+public:
+    /// Kept by the targets themselves while they are enabled.
+    static void Add(Target& target);
+    static void Remove(Target& target);
+
+    /// The world boxes of the obstacles: every enabled, non-trigger box collider
+    /// on an active object that is not a target's body, in build order.
+    static std::vector<Box> Obstacles();
+    /// The world-space bounds of a box collider (rotated colliders: the box around them).
+    static Box WorldBounds(const engine::BoxCollider& collider);
+    /// Calls OnTriggerEnter on the trigger's object for every enabled trigger
+    /// box collider that the target's body has entered since the last call.
+    /// `touching` holds what the body is in; a body without a collider enters nothing.
+    static void TouchTriggers(Target& body, std::vector<engine::Ref<engine::Collider>>& touching);
+    /// The enabled targets, living or dead, in the order they were enabled. Do not keep the pointers.
+    static std::vector<Target*> Targets();
+
+    /// The first obstacle or living target on the ray within maxDistance; targets on `ignore` are passed through.
+    static std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                             const engine::GameObject* ignore = nullptr);
+    /// True when no obstacle stands between the two points (targets do not block sight).
+    static bool LineOfSight(const glm::vec3& from, const glm::vec3& to);
+    /// A body's move among the obstacles (see SlideMove).
+    static glm::vec3 Move(const glm::vec3& position, const glm::vec3& delta, float radius, float height);
+};
+
+}  // namespace platform::shooter

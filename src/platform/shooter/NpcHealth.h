@@ -1,0 +1,36 @@
+// An NPC's hit points and death: at 0 or below its death callback hears
+// where it fell, and after the body-stay time the game is told the body goes,
+// once, and the body is destroyed.
+#pragma once
+
+#include <functional>
+
+#include <glm/vec3.hpp>
+
+#include "engine/Routine.h"
+#include "platform/shooter/Target.h"
+
+namespace platform::shooter {
+
+class NpcHealth : public Target {
+public:
+    float hitPoints = 100.0f;
+    /// Seconds the body stays after death.
+    float bodyStayTime = 4.0f;
+    /// Set by the game; called with the NPC's position when it dies.
+    std::function<void(glm::vec3)> deathCallback;
+
+    Side side() const override { return Side::Enemy; }
+    bool IsAlive() const override { return !dead_; }
+    void ApplyDamage(float amount, const glm::vec3& source) override;
+    bool dead() const { return dead_; }
+
+private:
+    void Die();
+    engine::Routine RemoveBody();
+
+    bool dead_ = false;
+    bool bodyRemoved_ = false;
+};
+
+}  // namespace platform::shooter

@@ -1,0 +1,70 @@
+// The first-person player: hit points, heals and regeneration, the death
+// fade, and walking and turning on the ground plane from the input's axes.
+// Reads the touch buttons "Pause" and "Heal" and the axes "Horizontal",
+// "Vertical" (sticks, -1..1) and "Look X" (degrees per frame).
+#pragma once
+
+#include <limits>
+
+#include "engine/Routine.h"
+#include "platform/shooter/ShooterSettings.h"
+#include "platform/shooter/Target.h"
+
+namespace platform::shooter {
+
+class PlayerWeapons;
+
+class PlayerController : public Target {
+public:
+    static constexpr const char* PAUSE_BUTTON = "Pause";
+    static constexpr const char* HEAL_BUTTON = "Heal";
+    static constexpr const char* MOVE_X_AXIS = "Horizontal";
+    static constexpr const char* MOVE_Y_AXIS = "Vertical";
+    static constexpr const char* LOOK_AXIS = "Look X";
+
+    /// Set from the kit's settings by whoever builds the player.
+    PlayerSettings settings;
+    float hitPoints = 100.0f;
+    float maximumHitPoints = 100.0f;
+    /// While set, hits do nothing.
+    bool invulnerable = false;
+    /// How far the death fade has gone: 0 clear, 1 black.
+    float fadeAlpha = 0.0f;
+
+    bool IsAlive() const override { return !dead_; }
+    Side side() const override { return Side::Player; }
+    void ApplyDamage(float amount, const glm::vec3& source) override;
+
+    bool dead() const { return dead_; }
+    /// True while a heal regenerates.
+    bool regenerating() const { return regenerating_; }
+    /// Where the eyes are: shots leave from here along forward().
+    glm::vec3 EyePosition() const;
+    glm::vec3 forward() const;
+    /// The weapons this player carries (on its object or below), or nullptr.
+    PlayerWeapons* Weapons() const;
+    /// Gives every weapon with full ammunition (through the player's weapons).
+    void GiveAllWeapons();
+
+    /// Takes the settings and starts at full health with the body's size from them.
+    void Configure(const PlayerSettings& playerSettings);
+
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    void HandlePause();
+    void HandleHeal();
+    void Regenerate();
+    void Walk();
+    void Die();
+    engine::Routine TakeInvulnerabilityFromGame();
+    engine::Routine FadeToBlack();
+
+    bool dead_ = false;
+    bool regenerating_ = false;
+    double regenerationEnd_ = 0;
+    double lastHitTime_ = -std::numeric_limits<double>::infinity();
+};
+
+}  // namespace platform::shooter

@@ -1,0 +1,168 @@
+// Firing and throwing tell the game first (so enemies wake before the shot
+// lands), then act. Nothing is done while time stands still or the player is dead.
+#include "platform/shooter/PlayerWeapons.h"
+
+#include <algorithm>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/Trace.h"
+#include "engine/Transform.h"
+#include "engine/input/Input.h"
+#include "platform/shooter/Grenade.h"
+#include "platform/shooter/Level.h"
+#include "platform/shooter/PlayerController.h"
+#include "platform/shooter/ShooterKit.h"
+#include "platform/shooter/Target.h"
+#include "platform/shooter/Weapon.h"
+
+namespace platform::shooter {
+
+using engine::Input;
+using engine::Time;
+
+Weapon* PlayerWeapons::WeaponAt(int slot) const {
+    if (slot < 0 || slot >= static_cast<int>(weaponOrder.size())) return nullptr;
+    return weaponOrder[static_cast<std::size_t>(slot)].get();
+}
+
+Weapon* PlayerWeapons::CurrentWeapon() const { return WeaponAt(current_); }
+
+int PlayerWeapons::LoadedRounds() const {
+    const Weapon* weapon = CurrentWeapon();
+    if (!weapon) return 0;
+    return weapon->settings.thrown ? weapon->ammo : weapon->loadedRounds;
+}
+
+int PlayerWeapons::ClipSize() const {
+    const Weapon* weapon = CurrentWeapon();
+    return weapon && !weapon->settings.thrown ? weapon->settings.clipSize : 0;
+}
+
+PlayerController* PlayerWeapons::Player() const { return gameObject().GetComponentInParent<PlayerController>(); }
+
+void PlayerWeapons::Start() {
+    const GameHooks& hooks = ShooterKit::Hooks();
+    const int slot = hooks.selectedHero ? hooks.selectedHero() + 1 : startWeapon;
+    if (SelectWeapon(slot)) return;
+    engine::Debug::LogWarning("Weapon slot " + std::to_string(slot) + " is not in the weapon order; slot " +
+                              std::to_string(startWeapon) + " is used");
+    SelectWeapon(startWeapon);
+}
+
+bool PlayerWeapons::SelectWeapon(int slot) {
+    Weapon* chosen = WeaponAt(slot);
+    if (!chosen) return false;
+    reloading_ = false;
+    current_ = slot;
+    chosen->have = true;
+    for (const auto& entry : weaponOrder)
+        if (Weapon* weapon = entry.get()) weapon->gameObject().SetActive(weapon == chosen);
+    return true;
+}
+
+void PlayerWeapons::GiveAllWeapons() {
+    for (const auto& entry : weaponOrder) {
+        if (Weapon* weapon = entry.get()) {
+            weapon->have = true;
+            weapon->Refill();
+        }
+    }
+    engine::Trace::Emit("shooter", {{"event", "give_weapons"}, {"object", gameObject().name()}});
+}
+
+void PlayerWeapons::SetAmmo(int slot, int amount) {
+    Weapon* weapon = WeaponAt(slot);
+    if (!weapon) {
+        engine::Debug::LogWarning("SetAmmo: weapon slot " + std::to_string(slot) + " is not in the weapon order");
+        return;
+    }
+    weapon->ammo = std::max(0, amount);
+}
+
+void PlayerWeapons::Update() {
+    PlayerController* player = Player();
+    if (!player || player->dead() || Time::timeScale() <= 0.0f) return;
+    if (reloading_ && Time::time() >= reloadEnd_) FinishReload();
+    if (Input::GetButtonDown(NEXT_WEAPON_BUTTON)) SelectNext();
+    if (Input::GetButtonDown(RELOAD_BUTTON)) StartReload();
+    if (Input::GetButtonDown(GRENADE_BUTTON)) ThrowGrenade();
+    if (Input::GetButton(FIRE_BUTTON))
+        if (Weapon* weapon = CurrentWeapon()) TryFire(*weapon);
+}
+
+void PlayerWeapons::TryFire(Weapon& weapon) {
+    if (weapon.settings.thrown) {
+        ThrowGrenade();
+        return;
+    }
+    if (reloading_ || Time::time() < nextFireTime_ || weapon.loadedRounds <= 0) return;
+    PlayerController& player = *Player();
+    const GameHooks& hooks = ShooterKit::Hooks();
+    if (hooks.weaponFired) hooks.weaponFired();
+    --weapon.loadedRounds;
+    nextFireTime_ = Time::time() + weapon.settings.fireInterval;
+
+    const float spread = weapon.settings.spreadDegrees;
+    const float offset = spread > 0.0f ? engine::Random::Range(-spread, spread) : 0.0f;
+    const glm::vec3 direction = glm::angleAxis(glm::radians(offset), glm::vec3(0, 1, 0)) * player.forward();
+    const glm::vec3 eye = player.EyePosition();
+    if (auto hit = Level::Raycast(eye, direction, weapon.settings.range, &player.gameObject()))
+        if (hit->target) hit->target->ApplyDamage(weapon.settings.damage, eye);
+}
+
+void PlayerWeapons::StartReload() {
+    Weapon* weapon = CurrentWeapon();
+    if (!weapon || weapon->settings.thrown || reloading_) return;
+    if (weapon->loadedRounds >= weapon->settings.clipSize || weapon->ammo <= 0) return;
+    reloading_ = true;
+    reloadEnd_ = Time::time() + weapon->settings.reloadTime;
+}
+
+void PlayerWeapons::FinishReload() {
+    reloading_ = false;
+    Weapon* weapon = CurrentWeapon();
+    if (!weapon) return;
+    const int moved = std::min(weapon->settings.clipSize - weapon->loadedRounds, weapon->ammo);
+    if (moved <= 0) return;
+    weapon->loadedRounds += moved;
+    weapon->ammo -= moved;
+}
+
+void PlayerWeapons::ThrowGrenade() {
+    Weapon* stock = WeaponAt(GRENADE_WEAPON_INDEX);
+    if (!stock || !stock->settings.thrown || stock->ammo < 1 || Time::time() < nextThrowTime_) return;
+    PlayerController& player = *Player();
+    const GameHooks& hooks = ShooterKit::Hooks();
+    if (hooks.weaponFired) hooks.weaponFired();
+    --stock->ammo;
+    nextThrowTime_ = Time::time() + stock->settings.fireInterval;
+
+    const glm::vec3 ahead = player.forward();
+    engine::GameObject& thrown = engine::GameObject::Create("Grenade");
+    thrown.transform().SetPosition(player.EyePosition() + ahead * 0.5f);
+    Grenade& grenadeBody = thrown.AddComponent<Grenade>();
+    grenadeBody.settings = grenade;
+    grenadeBody.velocity = ahead * grenade.throwSpeed + glm::vec3(0.0f, grenade.throwUpSpeed, 0.0f);
+    engine::Trace::Emit("shooter", {{"event", "grenade_thrown"}, {"object", gameObject().name()}});
+    if (hooks.grenadeThrown) hooks.grenadeThrown();
+}
+
+void PlayerWeapons::SelectNext() {
+    const int count = static_cast<int>(weaponOrder.size());
+    for (int step = 1; step < count; ++step) {
+        const int slot = ((current_ < 0 ? 0 : current_) + step) % count;
+        const Weapon* weapon = WeaponAt(slot);
+        if (weapon && weapon->have && !weapon->settings.thrown) {
+            SelectWeapon(slot);
+            return;
+        }
+    }
+}
+
+}  // namespace platform::shooter

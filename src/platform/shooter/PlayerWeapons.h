@@ -1,0 +1,65 @@
+// The player's weapon order and what the player does with it: select,
+// fire along the facing, reload, throw grenades. Reads the touch buttons
+// "Fire" (held), "Reload", "Grenade" and "Next Weapon".
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "platform/shooter/ShooterSettings.h"
+
+namespace platform::shooter {
+
+class PlayerController;
+class Weapon;
+
+class PlayerWeapons : public engine::Behaviour {
+public:
+    static constexpr const char* FIRE_BUTTON = "Fire";
+    static constexpr const char* RELOAD_BUTTON = "Reload";
+    static constexpr const char* GRENADE_BUTTON = "Grenade";
+    static constexpr const char* NEXT_WEAPON_BUTTON = "Next Weapon";
+
+    /// The weapon order; entry GRENADE_WEAPON_INDEX is the thrown grenade. Set by the player's builder.
+    std::vector<engine::Ref<Weapon>> weaponOrder;
+    GrenadeSettings grenade;
+    /// Slot selected at start when the game names no hero.
+    int startWeapon = 1;
+
+    /// The selected slot, -1 before the first selection.
+    int currentWeapon() const { return current_; }
+    Weapon* CurrentWeapon() const;
+    Weapon* WeaponAt(int slot) const;
+    /// The current weapon's loaded rounds (a thrown weapon: its stock); 0 without one.
+    int LoadedRounds() const;
+    /// The current weapon's clip size (0 for a thrown weapon); 0 without one.
+    int ClipSize() const;
+    bool reloading() const { return reloading_; }
+
+    /// Makes the slot current (and owned): its object is shown, the others hidden. False for a slot not in the order.
+    bool SelectWeapon(int slot);
+    /// Every weapon owned, clips full, full ammunition carried.
+    void GiveAllWeapons();
+    /// Sets the ammunition carried for the weapon of that slot (a grenade's whole stock).
+    void SetAmmo(int slot, int amount);
+
+    void Start() override;
+    void Update() override;
+
+private:
+    PlayerController* Player() const;
+    void TryFire(Weapon& weapon);
+    void StartReload();
+    void FinishReload();
+    void ThrowGrenade();
+    void SelectNext();
+
+    int current_ = -1;
+    bool reloading_ = false;
+    double reloadEnd_ = 0;
+    double nextFireTime_ = 0;
+    double nextThrowTime_ = 0;
+};
+
+}  // namespace platform::shooter

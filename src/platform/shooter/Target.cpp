@@ -1,0 +1,24 @@
+// Targets join the level while enabled, so that shots find them without a
+// walk over the scene.
+#include "platform/shooter/Target.h"
+
+#include "engine/Transform.h"
+#include "engine/ui/Collider.h"
+#include "platform/shooter/Level.h"
+
+namespace platform::shooter {
+
+Box Target::Bounds() const {
+    const glm::vec3 feet = transform().position();
+    return Box{feet - glm::vec3(hitRadius, 0.0f, hitRadius), feet + glm::vec3(hitRadius, hitHeight, hitRadius)};
+}
+
+glm::vec3 Target::Center() const { return transform().position() + glm::vec3(0.0f, hitHeight * 0.5f, 0.0f); }
+
+void Target::TouchTriggers() { Level::TouchTriggers(*this, touching_); }
+
+void Target::OnEnable() { Level::Add(*this); }
+
+void Target::OnDisable() { Level::Remove(*this); }
+
+}  // namespace platform::shooter

@@ -1,0 +1,47 @@
+// What shots and blasts can hurt: the player and the NPCs. A target is an
+// upright box standing on its object's position.
+#pragma once
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "platform/shooter/Geometry.h"
+
+namespace engine {
+class Collider;
+}
+
+namespace platform::shooter {
+
+enum class Side { Player, Enemy };
+
+class Target : public engine::Behaviour {
+public:
+    /// Half width of the body's box.
+    float hitRadius = 0.4f;
+    float hitHeight = 1.8f;
+
+    virtual Side side() const = 0;
+    virtual bool IsAlive() const = 0;
+    /// A hit of `amount` coming from the point `source`.
+    virtual void ApplyDamage(float amount, const glm::vec3& source) = 0;
+
+    Box Bounds() const;
+    /// The middle of the body, where shots aim.
+    glm::vec3 Center() const;
+
+    /// Raises OnTriggerEnter on the triggers this body has entered since the last call.
+    void TouchTriggers();
+
+    /// Subclasses that override these call them: they keep the level's list of targets.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::vector<engine::Ref<engine::Collider>> touching_;
+};
+
+}  // namespace platform::shooter
