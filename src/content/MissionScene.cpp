@@ -1,0 +1,141 @@
+// Scene 2: one mission. A walled yard with cover, three spawners whose spawn
+// points are also the enemies' patrol routes, the player, the mission
+// controller and its HUD. Numbers come from the shooter kit's settings.
+#include <array>
+#include <string>
+
+#include "content/EffectLifetime.h"
+#include "content/Scenes.h"
+#include "content/UiBuild.h"
+#include "engine/Resources.h"
+#include "engine/ui/BoxCollider.h"
+#include "engine/ui/Renderer.h"
+#include "mission/GamePlayController.h"
+#include "mission/Instance.h"
+#include "mission/ShooterKitBinding.h"
+#include "platform/shooter/Builders.h"
+#include "platform/shooter/ShooterKit.h"
+#include "platform/shooter/ShooterSettings.h"
+
+namespace content {
+namespace {
+
+constexpr float YARD_HALF = 30.0f;
+const glm::vec3 PLAYER_START{0.0f, 0.0f, -24.0f};
+
+const char* const RIFLEMAN = "Enemies/Rifleman";
+const char* const HEAVY = "Enemies/Heavy";
+const char* const DEATH_EFFECT = "Effects/DeathEffect";
+const char* const GRENADE_PICKUP = "Pickups/GrenadePickup";
+
+platform::shooter::ShooterSettings KitSettings() { return platform::shooter::ShooterSettings{}; }
+
+void BuildYard(engine::GameObject& env) {
+    using platform::shooter::BuildObstacle;
+    const float wall = YARD_HALF + 0.5f;
+    BuildObstacle({0, 1.5f, wall}, {2 * wall, 3, 1}, &env, "WallNorth");
+    BuildObstacle({0, 1.5f, -wall}, {2 * wall, 3, 1}, &env, "WallSouth");
+    BuildObstacle({wall, 1.5f, 0}, {1, 3, 2 * wall}, &env, "WallEast");
+    BuildObstacle({-wall, 1.5f, 0}, {1, 3, 2 * wall}, &env, "WallWest");
+    // Cover: low crates the enemies and the player can hide behind.
+    const std::array<glm::vec3, 6> crates{{{-8, 0.6f, -6}, {8, 0.6f, -6}, {0, 0.6f, 4},
+                                            {-14, 0.6f, 12}, {14, 0.6f, 12}, {0, 0.6f, 18}}};
+    for (std::size_t i = 0; i < crates.size(); ++i)
+        BuildObstacle(crates[i], {2.4f, 1.2f, 2.4f}, &env, "Crate" + std::to_string(i + 1));
+}
+
+/// A spawner with its points on a ring ahead of the player; the ring is also the patrol.
+engine::GameObject& BuildSpawner(const std::string& name, int points, float radius) {
+    auto& object = engine::GameObject::Create(name);
+    auto& spawner = object.AddComponent<Instance>();
+    for (int i = 0; i < points; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(points);
+        auto& point = engine::GameObject::Create("SpawnPoint" + std::to_string(i + 1), &object);
+        point.transform().SetPosition({radius * std::sin(angle), 0.0f, 10.0f + radius * std::cos(angle)});
+        point.AddComponent<engine::Renderer>();
+        auto& marker = point.AddComponent<engine::BoxCollider>();
+        marker.isTrigger = true;  // a marker, never cover
+        spawner.enemiesLocation.emplace_back(&point);
+    }
+    object.SetActive(false);
+    return object;
+}
+
+}  // namespace
+
+void RegisterMissionTemplates(engine::Engine& engine, const GameData&) {
+    engine.resources().RegisterTemplate(RIFLEMAN, [](engine::GameObject* parent) -> engine::GameObject& {
+        return platform::shooter::BuildNpc(KitSettings(), {0, 0, 0}, parent, "Rifleman");
+    });
+    engine.resources().RegisterTemplate(HEAVY, [](engine::GameObject* parent) -> engine::GameObject& {
+        auto settings = KitSettings();
+        settings.npc.hitPoints *= 1.6f;
+        settings.npc.walkSpeed *= 0.75f;
+        settings.npc.damage *= 1.5f;
+        return platform::shooter::BuildNpc(settings, {0, 0, 0}, parent, "Heavy");
+    });
+    engine.resources().RegisterTemplate(DEATH_EFFECT, [](engine::GameObject* parent) -> engine::GameObject& {
+        auto& effect = engine::GameObject::Create("DeathEffect", parent);
+        effect.AddComponent<EffectLifetime>().seconds = 2.0f;
+        return effect;
+    });
+    engine.resources().RegisterTemplate(GRENADE_PICKUP, [](engine::GameObject* parent) -> engine::GameObject& {
+        auto& pickup = engine::GameObject::Create("GrenadePickup", parent);
+        auto& trigger = pickup.AddComponent<engine::BoxCollider>();
+        trigger.isTrigger = true;
+        trigger.size = {1.2f, 1.2f, 1.2f};
+        pickup.AddComponent<engine::Renderer>();
+        return pickup;
+    });
+}
+
+void BuildMissionScene(const GameData&) {
+    auto& env = engine::GameObject::Create("Environment");
+    BuildYard(env);
+    env.SetActive(false);  // the controller switches it on when it is created
+
+    auto& kit = engine::GameObject::Create("ShooterKit").AddComponent<platform::shooter::ShooterKit>();
+    BindShooterKit(kit);
+    platform::shooter::BuildPlayer(KitSettings(), PLAYER_START);
+
+    auto& small = BuildSpawner("SmallSpawner", 4, 8.0f);
+    auto& medium = BuildSpawner("MediumSpawner", 6, 11.0f);
+    auto& large = BuildSpawner("LargeSpawner", 8, 14.0f);
+
+    auto& minimap = engine::GameObject::Create("Minimap");
+    minimap.SetTag("Minimap");
+    minimap.SetActive(false);
+
+    auto& hud = MakeCanvas("MissionHUD");
+    auto& levelText = MakeLabel("LevelText", hud, "", {0, 480});
+    auto& enemyCount = MakeLabel("EnemyCountText", hud, "", {-760, 480});
+    auto& grenadeIcon = MakeRect("GrenadeIcon", hud, {760, 380}, {96, 96});
+    grenadeIcon.AddComponent<engine::Image>();
+    auto& grenadeTimer = MakeLabel("GrenadeTimer", grenadeIcon, "", {0, -70}, {200, 50});
+    grenadeIcon.SetActive(false);
+    auto& levelComplete = MakeScreen("LevelComplete", hud);
+    MakeLabel("Text", levelComplete, "Mission Complete", {0, 0}, {900, 120});
+    auto& levelFailed = MakeScreen("LevelFailed", hud);
+    MakeLabel("Text", levelFailed, "Mission Failed", {0, 0}, {900, 120});
+
+    auto& controllerObject = engine::GameObject::Create("GamePlayController");
+    auto& controller = controllerObject.AddComponent<GamePlayController>();
+    MakeButton("PauseButton", hud, "II", {880, 480}, controller, [&controller] { controller.OnPauseClick(); },
+               {100, 100});
+    controller.env = &env;
+    controller.enemies = {engine::Resources::LoadTemplate(RIFLEMAN), engine::Resources::LoadTemplate(HEAVY)};
+    controller.enemyCountLabel = &enemyCount;
+    controller.levelText = &levelText;
+    controller.smallSpawner = &small;
+    controller.mediumSpawner = &medium;
+    controller.largeSpawner = &large;
+    controller.Minimap = &minimap;
+    controller.deathEffect = engine::Resources::LoadTemplate(DEATH_EFFECT);
+    controller.grenadePickup = engine::Resources::LoadTemplate(GRENADE_PICKUP);
+    controller.grenadeIcon = &grenadeIcon;
+    controller.grenadeTimer = &grenadeTimer;
+    controller.levelComplete = &levelComplete;
+    controller.levelFailed = &levelFailed;
+}
+
+}  // namespace content

@@ -1,0 +1,57 @@
+#include "mission/ShooterKitBinding.h"
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "mission/GamePlayController.h"
+#include "platform/shooter/ShooterKit.h"
+#include "shell/ProfileKeys.h"
+#include "shell/UIManager.h"
+
+using engine::PlayerPrefs;
+
+void BindShooterKit(platform::shooter::ShooterKit& kit) {
+    auto& hooks = kit.hooks;
+    hooks.pausePressed = [] {
+        if (UIManager* ui = UIManager::SharedInstance()) ui->OnPauseGameClicked();
+    };
+    hooks.takeHeal = [] {
+        const int heals = PlayerPrefs::GetInt(profile_keys::HEAL, profile_keys::DEFAULT_HEAL);
+        if (heals < 1) return false;
+        PlayerPrefs::SetInt(profile_keys::HEAL, heals - 1);
+        return true;
+    };
+    hooks.isTutorial = [] {
+        GamePlayController* controller = GamePlayController::SharedInstance();
+        return controller && controller->isTutorial;
+    };
+    hooks.deathFadeFinished = [] {
+        if (GamePlayController* controller = GamePlayController::SharedInstance()) controller->OnGameLose();
+    };
+    hooks.selectedHero = [] {
+        UIManager* ui = UIManager::SharedInstance();
+        return ui ? ui->CurrentSelectedHero() : PlayerPrefs::GetInt(profile_keys::SELECTED_HERO, 0);
+    };
+    hooks.selectedSkin = [] {
+        UIManager* ui = UIManager::SharedInstance();
+        return ui ? ui->CurrentSelectedHeroSkin() : PlayerPrefs::GetInt(profile_keys::SELECTED_SKIN, -1);
+    };
+    hooks.skinTexture = [](int skin) -> std::shared_ptr<engine::Texture2D> {
+        UIManager* ui = UIManager::SharedInstance();
+        // A stored skin index from another build may point past the textures: no skin, not a crash.
+        if (!ui || skin < 0 || static_cast<std::size_t>(skin) >= ui->gunnTextures.size()) return nullptr;
+        return ui->gunnTextures[static_cast<std::size_t>(skin)];
+    };
+    hooks.weaponFired = [] {
+        if (GamePlayController* controller = GamePlayController::SharedInstance()) controller->SouldShoot = true;
+    };
+    hooks.mayEnemiesLook = [] {
+        GamePlayController* controller = GamePlayController::SharedInstance();
+        return controller && controller->SouldShoot;
+    };
+    hooks.bodyRemoved = [] {
+        if (GamePlayController* controller = GamePlayController::SharedInstance()) controller->EnemyKilled();
+    };
+    hooks.grenadeThrown = [] {
+        PlayerPrefs::SetInt(profile_keys::GRENADES,
+                            PlayerPrefs::GetInt(profile_keys::GRENADES, profile_keys::DEFAULT_GRENADES) - 1);
+    };
+}
