@@ -2,8 +2,12 @@
 // decides at each ad point whether an ad is shown. Kept for the whole run.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "ads/AccountTitle.h"
+#include "ads/Location.h"
 #include "engine/Component.h"
 
 namespace AdsSDK {
@@ -18,6 +22,31 @@ public:
     /// Copies the ids of the ad configuration; test mode swaps in the sample units.
     void InitializeIDs();
     bool IsTestEnabled() const;
+    AccountTitle AccountUsed() const;
+
+    /// An interstitial at that screen, if the configuration lists it and its rule lets it through.
+    void ShowAds(Location location);
+    /// Walks the configured interstitial order for a network with an ad ready; then refills.
+    void ShowInterstitial();
+    void CacheInterstitial();
+    /// True when a network took the request; the reward then comes through OnRewardedVideoCompleted.
+    bool ShowRewardedVideo();
+    bool IsRewardedVideoAvailable() const;
+    void VideoWatchedCompletely(int reward);
+    /// Opens the maker's developer page in the store (Brindlewick builds only).
+    void ShowMoreGames();
+    /// Banner slots by index into the configured banner list.
+    void ShowBanner(int index);
+    void HideBanner(int index);
+    /// Whether the slot's banner is meant to be on screen.
+    bool IsBannerShown(int index) const;
+
+    /// Single slot: set (replaced) by each caller before it asks for a video; never cleared here.
+    std::function<void(int)> OnRewardedVideoCompleted;
+
+    // What the run asked for, for summaries and tests.
+    int interstitialRequests = 0;
+    int rewardedRequests = 0;
 
     void Awake() override;
 
@@ -27,6 +56,8 @@ public:
     std::string admobRewardedVideoID;
     std::string unityAdsID;
     std::string appLovinAppID;
+    /// The maker's developer page in the store, a setting of the build.
+    std::string developerPageURL;
     bool isPlayNextAdShown = false;
     bool showPersonalizedAds = true;
 
@@ -34,6 +65,10 @@ public:
     static constexpr const char* TEST_INTERSTITIAL_UNIT = "ca-app-pub-3940256099942544/1033173712";
     static constexpr const char* TEST_REWARDED_UNIT = "ca-app-pub-3940256099942544/5224354917";
     static constexpr const char* PERSONALIZED_ADS_KEY = "personalized_ads";
+    static constexpr const char* VIDEO_FINISHED_LOG = "Rewarded Video Finished!!!";
+
+private:
+    std::vector<bool> bannerShown_;
 };
 
 }  // namespace AdsSDK

@@ -53,6 +53,10 @@ void ApplyConfiguration(RezavazOrod::Configuration& configuration, const nlohman
     Read(block, "welcomeReward", configuration.welcomeReward);
     Read(block, "isCrossPromoEnabled", configuration.isCrossPromoEnabled);
     Read(block, "crossPromoID", configuration.crossPromoID);
+    if (auto it = block.find("accountUsed"); it != block.end()) {
+        if (*it == "Brindlewick" || *it == 0) configuration.accountUsed = AccountTitle::Brindlewick;
+        else Report("accountUsed");
+    }
 }
 
 }  // namespace content

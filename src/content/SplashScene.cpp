@@ -15,7 +15,11 @@ void BuildSplashScene(const GameData& data) {
     // Configuration first: the other managers read it when they start.
     auto& configuration = engine::GameObject::Create("Configuration").AddComponent<RezavazOrod::Configuration>();
     ApplyConfiguration(configuration, data.configuration);
-    engine::GameObject::Create("AdsManager").AddComponent<AdsSDK::AdsManager>();
+    auto& ads = engine::GameObject::Create("AdsManager").AddComponent<AdsSDK::AdsManager>();
+    if (auto it = data.document.find("ads"); it != data.document.end() && it->is_object()) {
+        if (auto page = it->find("developerPage"); page != it->end() && page->is_string())
+            ads.developerPageURL = page->get<std::string>();
+    }
     engine::GameObject::Create("ServerData").AddComponent<AdsSDK::ServerData>();
     engine::GameObject::Create("CrossPromoManager").AddComponent<CrossPromoSDK::CrossPromoManager>();
 

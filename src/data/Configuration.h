@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "ads/AccountTitle.h"
+#include "ads/Banner.h"
 #include "engine/Component.h"
 
 namespace RezavazOrod {
@@ -23,15 +26,19 @@ public:
     int WelcomeReward() const { return welcomeReward; }
     bool IsCrossPromoEnabled() const { return isCrossPromoEnabled; }
     std::int64_t CrossPromoID() const { return crossPromoID; }
+    const std::vector<Banner>& Banners() const { return banners; }
+    AccountTitle AccountUsed() const { return accountUsed; }
 
     std::string iOSAppID;
     std::string title;
     std::string message;
     std::int32_t durationInHours = 0;
     bool isTestEnabled = true;
+    std::vector<Banner> banners;
     std::int32_t videoReward = 0;
     bool isWelcomeRewardEnabled = false;
     std::int32_t welcomeReward = 0;
+    AccountTitle accountUsed = AccountTitle::Brindlewick;
     bool isCrossPromoEnabled = true;
     std::int64_t crossPromoID = 0;
 };

@@ -51,7 +51,7 @@ void ApplicationState::OpenURL(std::string_view url) {
     std::string text(url);
     openedUrls_.push_back(text);
     Trace::Emit("url", {{"url", text}});
-    if (settings_.urlOpener.empty()) return;
+    if (settings_.urlOpener.empty() || text.empty()) return;
     if (!IsLaunchable(text)) {
         Debug::LogWarning("OpenURL: not opening a link of this scheme: " + text);
         return;
