@@ -17,6 +17,8 @@ public:
     int status;
 };
 
+/// `outpost play [--missions N] [--seed S] [--data-dir DIR] [--trace FILE|-] [--platform P]`.
+void RegisterPlayCommand(CLI::App& app);
 /// `outpost secure encrypt TEXT`, `outpost secure decrypt STORED`.
 void RegisterSecureCommand(CLI::App& app);
 /// `outpost adkeys check FILE`.

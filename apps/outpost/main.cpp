@@ -8,6 +8,7 @@
 int main(int argc, char** argv) {
     CLI::App app{"Outpost Strike: the game and the tools for the people who ship it"};
     app.require_subcommand(1);
+    outpost::RegisterPlayCommand(app);
     outpost::RegisterSecureCommand(app);
     outpost::RegisterAdKeysCommand(app);
     outpost::RegisterCatalogueCommand(app);

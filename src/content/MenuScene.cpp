@@ -1,44 +1,149 @@
 // Scene 1: the menu and screen controller with every screen it owns. The
-// screens hang under the controller's object, so they persist with it.
+// screens hang under the controller's object, so they persist with it; their
+// buttons are named after what they do and call the controller's handlers.
+#include <string>
+
 #include "content/Scenes.h"
 #include "content/UiBuild.h"
 #include "engine/Debug.h"
+#include "shell/BackStackController.h"
 #include "shell/UIManager.h"
+#include "ui/PopupView.h"
 
 namespace content {
+namespace {
+
+using Handler = void (UIManager::*)();
+
+engine::Button& HandlerButton(const std::string& name, engine::GameObject& parent, const std::string& label,
+                              glm::vec2 position, UIManager& ui, Handler handler) {
+    engine::Ref<UIManager> target(&ui);
+    return MakeButton(name, parent, label, position, ui, [target, handler] {
+        if (target) (target.get()->*handler)();
+    });
+}
+
+/// A button that opens a screen of the selection flow that has no handler of its own.
+engine::Button& PushButton(const std::string& name, engine::GameObject& parent, const std::string& label,
+                           glm::vec2 position, UIManager& ui, engine::GameObject& screen) {
+    engine::Ref<engine::GameObject> target(&screen);
+    return MakeButton(name, parent, label, position, ui, [target] {
+        if (auto* stack = BackStackController::SharedInstance()) stack->PushScene(target, true);
+    });
+}
+
+void BuildLevelGrid(engine::GameObject& levels, UIManager& ui, int count) {
+    engine::Ref<UIManager> target(&ui);
+    constexpr int COLUMNS = 8;
+    for (int level = 1; level <= count; ++level) {
+        const int row = (level - 1) / COLUMNS;
+        const int column = (level - 1) % COLUMNS;
+        const glm::vec2 position{-700.0f + 200.0f * static_cast<float>(column), 300.0f - 150.0f * static_cast<float>(row)};
+        MakeButton("Level" + std::to_string(level), levels, std::to_string(level), position, ui, [target, level] {
+            if (!target) return;
+            target->SetCurrentSelectedLevel(level);
+            target->OnLevelsMenuNextClicked();
+        }, {160, 120});
+    }
+}
+
+engine::GameObject& BuildPopup(engine::GameObject& canvas, UIManager& ui) {
+    auto& popupObject = MakeScreen("Popup", canvas);
+    auto& popup = popupObject.AddComponent<PopupView>();
+    auto& panel = MakeRect("Panel", popupObject, {0, 0}, {1000, 600});
+    popup.headingText = &MakeLabel("Heading", panel, "", {0, 220}, {900, 80});
+    popup.bodyText = &MakeLabel("Body", panel, "", {0, 40}, {900, 200});
+    const char* names[] = {"LeftButton", "MiddleButton", "RightButton"};
+    engine::Ref<engine::Button>* buttons[] = {&popup.leftButton, &popup.middleButton, &popup.rightButton};
+    engine::Ref<engine::Text>* labels[] = {&popup.leftButtonText, &popup.middleButtonText, &popup.rightButtonText};
+    for (int i = 0; i < 3; ++i) {
+        auto& button = MakeButton(names[i], panel, "", {-320.0f + 320.0f * static_cast<float>(i), -200.0f}, ui, nullptr,
+                                  {280, 100});
+        *buttons[i] = &button;
+        *labels[i] = button.gameObject().transform().Find("Text")->gameObject().GetComponent<engine::Text>();
+    }
+    popupObject.SetActive(false);
+    return popupObject;
+}
+
+}  // namespace
 
 void BuildMenuScene(const GameData& data) {
     auto& root = engine::GameObject::Create("UIManager");
     auto& ui = root.AddComponent<UIManager>();
     ui.numberOfLevels = data.numberOfLevels;
+    ui.socialPageURL = data.socialPageURL;
     if (!CurrencyCulture::FromName(data.culture, ui.culture))
         engine::Debug::LogWarning("game data: unknown culture " + data.culture + "; using en-US");
 
     auto& canvas = MakeCanvas("Canvas", &root);
+
     auto& mainMenu = MakeScreen("MainMenu", canvas);
     ui.mainMenu = &mainMenu;
     ui.playerCashText.emplace_back(&MakeLabel("CashText", mainMenu, "", {700, 470}));
+    MakeLabel("Title", mainMenu, "OUTPOST STRIKE", {0, 380}, {1000, 120});
+    HandlerButton("PlayButton", mainMenu, "Play", {0, 150}, ui, &UIManager::OnMainMenuPlayNextClicked);
+    HandlerButton("StoreButton", mainMenu, "Store", {0, 10}, ui, &UIManager::OnMainMenuStoreClicked);
+    HandlerButton("EarnCashButton", mainMenu, "Earn Cash", {-420, 10}, ui, &UIManager::OnMainMenuEarnCashClicked);
+    HandlerButton("GetCashButton", mainMenu, "Free Coins", {-420, -130}, ui, &UIManager::OnGetCash);
+    HandlerButton("SurpriseButton", mainMenu, "Surprise", {-420, -270}, ui, &UIManager::OnGetSurpriseCash);
+    HandlerButton("MoreGamesButton", mainMenu, "More Games", {420, 10}, ui, &UIManager::OnMainMenuMoreGamesClicked);
+    HandlerButton("RateUsButton", mainMenu, "Rate Us", {420, -130}, ui, &UIManager::OnMainMenuRateUsClicked);
+    HandlerButton("LikeUsButton", mainMenu, "Like Us", {420, -270}, ui, &UIManager::OnMainMenuLikeUsClicked);
+
+    auto& heroes = MakeScreen("UserHeroSelectionMenu", canvas);
+    ui.userHeroSelectionMenu = &heroes;
+    MakeLabel("Title", heroes, "Choose Your Hero", {0, 420}, {900, 100});
+    HandlerButton("NextButton", heroes, "Next", {700, -420}, ui, &UIManager::OnUserHeroSelectionNextClicked);
+    HandlerButton("BackButton", heroes, "Back", {-700, -420}, ui, &UIManager::OnMenuBackClicked);
+    PushButton("HeroesButton", mainMenu, "Heroes", {0, -130}, ui, heroes);
+
+    auto& levels = MakeScreen("LevelsMenu", canvas);
+    MakeLabel("Title", levels, "Choose a Mission", {0, 460}, {900, 100});
+    BuildLevelGrid(levels, ui, data.numberOfLevels);
+    HandlerButton("BackButton", levels, "Back", {-700, -420}, ui, &UIManager::OnMenuBackClicked);
+
+    auto& skins = MakeScreen("GunSkinStore", canvas);
+    ui.gunSkinStore = &skins;
+    MakeLabel("Title", skins, "Gun Skins", {0, 420}, {900, 100});
+    PushButton("NextButton", skins, "Next", {700, -420}, ui, levels);
+    HandlerButton("BackButton", skins, "Back", {-700, -420}, ui, &UIManager::OnMenuBackClicked);
+
+    auto& store = MakeScreen("StoreMenu", canvas);
+    ui.storeMenu = &store;
+    MakeLabel("Title", store, "Store", {0, 420}, {900, 100});
+    HandlerButton("BackButton", store, "Back", {-700, -420}, ui, &UIManager::OnMenuBackClicked);
 
     auto& paused = MakeScreen("GamePausedMenu", canvas);
-    MakeLabel("Title", paused, "Paused", {0, 300});
     ui.gamePausedMenu = &paused;
+    MakeLabel("Title", paused, "Paused", {0, 300});
+    HandlerButton("ResumeButton", paused, "Resume", {0, 100}, ui, &UIManager::OnPauseMenuResumeClicked);
+    HandlerButton("RestartButton", paused, "Restart", {0, -40}, ui, &UIManager::OnLevelRestartClicked);
+    HandlerButton("MainMenuButton", paused, "Main Menu", {0, -180}, ui, &UIManager::OnMainMenuClicked);
 
     auto& clear = MakeScreen("LevelClearMenu", canvas);
-    MakeLabel("Title", clear, "Mission Complete", {0, 350});
     ui.levelClearMenu = &clear;
+    MakeLabel("Title", clear, "Mission Complete", {0, 350});
+    HandlerButton("PlayNextButton", clear, "Play Next", {300, -350}, ui, &UIManager::OnLevelClearPlayNextClicked);
+    HandlerButton("MainMenuButton", clear, "Main Menu", {-300, -350}, ui, &UIManager::OnMainMenuClicked);
 
     auto& failed = MakeScreen("LevelFailedMenu", canvas);
-    MakeLabel("Title", failed, "Mission Failed", {0, 350});
     ui.levelFailedMenu = &failed;
+    MakeLabel("Title", failed, "Mission Failed", {0, 350});
+    HandlerButton("RestartButton", failed, "Restart", {300, -350}, ui, &UIManager::OnLevelRestartClicked);
+    HandlerButton("MainMenuButton", failed, "Main Menu", {-300, -350}, ui, &UIManager::OnMainMenuClicked);
 
     auto& gamePlay = MakeScreen("GamePlayMenu", canvas);
-    ui.gamePlayMenu = &gamePlay;
+    ui.gamePlayMenu = &gamePlay;  // a frame only: the mission's own HUD carries the pause button
+
+    ui.popupGO = &BuildPopup(canvas, ui);
 
     auto& loading = MakeScreen("LoadingPanel", canvas);
     MakeLabel("Text", loading, "Loading...", {0, 0});
     ui.loadingPanel = &loading;
 
-    for (auto* screen : {&paused, &clear, &failed, &gamePlay, &loading}) screen->SetActive(false);
+    for (auto* screen : {&heroes, &levels, &skins, &store, &paused, &clear, &failed, &gamePlay, &loading})
+        screen->SetActive(false);
 }
 
 }  // namespace content

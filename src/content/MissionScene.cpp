@@ -13,6 +13,7 @@
 #include "mission/GamePlayController.h"
 #include "mission/Instance.h"
 #include "mission/ShooterKitBinding.h"
+#include "mission/TutorialController.h"
 #include "platform/shooter/Builders.h"
 #include "platform/shooter/ShooterKit.h"
 #include "platform/shooter/ShooterSettings.h"
@@ -61,6 +62,36 @@ engine::GameObject& BuildSpawner(const std::string& name, int points, float radi
     return object;
 }
 
+/// The tutorial's own canvas: hint panel, play button and the elements the hints
+/// point at all hang under the kept controller, so they outlive the scene with it.
+void BuildTutorial(const GameData& data) {
+    auto& canvas = MakeCanvas("TutorialCanvas");
+    auto& tutorial = canvas.AddComponent<TutorialController>();
+    auto& panel = MakeRect("HintPanel", canvas, {0, 300}, {1200, 160});
+    panel.AddComponent<engine::Image>();
+    tutorial.txtTutorial = &MakeLabel("HintText", panel, "", {0, 0}, {1150, 140});
+    tutorial.hintPanel = &panel;
+    panel.SetActive(false);
+    const std::array<std::pair<const char*, glm::vec2>, 5> places{{{"MoveStick", {-700, -350}},
+                                                                   {"LookArea", {600, -100}},
+                                                                   {"FireButton", {760, -350}},
+                                                                   {"HealButton", {560, -420}},
+                                                                   {"PlayHint", {0, -300}}}};
+    for (const TutorialHint& hint : data.tutorialHints) {
+        glm::vec2 place{0, 0};
+        for (const auto& [name, position] : places)
+            if (hint.element == name) place = position;
+        auto& element = MakeImage(hint.element, canvas, place, {160, 160});
+        tutorial.tutorialObjects.push_back({hint.text, &element.gameObject(), hint.delay});
+    }
+    engine::Ref<TutorialController> target(&tutorial);
+    auto& play = MakeButton("PlayButton", canvas, "PLAY", {0, -300}, tutorial, [target] {
+        if (target) target->EndTutorial();
+    });
+    tutorial.playButton = &play.gameObject();
+    play.gameObject().SetActive(false);
+}
+
 }  // namespace
 
 void RegisterMissionTemplates(engine::Engine& engine, const GameData&) {
@@ -89,7 +120,8 @@ void RegisterMissionTemplates(engine::Engine& engine, const GameData&) {
     });
 }
 
-void BuildMissionScene(const GameData&) {
+void BuildMissionScene(const GameData& data) {
+    BuildTutorial(data);
     auto& env = engine::GameObject::Create("Environment");
     BuildYard(env);
     env.SetActive(false);  // the controller switches it on when it is created

@@ -9,6 +9,7 @@
 #include "engine/Shared.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "mission/Instance.h"
+#include "mission/TutorialController.h"
 #include "shell/ProfileKeys.h"
 #include "shell/UIManager.h"
 
@@ -32,6 +33,9 @@ const engine::MessageTable* GamePlayController::Messages() const {
 
 void GamePlayController::Start() {
     isTutorial = PlayerPrefs::GetInt(profile_keys::TUTORIAL, 1) == 1;
+    if (isTutorial) {
+        if (TutorialController* tutorial = TutorialController::SharedInstance()) tutorial->StartTutorial();
+    }
     StartLevel();
     UpdateKillLabel();
 }

@@ -1,6 +1,14 @@
 #include "shell/UIManager.h"
 
+#include "ads/AdsManager.h"
+#include "analytics/AnalyticsManager.h"
 #include "engine/Objects.h"
+#include "engine/Random.h"
+#include "engine/app/Application.h"
+#include "shell/AudioManager.h"
+#include "shell/BackStackController.h"
+#include "ui/PopupView.h"
+#include "ui/RateUs.h"
 #include "engine/SceneManager.h"
 #include "engine/Shared.h"
 #include "engine/Time.h"
@@ -17,8 +25,155 @@ const engine::MessageTable* UIManager::Messages() const {
     static const auto table = engine::MessageTableFor<UIManager>()
                                   .Call("ShowLevelClear", &UIManager::ShowLevelClear)
                                   .Call("ShowLevelFailed", &UIManager::ShowLevelFailed)
-                                  .Call("OnPauseGameClicked", &UIManager::OnPauseGameClicked);
+                                  .Call("OnPauseGameClicked", &UIManager::OnPauseGameClicked)
+                                  .Call("ToggleGamePause", &UIManager::ToggleGamePause);
     return &table;
+}
+
+namespace {
+
+AdsSDK::AdsManager* Ads() { return AdsSDK::AdsManager::SharedInstance(); }
+BackStackController* Stack() { return BackStackController::SharedInstance(); }
+
+void ShowBanner(int index) {
+    if (auto* ads = Ads()) ads->ShowBanner(index);
+}
+void HideBanner(int index) {
+    if (auto* ads = Ads()) ads->HideBanner(index);
+}
+void Interstitial(Location location) {
+    if (auto* ads = Ads()) ads->ShowAds(location);
+}
+void SetActive(const engine::Ref<engine::GameObject>& screen, bool active) {
+    if (screen) screen->SetActive(active);
+}
+bool Shown(const engine::Ref<engine::GameObject>& screen) { return screen && screen->activeSelf(); }
+
+}  // namespace
+
+// First becoming active in the menu scene (the kept controller never starts again).
+void UIManager::Start() {
+    for (auto* screen : {&gunSkinStore, &userHeroSelectionMenu, &gamePausedMenu, &levelClearMenu, &levelFailedMenu,
+                         &gamePlayMenu, &loadingPanel, &storeMenu})
+        SetActive(*screen, false);
+    if (auto* stack = Stack()) stack->PushScene(mainMenu, false);
+    HideBanner(1);
+    ShowBanner(0);
+    UpdatePlayerCashText(PlayerCash());
+    if (auto* audio = AudioManager::SharedInstance()) audio->PlayMenuBGSound(0);
+}
+
+void UIManager::Click() {
+    if (auto* audio = AudioManager::SharedInstance()) audio->PlayButtonClickedSound();
+}
+
+void UIManager::OnMainMenuPlayNextClicked() {
+    Click();
+    if (auto* stack = Stack()) stack->PushScene(gunSkinStore, true);
+    Interstitial(Location::PlayNext);
+    HideBanner(0);
+    ShowBanner(1);
+}
+
+void UIManager::OnUserHeroSelectionNextClicked() {
+    Click();
+    if (auto* stack = Stack()) stack->PushScene(gunSkinStore, true);
+}
+
+void UIManager::OnLevelsMenuNextClicked() {
+    Click();
+    LoadSceneAsync(MISSION_SCENE, nullptr);
+    if (auto* stack = Stack()) stack->Replace(gamePlayMenu);
+}
+
+void UIManager::OnMainMenuStoreClicked() {
+    Click();
+    if (auto* analytics = AnalyticsManager::SharedInstance()) analytics->StoreOpened();
+    if (auto* stack = Stack()) stack->PushScene(storeMenu, true);
+}
+
+void UIManager::OnMainMenuMoreGamesClicked() {
+    Click();
+    if (auto* ads = Ads()) ads->ShowMoreGames();
+}
+
+void UIManager::OnMainMenuEarnCashClicked() {
+    Click();
+    auto* ads = Ads();
+    if (!ads) return;
+    engine::Ref<UIManager> self(this);
+    ads->OnRewardedVideoCompleted = [self](int reward) {
+        if (self) self->SetPlayerCash(self->PlayerCash() + reward);
+    };
+    ads->ShowRewardedVideo();
+}
+
+void UIManager::OnMainMenuRateUsClicked() {
+    Click();
+    if (auto* rateUs = RateUs::SharedInstance()) rateUs->ShowRateUs(false);
+}
+
+void UIManager::OnMainMenuLikeUsClicked() {
+    Click();
+    engine::Application::OpenURL(socialPageURL);
+}
+
+void UIManager::OnMenuBackClicked() {
+    Click();
+    if (auto* stack = Stack()) {
+        stack->PopScene();
+        if (stack->Peak() && stack->Peak() == mainMenu.get()) {
+            ShowBanner(0);
+            HideBanner(1);
+        }
+    }
+    Interstitial(Location::Back);
+}
+
+void UIManager::RewardPopup(const std::string& body) {
+    ShowPopup("Reward", body, "Claim", [](engine::GameObject&) {}, "", nullptr, "", nullptr);
+}
+
+void UIManager::OnGetCash() {
+    auto* ads = Ads();
+    if (!ads) return;
+    engine::Ref<UIManager> self(this);
+    ads->OnRewardedVideoCompleted = [self](int) {
+        if (!self) return;
+        self->SetPlayerCash(self->PlayerCash() + GET_CASH_REWARD);
+        self->RewardPopup("You have got 150 coins");
+    };
+    ads->ShowRewardedVideo();
+}
+
+void UIManager::OnGetSurpriseCash() {
+    auto* ads = Ads();
+    if (!ads) return;
+    engine::Ref<UIManager> self(this);
+    ads->OnRewardedVideoCompleted = [self](int) {
+        if (!self) return;
+        if (engine::Random::Range(0, 2) == 1) {
+            PlayerPrefs::SetInt(profile_keys::GRENADES,
+                                PlayerPrefs::GetInt(profile_keys::GRENADES, profile_keys::DEFAULT_GRENADES) + 1);
+            self->RewardPopup("You have got 1 grenade");
+        } else {
+            PlayerPrefs::SetInt(profile_keys::HEAL, PlayerPrefs::GetInt(profile_keys::HEAL, profile_keys::DEFAULT_HEAL) + 1);
+            self->RewardPopup("You have got 1 medkit");
+        }
+    };
+    ads->ShowRewardedVideo();
+}
+
+void UIManager::ShowPopup(const std::string& heading, const std::string& body, const std::string& buttonTitle1,
+                          PopupCallback buttonClickEvent1, const std::string& buttonTitle2,
+                          PopupCallback buttonClickEvent2, const std::string& buttonTitle3,
+                          PopupCallback buttonClickEvent3) {
+    if (!popupGO) return;
+    auto* popup = popupGO->GetComponent<PopupView>();
+    if (!popup) return;
+    popup->Init(heading, body, buttonTitle1, std::move(buttonClickEvent1), buttonTitle2, std::move(buttonClickEvent2),
+                buttonTitle3, std::move(buttonClickEvent3));
+    if (auto* stack = Stack()) stack->PushScene(popupGO, false);
 }
 
 int UIManager::PlayerCash() const { return PlayerPrefs::GetInt(profile_keys::CASH, 0); }
@@ -76,18 +231,72 @@ void UIManager::HideLoadingPanel() {
 }
 
 void UIManager::ShowLevelClear() {
-    if (!levelClearMenu || levelClearMenu->activeSelf()) return;
+    if (Shown(levelClearMenu)) return;
+    if (auto* audio = AudioManager::SharedInstance()) audio->PlayGameCompleteSound();
     engine::Time::SetTimeScale(0);
-    levelClearMenu->SetActive(true);
+    SetActive(levelClearMenu, true);
+    RateUs* rateUs = RateUs::SharedInstance();
+    if (rateUs) ++rateUs->GamePlayNumber;
+    const bool rateUsOpened = rateUs && rateUs->ShowRateUsAtLevel({2});
+    if (!rateUsOpened) Interstitial(Location::LevelClear);
+    if (rateUs) rateUs->ShowRateUsAtLevel({3, 5});
 }
 
 void UIManager::ShowLevelFailed() {
-    if (!levelFailedMenu || levelFailedMenu->activeSelf()) return;
+    if (Shown(levelFailedMenu)) return;
+    if (auto* audio = AudioManager::SharedInstance()) audio->PlayGameOverSound();
     engine::Time::SetTimeScale(0);
-    levelFailedMenu->SetActive(true);
+    SetActive(levelFailedMenu, true);
+    Interstitial(Location::LevelFailed);
 }
 
 void UIManager::OnPauseGameClicked() {
+    Click();
     engine::Time::SetTimeScale(0);
-    if (gamePausedMenu) gamePausedMenu->SetActive(true);
+    SetActive(gamePausedMenu, true);
+    Interstitial(Location::Paused);
+}
+
+void UIManager::OnPauseMenuResumeClicked() {
+    Click();
+    engine::Time::SetTimeScale(1);
+    SetActive(gamePausedMenu, false);
+}
+
+void UIManager::ToggleGamePause() {
+    if (Shown(levelClearMenu) || Shown(levelFailedMenu)) return;
+    if (Shown(gamePausedMenu)) OnPauseMenuResumeClicked();
+    else OnPauseGameClicked();
+}
+
+void UIManager::OnLevelRestartClicked() {
+    Click();
+    engine::Time::SetTimeScale(1);
+    SetActive(gamePausedMenu, false);
+    SetActive(levelClearMenu, false);
+    SetActive(levelFailedMenu, false);
+    LoadSceneAsync(MISSION_SCENE, nullptr);
+}
+
+void UIManager::OnLevelClearPlayNextClicked() {
+    engine::Time::SetTimeScale(1);
+    Click();
+    if (CurrentSelectedLevel() < numberOfLevels) SetCurrentSelectedLevel(CurrentSelectedLevel() + 1);
+    SetActive(levelClearMenu, false);
+    LoadSceneAsync(MISSION_SCENE, nullptr);
+}
+
+void UIManager::OnMainMenuClicked() {
+    Click();
+    engine::Time::SetTimeScale(1);
+    SetActive(gamePausedMenu, false);
+    SetActive(levelClearMenu, false);
+    SetActive(levelFailedMenu, false);
+    SetActive(gamePlayMenu, false);
+    if (auto* stack = Stack()) stack->ReplaceAllWithScene(mainMenu);
+    HideBanner(1);
+    ShowBanner(0);
+    Interstitial(Location::MainMenu);
+    LoadSceneAsync(MENU_SCENE, nullptr);
+    if (auto* audio = AudioManager::SharedInstance()) audio->PlayMenuBGSound(0);
 }

@@ -40,12 +40,37 @@ public:
     void ShowLoadingPanel();
     void HideLoadingPanel();
 
-    // Result and pause screens over the mission.
+    // Main menu and selection screens.
+    void OnMainMenuPlayNextClicked();
+    void OnUserHeroSelectionNextClicked();
+    void OnLevelsMenuNextClicked();
+    void OnMainMenuStoreClicked();
+    void OnMainMenuMoreGamesClicked();
+    void OnMainMenuEarnCashClicked();
+    void OnMainMenuLikeUsClicked();
+    void OnMainMenuRateUsClicked();
+    void OnMenuBackClicked();
+    void OnGetCash();
+    void OnGetSurpriseCash();
+
+    // Mission screens.
+    void OnPauseGameClicked();
+    void OnPauseMenuResumeClicked();
+    void ToggleGamePause();
     void ShowLevelClear();
     void ShowLevelFailed();
-    void OnPauseGameClicked();
+    void OnLevelRestartClicked();
+    void OnLevelClearPlayNextClicked();
+    void OnMainMenuClicked();
+
+    using PopupCallback = std::function<void(engine::GameObject& popup)>;
+    /// Fills the one popup and pushes it over the current screen.
+    void ShowPopup(const std::string& heading, const std::string& body, const std::string& buttonTitle1,
+                   PopupCallback buttonClickEvent1, const std::string& buttonTitle2, PopupCallback buttonClickEvent2,
+                   const std::string& buttonTitle3, PopupCallback buttonClickEvent3);
 
     void Awake() override;
+    void Start() override;
     const engine::MessageTable* Messages() const override;
 
     // Scene settings.
@@ -56,15 +81,28 @@ public:
     /// The device's culture for money; United States English unless the settings say otherwise.
     CurrencyCulture culture;
 
+    /// The maker's social page, a setting of the build.
+    std::string socialPageURL;
+
     // Screens.
     engine::Ref<engine::GameObject> mainMenu;
+    engine::Ref<engine::GameObject> userHeroSelectionMenu;
+    engine::Ref<engine::GameObject> gunSkinStore;
+    engine::Ref<engine::GameObject> storeMenu;
+    engine::Ref<engine::GameObject> popupGO;
     engine::Ref<engine::GameObject> gamePausedMenu;
     engine::Ref<engine::GameObject> levelClearMenu;
     engine::Ref<engine::GameObject> levelFailedMenu;
     engine::Ref<engine::GameObject> gamePlayMenu;
     engine::Ref<engine::GameObject> loadingPanel;
 
+    static constexpr int MENU_SCENE = 1;
+    static constexpr int MISSION_SCENE = 2;
+    static constexpr int GET_CASH_REWARD = 150;
+
 private:
+    void Click();
+    void RewardPopup(const std::string& body);
     engine::Routine SceneLoader(int buildIndex, std::string sceneName, SceneLoaded OnSceneLoaded);
 
     int currentSelectedLevel_ = 0;

@@ -1,0 +1,124 @@
+#include "content/PlaySession.h"
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <system_error>
+
+#include "ads/AdsManager.h"
+#include "analytics/AnalyticsManager.h"
+#include "content/Autoplayer.h"
+#include "content/GameData.h"
+#include "content/Scenes.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Trace.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "shell/ProfileKeys.h"
+
+namespace content {
+namespace {
+
+/// A fresh folder under the system's temporary directory, removed with this object.
+class TemporaryDataDir {
+public:
+    TemporaryDataDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "outpost-play-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TemporaryDataDir() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace
+
+std::string PlaySummary::Text() const {
+    std::ostringstream out;
+    out << "missions won: " << missionsWon << "\n"
+        << "missions lost: " << missionsLost << "\n"
+        << "cash: " << cashBefore << " -> " << cashAfter << "\n"
+        << "interstitial requests: " << interstitialRequests << "\n"
+        << "rewarded requests: " << rewardedRequests << "\n"
+        << "analytics events: " << analyticsEvents << "\n"
+        << "simulated time: " << static_cast<long long>(simulatedSeconds) << " s in " << frames << " frames\n";
+    if (!error.empty()) out << "stopped: " << error << "\n";
+    return out.str();
+}
+
+PlaySummary RunPlaySession(const PlayOptions& options) {
+    PlaySummary summary;
+    std::optional<TemporaryDataDir> temporary;
+    std::filesystem::path dataDir = options.dataDir;
+    if (dataDir.empty()) {
+        temporary.emplace();
+        dataDir = temporary->path();
+        if (dataDir.empty()) {
+            summary.error = "cannot make a temporary data folder";
+            return summary;
+        }
+    }
+
+    std::unique_ptr<engine::TraceFile> trace;
+    if (!options.tracePath.empty()) {
+        trace = std::make_unique<engine::TraceFile>(options.tracePath);
+        if (!trace->ok()) {
+            summary.error = "cannot write the trace to " + options.tracePath;
+            return summary;
+        }
+    }
+
+    engine::EngineSettings settings;
+    settings.seed = options.seed;
+    settings.dataDir = dataDir;
+    settings.assetsDir = options.assetsDir;
+    settings.application.platform = options.platform;
+    {
+        engine::Engine engine(settings);
+        const GameData data = GameData::Load(engine.resources().assetsDir());
+        RegisterGameScenes(engine, data);
+        summary.cashBefore = engine::PlayerPrefs::GetInt(profile_keys::CASH, 0);
+        engine.LoadFirstScene(SPLASH_SCENE);
+
+        Autoplayer player(options.missions);
+        int lastPlayed = -1;
+        while (player.Tick(engine)) {
+            if (engine::Time::realtimeSinceStartup() >= options.maxSeconds) {
+                summary.error = "gave up after " + std::to_string(static_cast<long long>(options.maxSeconds)) +
+                                " simulated seconds (" + player.activity() + ")";
+                break;
+            }
+            engine.Step();
+            if (options.progress && (player.stats().missionsPlayed() != lastPlayed || engine::Time::frameCount() % 600 == 0)) {
+                lastPlayed = player.stats().missionsPlayed();
+                *options.progress << "\rmission " << std::min(lastPlayed + 1, options.missions) << "/" << options.missions
+                                  << "  " << player.activity() << "  t=" << static_cast<long long>(engine::Time::realtimeSinceStartup())
+                                  << " s   " << std::flush;
+            }
+        }
+        if (options.progress) *options.progress << "\n";
+
+        summary.missionsWon = player.stats().missionsWon;
+        summary.missionsLost = player.stats().missionsLost;
+        summary.cashAfter = engine::PlayerPrefs::GetInt(profile_keys::CASH, 0);
+        if (auto* ads = AdsSDK::AdsManager::SharedInstance()) {
+            summary.interstitialRequests = ads->interstitialRequests;
+            summary.rewardedRequests = ads->rewardedRequests;
+        }
+        if (auto* analytics = AnalyticsManager::SharedInstance())
+            summary.analyticsEvents = static_cast<int>(analytics->service().sentCount());
+        summary.simulatedSeconds = engine::Time::realtimeSinceStartup();
+        summary.frames = engine::Time::frameCount();
+        engine.Quit();
+    }
+    return summary;
+}
+
+}  // namespace content

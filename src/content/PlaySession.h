@@ -1,0 +1,49 @@
+// A whole headless run of the game on the virtual clock, driven by the
+// autoplayer: what `outpost play` does, callable in-process by tests.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+#include "engine/app/Application.h"
+
+namespace content {
+
+struct PlayOptions {
+    int missions = 3;
+    std::uint64_t seed = 1;
+    /// Kept between runs, so that a second run continues the profile; empty: a fresh temporary folder.
+    std::filesystem::path dataDir;
+    /// Trace lines to this file, or "-" for standard output; empty: no trace.
+    std::string tracePath;
+    engine::RuntimePlatform platform = engine::RuntimePlatform::Android;
+    std::filesystem::path assetsDir;  // empty: the shipped assets
+    /// Simulated seconds after which a run that has not finished is given up.
+    double maxSeconds = 3600.0;
+    /// Writes a progress line to this stream while running (a terminal); nullptr: none.
+    std::ostream* progress = nullptr;
+};
+
+struct PlaySummary {
+    int missionsWon = 0;
+    int missionsLost = 0;
+    int cashBefore = 0;
+    int cashAfter = 0;
+    int interstitialRequests = 0;
+    int rewardedRequests = 0;
+    int analyticsEvents = 0;
+    double simulatedSeconds = 0;
+    std::uint64_t frames = 0;
+    /// Empty when the run completed; otherwise why it stopped.
+    std::string error;
+
+    /// The summary as printed at the end of a run.
+    std::string Text() const;
+};
+
+/// Plays the run; never throws for a game-level failure (see PlaySummary::error).
+PlaySummary RunPlaySession(const PlayOptions& options);
+
+}  // namespace content

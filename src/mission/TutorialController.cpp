@@ -1,0 +1,60 @@
+#include "mission/TutorialController.h"
+
+#include "engine/Shared.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "mission/GamePlayController.h"
+#include "shell/ProfileKeys.h"
+
+TutorialController* TutorialController::SharedInstance() { return engine::SharedSlot<TutorialController>::Get(); }
+
+void TutorialController::Awake() { engine::SharedSlot<TutorialController>::Claim(*this, true); }
+
+const engine::MessageTable* TutorialController::Messages() const {
+    static const auto table = engine::MessageTableFor<TutorialController>().Call("ResetText", &TutorialController::ResetText);
+    return &table;
+}
+
+void TutorialController::ShowHint(const TutorialObject& hint) {
+    if (hintPanel) hintPanel->SetActive(true);
+    if (txtTutorial) txtTutorial->text = hint.tutorialText;
+    CancelInvoke("ResetText");
+    Invoke("ResetText", hint.delay);
+    if (hint.animatingObject) hint.animatingObject->SetActive(true);
+}
+
+void TutorialController::StartTutorial() {
+    if (tutorialObjects.empty()) {
+        // Nothing to explain: the play button is all there is.
+        if (playButton) playButton->SetActive(true);
+        return;
+    }
+    for (auto& hint : tutorialObjects)
+        if (hint.animatingObject) hint.animatingObject->SetActive(false);
+    ShowHint(tutorialObjects.front());
+}
+
+void TutorialController::ResetText() {
+    if (currentStep >= 0 && static_cast<std::size_t>(currentStep) < tutorialObjects.size()) {
+        auto& element = tutorialObjects[static_cast<std::size_t>(currentStep)].animatingObject;
+        if (element) element->transform().localScale = {1.0f, 1.0f, 0.0f};
+    }
+    if (txtTutorial) txtTutorial->text.clear();
+    if (hintPanel) hintPanel->SetActive(false);
+    ShowNextStep();
+}
+
+void TutorialController::ShowNextStep() {
+    ++currentStep;
+    // The last entry is never shown as a hint: its place is the play button's.
+    if (currentStep >= static_cast<int>(tutorialObjects.size()) - 1) {
+        if (playButton) playButton->SetActive(true);
+        return;
+    }
+    ShowHint(tutorialObjects[static_cast<std::size_t>(currentStep)]);
+}
+
+void TutorialController::EndTutorial() {
+    engine::PlayerPrefs::SetInt(profile_keys::TUTORIAL, 0);
+    if (playButton) playButton->SetActive(false);
+    if (GamePlayController* controller = GamePlayController::SharedInstance()) controller->OnGameWin();
+}

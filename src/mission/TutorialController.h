@@ -1,0 +1,41 @@
+// The first mission's hints: a fixed sequence of texts, each with an element
+// of the screen it explains, then a play button that ends the tutorial for
+// good and counts as a cleared mission. Kept for the whole run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/ui/Text.h"
+
+struct TutorialObject {
+    std::string tutorialText;
+    engine::Ref<engine::GameObject> animatingObject;
+    /// Scaled seconds the hint stays.
+    float delay = 0;
+};
+
+class TutorialController : public engine::Behaviour {
+public:
+    static TutorialController* SharedInstance();
+
+    engine::Ref<engine::Text> txtTutorial;
+    engine::Ref<engine::GameObject> hintPanel;
+    std::vector<TutorialObject> tutorialObjects;
+    engine::Ref<engine::GameObject> playButton;
+    int currentStep = 0;
+
+    void StartTutorial();
+    void ResetText();
+    void ShowNextStep();
+    void EndTutorial();
+
+    void Awake() override;
+    const engine::MessageTable* Messages() const override;
+
+private:
+    void ShowHint(const TutorialObject& hint);
+};

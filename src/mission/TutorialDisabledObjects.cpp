@@ -1,0 +1,10 @@
+#include "mission/TutorialDisabledObjects.h"
+
+#include "engine/GameObject.h"
+#include "mission/GamePlayController.h"
+
+void TutorialDisabledObjects::Start() {
+    GamePlayController* controller = GamePlayController::SharedInstance();
+    const bool tutorial = controller && controller->isTutorial;
+    gameObject().SetActive(val == tutorial);
+}

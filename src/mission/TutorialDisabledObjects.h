@@ -1,0 +1,12 @@
+// Shows its object only in the kind of mission it belongs to: val true for
+// the tutorial only, val false for normal play only.
+#pragma once
+
+#include "engine/Component.h"
+
+class TutorialDisabledObjects : public engine::Behaviour {
+public:
+    bool val = false;
+
+    void Start() override;
+};

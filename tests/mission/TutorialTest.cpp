@@ -1,0 +1,82 @@
+// The tutorial's hint sequence and its end.
+#include <gtest/gtest.h>
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Text.h"
+#include "mission/TutorialController.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class Tutorial : public testing_support::EngineTest {
+protected:
+    void Build(const std::vector<float>& delays) {
+        auto& root = Make("Tutorial");
+        tutorial = &root.AddComponent<TutorialController>();
+        auto& panel = Make("HintPanel", &root);
+        tutorial->txtTutorial = &panel.AddComponent<engine::Text>();
+        tutorial->hintPanel = &panel;
+        for (std::size_t i = 0; i < delays.size(); ++i) {
+            auto& element = Make("Element" + std::to_string(i), &root);
+            tutorial->tutorialObjects.push_back({"hint " + std::to_string(i), &element, delays[i]});
+        }
+        auto& play = Make("PlayButton", &root);
+        play.SetActive(false);
+        tutorial->playButton = &play;
+    }
+    std::string Hint() const { return tutorial->hintPanel->activeSelf() ? tutorial->txtTutorial->text : "-"; }
+    bool PlayShown() const { return tutorial->playButton->activeSelf(); }
+
+    TutorialController* tutorial = nullptr;
+};
+
+TEST_F(Tutorial, EachHintStaysForItsDelayAndTheLastEntryIsThePlayButtonsPlace) {
+    Build({3, 5, 2, 9});
+    tutorial->StartTutorial();
+    struct Moment {
+        double at;
+        const char* hint;
+        bool play;
+    };
+    double now = 0;
+    for (const Moment& m : {Moment{0.1, "hint 0", false}, Moment{2.9, "hint 0", false}, Moment{3.1, "hint 1", false},
+                            Moment{7.9, "hint 1", false}, Moment{8.1, "hint 2", false}, Moment{10.1, "-", true},
+                            Moment{30.0, "-", true}}) {
+        RunSeconds(m.at - now);
+        now = m.at;
+        EXPECT_EQ(Hint(), m.hint) << "at " << m.at;
+        EXPECT_EQ(PlayShown(), m.play) << "at " << m.at;
+    }
+    EXPECT_TRUE(tutorial->tutorialObjects[2].animatingObject->activeSelf()) << "earlier elements stay on";
+    EXPECT_FALSE(tutorial->tutorialObjects[3].animatingObject->activeSelf()) << "the fourth entry never shows";
+}
+
+TEST_F(Tutorial, OneOrTwoEntriesShowOneHintThenThePlayButton) {
+    for (const std::vector<float>& delays : {std::vector<float>{2}, std::vector<float>{2, 6}}) {
+        TearDown();
+        SetUp();
+        Build(delays);
+        tutorial->StartTutorial();
+        RunSeconds(1.9);
+        EXPECT_EQ(Hint(), "hint 0");
+        RunSeconds(0.2);
+        EXPECT_TRUE(PlayShown()) << delays.size() << " entries";
+    }
+}
+
+TEST_F(Tutorial, NoHintsAtAllLeaveJustThePlayButton) {
+    Build({});
+    tutorial->StartTutorial();
+    EXPECT_TRUE(PlayShown());
+}
+
+TEST_F(Tutorial, EndingItStoresThatItIsDone) {
+    Build({1, 1});
+    tutorial->StartTutorial();
+    RunSeconds(1.1);
+    tutorial->EndTutorial();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Tutorial", 1), 0);
+    EXPECT_FALSE(PlayShown());
+}
+
+}  // namespace
