@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analytics/AnalyticsManager.h"
 #include "engine/Debug.h"
 #include "engine/Objects.h"
 #include "engine/Random.h"
 #include "engine/Shared.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "mission/Instance.h"
+#include "shell/AudioManager.h"
 #include "shell/ProfileKeys.h"
 #include "shell/UIManager.h"
 
@@ -31,6 +33,7 @@ const engine::MessageTable* GamePlayController::Messages() const {
 }
 
 void GamePlayController::Start() {
+    if (AudioManager* audio = AudioManager::SharedInstance()) audio->PlayGamePlayBGSound(0);
     isTutorial = PlayerPrefs::GetInt(profile_keys::TUTORIAL, 1) == 1;
     StartLevel();
     UpdateKillLabel();
@@ -69,6 +72,7 @@ void GamePlayController::StartLevel() {
         const int seconds = engine::Random::Range(10, 25);
         Invoke("CreatePickupGrenade", seconds);
     }
+    if (AnalyticsManager* analytics = AnalyticsManager::SharedInstance()) analytics->LevelStart(m);
 }
 
 void GamePlayController::ShowMinimap() {
@@ -88,6 +92,9 @@ void GamePlayController::OnGameWin() {
         if (ui->CurrentSelectedLevel() == ui->UnlockedLevelNumber())
             ui->SetUnlockedLevelNumber(ui->UnlockedLevelNumber() + 1);
     }
+    // The counter as the unlock left it, before its own increase below.
+    if (AnalyticsManager* analytics = AnalyticsManager::SharedInstance())
+        analytics->LevelCompleted(PlayerPrefs::GetInt(profile_keys::MISSION, 1));
     CancelInvoke("ShowLevelClear");
     if (levelComplete) levelComplete->SetActive(true);
     Invoke("ShowLevelClear", RESULT_DELAY);
@@ -95,6 +102,8 @@ void GamePlayController::OnGameWin() {
 }
 
 void GamePlayController::OnGameLose() {
+    if (AnalyticsManager* analytics = AnalyticsManager::SharedInstance())
+        analytics->LevelFailed(PlayerPrefs::GetInt(profile_keys::MISSION, 1));
     engine::Debug::Log(LOSE_LOG);
     if (levelFailed) levelFailed->SetActive(true);
     CancelInvoke("ShowLevelFailed");
