@@ -21,6 +21,11 @@ public:
     void Init();
     /// Puts the More Games list on screen if its catalogue is cached; false otherwise.
     bool ShowMoreGamesIfLoaded();
+    /// True while the More Games list covers the screen.
+    bool IsMoreGamesDisplayed() const { return isCrossPromoListDisplayed; }
+
+    /// The More Games list is on screen.
+    bool isCrossPromoListDisplayed = false;
 
     void Awake() override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analytics/AnalyticsManager.h"
 #include "engine/Debug.h"
 #include "engine/Objects.h"
 #include "engine/Random.h"
@@ -10,6 +11,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "mission/Instance.h"
 #include "mission/TutorialController.h"
+#include "shell/AudioManager.h"
 #include "shell/ProfileKeys.h"
 #include "shell/UIManager.h"
 
@@ -32,6 +34,7 @@ const engine::MessageTable* GamePlayController::Messages() const {
 }
 
 void GamePlayController::Start() {
+    if (AudioManager* audio = AudioManager::SharedInstance()) audio->PlayGamePlayBGSound(0);
     isTutorial = PlayerPrefs::GetInt(profile_keys::TUTORIAL, 1) == 1;
     if (isTutorial) {
         if (TutorialController* tutorial = TutorialController::SharedInstance()) tutorial->StartTutorial();
@@ -73,6 +76,7 @@ void GamePlayController::StartLevel() {
         const int seconds = engine::Random::Range(10, 25);
         Invoke("CreatePickupGrenade", seconds);
     }
+    if (AnalyticsManager* analytics = AnalyticsManager::SharedInstance()) analytics->LevelStart(m);
 }
 
 void GamePlayController::ShowMinimap() {
@@ -92,6 +96,9 @@ void GamePlayController::OnGameWin() {
         if (ui->CurrentSelectedLevel() == ui->UnlockedLevelNumber())
             ui->SetUnlockedLevelNumber(ui->UnlockedLevelNumber() + 1);
     }
+    // The counter as the unlock left it, before its own increase below.
+    if (AnalyticsManager* analytics = AnalyticsManager::SharedInstance())
+        analytics->LevelCompleted(PlayerPrefs::GetInt(profile_keys::MISSION, 1));
     CancelInvoke("ShowLevelClear");
     if (levelComplete) levelComplete->SetActive(true);
     Invoke("ShowLevelClear", RESULT_DELAY);
@@ -99,6 +106,8 @@ void GamePlayController::OnGameWin() {
 }
 
 void GamePlayController::OnGameLose() {
+    if (AnalyticsManager* analytics = AnalyticsManager::SharedInstance())
+        analytics->LevelFailed(PlayerPrefs::GetInt(profile_keys::MISSION, 1));
     engine::Debug::Log(LOSE_LOG);
     if (levelFailed) levelFailed->SetActive(true);
     CancelInvoke("ShowLevelFailed");

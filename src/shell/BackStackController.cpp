@@ -1,0 +1,95 @@
+// Screens are held by weak reference: a screen destroyed while on the stack
+// reads as missing and is skipped when it would be hidden or shown.
+#include "shell/BackStackController.h"
+
+#include <string>
+
+#include "crosspromo/CrossPromoManager.h"
+#include "engine/Debug.h"
+#include "engine/Objects.h"
+#include "engine/SceneManager.h"
+#include "engine/Shared.h"
+#include "engine/input/Input.h"
+#include "shell/UIManager.h"
+
+namespace {
+
+void Show(const engine::Ref<engine::GameObject>& screen) {
+    if (screen) screen->SetActive(true);
+}
+
+void Hide(const engine::Ref<engine::GameObject>& screen) {
+    if (screen) screen->SetActive(false);
+}
+
+}  // namespace
+
+BackStackController* BackStackController::SharedInstance() {
+    if (auto* existing = engine::SharedSlot<BackStackController>::Get()) return existing;
+    auto& object = engine::GameObject::Create("BackStackController");
+    auto& created = object.AddComponent<BackStackController>();
+    // Claimed here as well as in Awake: inside a builder Awake waits, and a
+    // second call meanwhile must find this one rather than make another.
+    engine::SharedSlot<BackStackController>::Claim(created, true);
+    return &created;
+}
+
+void BackStackController::Awake() { engine::SharedSlot<BackStackController>::Claim(*this, true); }
+
+void BackStackController::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OnBackKey();
+}
+
+void BackStackController::OnBackKey() {
+    if (auto* crossPromo = CrossPromoSDK::CrossPromoManager::SharedInstance();
+        crossPromo && crossPromo->IsMoreGamesDisplayed())
+        return;
+    if (engine::SceneManager::ActiveSceneIndex() < MISSION_SCENE) {
+        PopScene();
+        return;
+    }
+    if (UIManager* ui = UIManager::SharedInstance()) engine::SendMessage(ui->gameObject(), TOGGLE_PAUSE_MESSAGE);
+}
+
+void BackStackController::PushScene(engine::Ref<engine::GameObject> newMenuGO, bool hidePrev) {
+    if (!newMenuGO) return;
+    if (!menuStack.empty() && menuStack.back() == newMenuGO) return;
+    if (!menuStack.empty() && hidePrev) Hide(menuStack.back());
+    newMenuGO->SetActive(true);
+    menuStack.emplace_back(newMenuGO);
+}
+
+void BackStackController::PopScene() {
+    engine::GameObject* top = Peak();
+    engine::Debug::Log("Peak : " + (top ? top->name() : std::string()) + "  count :    " +
+                       std::to_string(menuStack.size()));
+    if (menuStack.empty()) return;
+    engine::Debug::Log("Menu Stack : " + std::to_string(menuStack.size()));
+    if (menuStack.size() >= 2) {
+        const engine::Ref<engine::GameObject> popped = menuStack.back();
+        menuStack.pop_back();
+        Hide(popped);
+        Show(menuStack.back());
+        return;
+    }
+    if (top && top->name() == MAIN_MENU_NAME) return;
+    const engine::Ref<engine::GameObject> popped = menuStack.back();
+    menuStack.pop_back();
+    Hide(popped);
+}
+
+void BackStackController::ReplaceAllWithScene(engine::Ref<engine::GameObject> menuGO) {
+    if (!menuStack.empty()) Hide(menuStack.back());
+    menuStack.clear();
+    if (!menuGO) return;
+    menuGO->SetActive(true);
+    menuStack.emplace_back(menuGO);
+}
+
+void BackStackController::Replace(engine::Ref<engine::GameObject> menuGo) {
+    if (!menuStack.empty()) Hide(menuStack.back());
+    menuStack.clear();
+    if (menuGo) menuGo->SetActive(true);
+}
+
+engine::GameObject* BackStackController::Peak() const { return menuStack.empty() ? nullptr : menuStack.back().get(); }

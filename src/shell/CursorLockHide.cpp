@@ -1,0 +1,8 @@
+// Locked every frame rather than once: anything that frees the pointer meanwhile is undone.
+#include "shell/CursorLockHide.h"
+
+#include "engine/input/Input.h"
+
+void CursorLockHide::Start() { engine::Cursor::SetVisible(false); }
+
+void CursorLockHide::Update() { engine::Cursor::SetLockState(engine::CursorLockMode::Locked); }

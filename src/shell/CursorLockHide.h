@@ -1,0 +1,11 @@
+// Hides the pointer once and keeps it locked every frame, for the mission's
+// look controls.
+#pragma once
+
+#include "engine/Component.h"
+
+class CursorLockHide : public engine::Behaviour {
+public:
+    void Start() override;
+    void Update() override;
+};

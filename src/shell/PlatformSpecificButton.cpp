@@ -1,0 +1,11 @@
+// A desktop build stands in for the Android game, so it follows enableAndroid.
+#include "shell/PlatformSpecificButton.h"
+
+#include "engine/GameObject.h"
+#include "engine/app/Application.h"
+
+bool PlatformSpecificButton::IsEnabledOnThisPlatform() const {
+    return engine::Application::platform() == engine::RuntimePlatform::IPhonePlayer ? enableApple : enableAndroid;
+}
+
+void PlatformSpecificButton::OnEnable() { gameObject().SetActive(IsEnabledOnThisPlatform()); }

@@ -1,0 +1,33 @@
+// The mission timer: counts the mission's time allowance down in scaled time
+// (so it stops while the game is paused) and loses the mission, once, when it
+// runs out.
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/ui/Text.h"
+
+class TimeController : public engine::Behaviour {
+public:
+    /// The registered timer, or nullptr. A timer created while another is
+    /// registered neither replaces it nor is destroyed.
+    static TimeController* SharedInstance();
+
+    engine::Ref<engine::Text> timerText;
+    /// The mission's allowance, whole seconds.
+    int totalTime = 0;
+    /// Seconds left.
+    float levelTimer = 0;
+    /// The timer ran out and reported the loss.
+    bool isTimeOver = false;
+
+    void StartTimer(int pTotalTime);
+
+    /// The label for the time left and the allowance: "2:5/5:0" for 125.7 of 300 s.
+    static std::string FormatTimer(float levelTimer, int totalTime);
+
+    void Awake() override;
+    void Update() override;
+};
