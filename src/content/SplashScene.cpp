@@ -1,6 +1,9 @@
 // Scene 0: the managers that live for the whole run, and the splash loader
 // with its version label and loading bar.
 #include "ads/AdsManager.h"
+#include "analytics/AnalyticsManager.h"
+#include "engine/audio/AudioSource.h"
+#include "shell/AudioManager.h"
 #include "content/ConfigurationData.h"
 #include "content/Scenes.h"
 #include "content/UiBuild.h"
@@ -10,6 +13,26 @@
 #include "shell/SplashLoader.h"
 
 namespace content {
+
+namespace {
+
+/// The kept audio manager with its two sources; the sources are its children, so they stay with it.
+void BuildAudio() {
+    auto& object = engine::GameObject::Create("AudioManager");
+    auto& audio = object.AddComponent<AudioManager>();
+    audio.musicSource = &engine::GameObject::Create("Music", &object).AddComponent<engine::AudioSource>();
+    audio.sfxSource = &engine::GameObject::Create("Effects", &object).AddComponent<engine::AudioSource>();
+    audio.musicSource->volume = 0.6f;
+    auto clip = [](const char* name, float seconds) { return std::make_shared<engine::AudioClip>(name, seconds); };
+    audio.buttonClip = clip("button_click", 0.15f);
+    audio.levelButtonClip = clip("level_button", 0.25f);
+    audio.gameOverClip = clip("game_over", 2.5f);
+    audio.gameCompleteClip = clip("game_complete", 3.0f);
+    audio.menuBGClip = clip("menu_theme", 96.0f);
+    audio.gamePlayBGClip = clip("mission_theme", 142.0f);
+}
+
+}  // namespace
 
 void BuildSplashScene(const GameData& data) {
     // Configuration first: the other managers read it when they start.
@@ -22,6 +45,8 @@ void BuildSplashScene(const GameData& data) {
     }
     engine::GameObject::Create("ServerData").AddComponent<AdsSDK::ServerData>();
     engine::GameObject::Create("CrossPromoManager").AddComponent<CrossPromoSDK::CrossPromoManager>();
+    engine::GameObject::Create("AnalyticsManager").AddComponent<AnalyticsManager>();
+    BuildAudio();
 
     auto& canvas = MakeCanvas("SplashCanvas");
     auto& screen = MakeScreen("Splash", canvas);
