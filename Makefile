@@ -38,7 +38,7 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
 run: build
-	@echo "make run: the playable game is not assembled yet (see README)"; exit 1
+	$(BUILD)/apps/outpost/outpost play --missions 3
 
 clean:
 	rm -rf $(BUILD) build-asan build-tsan
