@@ -52,6 +52,7 @@ void AdsManager::InitializeIDs() {
 namespace AdsSDK {
 
 void AdsManager::ShowAds(Location location) {
+    ++requestsAt[static_cast<std::size_t>(location)];
     if (!AdKeysController::IsLocationEnabled(location)) return;
     switch (location) {
         case Location::PlayNext:

@@ -2,6 +2,7 @@
 // decides at each ad point whether an ad is shown. Kept for the whole run.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ public:
     std::function<void(int)> OnRewardedVideoCompleted;
 
     // What the run asked for, for summaries and tests.
+    /// ShowAds calls per location, whatever the location's rule then decided.
+    std::array<int, 6> requestsAt{};
+    /// Interstitials the rules let through to the network walk.
     int interstitialRequests = 0;
     int rewardedRequests = 0;
 

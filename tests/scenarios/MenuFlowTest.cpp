@@ -1,0 +1,215 @@
+// The menu controller driven through its buttons and the back key: ad points
+// and banners at each moment, pause and results over the mission, the ways
+// out of a result screen, reward popups and the rate-us rule.
+#include <gtest/gtest.h>
+
+#include "ads/AdsManager.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "mission/GamePlayController.h"
+#include "shell/BackStackController.h"
+#include "shell/UIManager.h"
+#include "support/GameFixture.h"
+#include "ui/RateUs.h"
+
+using engine::PlayerPrefs;
+
+namespace {
+
+constexpr const char* SCREENS = "UIManager/Canvas/";
+
+class MenuFlow : public testing_support::GameTest {
+protected:
+    void ChangeData(GameData& data) override { data.configuration["isCrossPromoEnabled"] = false; }
+    void SetUp() override {
+        GameTest::SetUp();
+        PlayerPrefs::SetInt("Tutorial", 0);
+        ASSERT_TRUE(RunUntilScene(content::MENU_SCENE, 6.0));
+        RunFrames(1);
+        ui = UIManager::SharedInstance();
+        ads = AdsSDK::AdsManager::SharedInstance();
+        ASSERT_NE(ui, nullptr);
+        ASSERT_NE(ads, nullptr);
+    }
+    void Press(const std::string& path) {
+        ASSERT_TRUE(ClickButton(SCREENS + path)) << path;
+        RunFrames(1);
+    }
+    bool Showing(const std::string& screen) { return engine::GameObject::Find(SCREENS + screen) != nullptr; }
+    int Requests(Location location) const { return ads->requestsAt[static_cast<std::size_t>(location)]; }
+    void EnterMission(int level = 1) {
+        Press("MainMenu/PlayButton");
+        Press("GunSkinStore/NextButton");
+        Press("LevelsMenu/Level" + std::to_string(level));
+        ASSERT_TRUE(RunUntilScene(content::MISSION_SCENE, 1.0));
+        RunFrames(2);
+    }
+
+    UIManager* ui = nullptr;
+    AdsSDK::AdsManager* ads = nullptr;
+};
+
+TEST_F(MenuFlow, AdPointsAndBannersAtEachMomentOfTheMenus) {
+    EXPECT_TRUE(ads->IsBannerShown(0));
+    EXPECT_FALSE(ads->IsBannerShown(1));
+    EXPECT_TRUE(Showing("MainMenu"));
+
+    struct Step {
+        const char* press;
+        Location location;
+        int requestsAfter;
+        bool banner0, banner1;
+        const char* onTop;
+    };
+    const Step steps[] = {
+        {"MainMenu/PlayButton", Location::PlayNext, 1, false, true, "GunSkinStore"},
+        {"GunSkinStore/BackButton", Location::Back, 1, true, false, "MainMenu"},
+        {"MainMenu/PlayButton", Location::PlayNext, 2, false, true, "GunSkinStore"},
+        {"GunSkinStore/NextButton", Location::Back, 1, false, true, "LevelsMenu"},
+        {"LevelsMenu/BackButton", Location::Back, 2, false, true, "GunSkinStore"},
+    };
+    for (const Step& step : steps) {
+        Press(step.press);
+        SCOPED_TRACE(step.press);
+        EXPECT_EQ(Requests(step.location), step.requestsAfter);
+        EXPECT_EQ(ads->IsBannerShown(0), step.banner0);
+        EXPECT_EQ(ads->IsBannerShown(1), step.banner1);
+        EXPECT_TRUE(Showing(step.onTop));
+    }
+    EXPECT_EQ(ads->interstitialRequests, 3) << "PlayNext only once per run, Back every time";
+}
+
+TEST_F(MenuFlow, TheBackKeyPopsScreensButNeverTheMainMenuAndAsksForNoAd) {
+    Press("MainMenu/StoreButton");
+    EXPECT_TRUE(Showing("StoreMenu"));
+    PressBack();
+    RunFrames(1);
+    EXPECT_TRUE(Showing("MainMenu"));
+    EXPECT_FALSE(Showing("StoreMenu"));
+    PressBack();
+    RunFrames(1);
+    EXPECT_TRUE(Showing("MainMenu")) << "the lone main menu stays";
+    EXPECT_EQ(Requests(Location::Back), 0) << "only the back button asks for an interstitial";
+}
+
+TEST_F(MenuFlow, PauseResumeAndTheBackKeyInTheMission) {
+    EnterMission();
+    EXPECT_TRUE(Showing("GamePlayMenu"));
+    EXPECT_EQ(BackStackController::SharedInstance()->Count(), 0u) << "the stack is emptied for the mission";
+    ASSERT_TRUE(ClickButton("MissionHUD/PauseButton"));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(Showing("GamePausedMenu"));
+    EXPECT_EQ(Requests(Location::Paused), 1);
+    Press("GamePausedMenu/ResumeButton");
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(Showing("GamePausedMenu"));
+
+    PressBack();
+    RunFrames(1);
+    EXPECT_TRUE(Showing("GamePausedMenu")) << "the back key pauses";
+    PressBack();
+    RunFrames(1);
+    EXPECT_FALSE(Showing("GamePausedMenu")) << "and resumes";
+
+    GamePlayController::SharedInstance()->OnGameLose();
+    RunSeconds(3.1);
+    ASSERT_TRUE(Showing("LevelFailedMenu"));
+    EXPECT_EQ(Requests(Location::LevelFailed), 1);
+    PressBack();
+    RunFrames(1);
+    EXPECT_FALSE(Showing("GamePausedMenu")) << "no pause over a result screen";
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+}
+
+TEST_F(MenuFlow, TheWaysOutOfAResultScreen) {
+    EnterMission(1);
+    ui->SetCurrentSelectedLevel(ui->numberOfLevels);
+    GamePlayController::SharedInstance()->OnGameWin();
+    RunSeconds(3.1);
+    ASSERT_TRUE(Showing("LevelClearMenu"));
+    Press("LevelClearMenu/PlayNextButton");
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(ui->CurrentSelectedLevel(), ui->numberOfLevels) << "never past the last level";
+    ASSERT_TRUE(RunUntilScene(content::MISSION_SCENE, 1.0));
+    RunFrames(2);
+
+    GamePlayController::SharedInstance()->OnGameLose();
+    RunSeconds(3.1);
+    Press("LevelFailedMenu/RestartButton");
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(Showing("LevelFailedMenu"));
+    RunFrames(3);
+    EXPECT_EQ(ActiveScene(), content::MISSION_SCENE);
+
+    ASSERT_TRUE(ClickButton("MissionHUD/PauseButton"));
+    Press("GamePausedMenu/MainMenuButton");
+    ASSERT_TRUE(RunUntilScene(content::MENU_SCENE, 1.0));
+    RunFrames(1);
+    EXPECT_EQ(Requests(Location::MainMenu), 1);
+    EXPECT_TRUE(Showing("MainMenu"));
+    EXPECT_FALSE(Showing("GamePlayMenu"));
+    EXPECT_TRUE(ads->IsBannerShown(0));
+    EXPECT_FALSE(ads->IsBannerShown(1));
+    EXPECT_EQ(engine::FindObjectsOfType<UIManager>().size(), 1u) << "the menu scene's new copy went at once";
+    EXPECT_EQ(UIManager::SharedInstance(), ui);
+}
+
+TEST_F(MenuFlow, RewardPopupsPayFirstAndClaimClosesThem) {
+    const int cash = ui->PlayerCash();
+    Press("MainMenu/GetCashButton");
+    EXPECT_EQ(ads->rewardedRequests, 1);
+    ads->VideoWatchedCompletely(40);  // as a network reports a watched video; the amount is ignored here
+    RunFrames(1);
+    EXPECT_EQ(ui->PlayerCash(), cash + 150);
+    ASSERT_TRUE(Showing("Popup"));
+    auto* body = engine::GameObject::Find(std::string(SCREENS) + "Popup/Panel/Body");
+    EXPECT_EQ(body->GetComponent<engine::Text>()->text, "You have got 150 coins");
+    Press("Popup/Panel/LeftButton");
+    EXPECT_FALSE(Showing("Popup"));
+    EXPECT_TRUE(Showing("MainMenu"));
+
+    Press("MainMenu/EarnCashButton");
+    ads->VideoWatchedCompletely(40);
+    EXPECT_EQ(ui->PlayerCash(), cash + 190) << "earn cash pays what the manager passes";
+
+    const int grenades = PlayerPrefs::GetInt("Grenades", 3), heals = PlayerPrefs::GetInt("Heal", 3);
+    Press("MainMenu/SurpriseButton");
+    ads->VideoWatchedCompletely(40);
+    RunFrames(1);
+    const std::string text = engine::GameObject::Find(std::string(SCREENS) + "Popup/Panel/Body")->GetComponent<engine::Text>()->text;
+    if (text == "You have got 1 grenade") EXPECT_EQ(PlayerPrefs::GetInt("Grenades", 3), grenades + 1);
+    else {
+        EXPECT_EQ(text, "You have got 1 medkit");
+        EXPECT_EQ(PlayerPrefs::GetInt("Heal", 3), heals + 1);
+    }
+}
+
+class RateUsDouble : public RateUs {
+public:
+    void Awake() override { ClaimSharedInstance(); }
+    bool ShowRateUsAtLevel(const std::vector<int>& levels) override {
+        for (int level : levels)
+            if (level == GamePlayNumber) {
+                opened.push_back(GamePlayNumber);
+                return true;
+            }
+        return false;
+    }
+    void ShowRateUs(bool) override {}
+    std::vector<int> opened;
+};
+
+TEST_F(MenuFlow, TheSecondClearOpensRateUsInsteadOfTheInterstitial) {
+    auto& rateUs = Make("RateUs").AddComponent<RateUsDouble>();
+    std::vector<int> requestsAfterClear;
+    for (int clear = 1; clear <= 6; ++clear) {
+        ui->levelClearMenu->SetActive(false);
+        ui->ShowLevelClear();
+        ui->ShowLevelClear();  // a second report while shown does nothing
+        requestsAfterClear.push_back(Requests(Location::LevelClear));
+    }
+    EXPECT_EQ(requestsAfterClear, (std::vector<int>{1, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(rateUs.opened, (std::vector<int>{2, 3, 5}));
+    EXPECT_EQ(rateUs.GamePlayNumber, 6);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// A whole autoplayed run, as `outpost play` makes it, checked through its trace.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "content/PlaySession.h"
+#include "engine/Debug.h"
+#include "engine/prefs/PrefsStore.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& path) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+class PlaySession : public ::testing::Test {
+protected:
+    PlaySession() { engine::Debug::SetStderrEnabled(false); }
+    content::PlaySummary Play(int missions) {
+        content::PlayOptions options;
+        options.missions = missions;
+        options.seed = 1;
+        options.dataDir = dataDir.Path();
+        options.tracePath = (traceDir.Path() / "trace.jsonl").string();
+        return content::RunPlaySession(options);
+    }
+    testing_support::TempDir dataDir;
+    testing_support::TempDir traceDir;
+};
+
+TEST_F(PlaySession, ThreeMissionsLeaveTheTraceTheButtonsCallFor) {
+    const content::PlaySummary summary = Play(3);
+    ASSERT_TRUE(summary.error.empty()) << summary.error;
+    EXPECT_EQ(summary.missionsWon + summary.missionsLost, 3);
+    const auto trace = ReadTrace(traceDir.Path() / "trace.jsonl");
+    ASSERT_FALSE(trace.empty());
+
+    std::vector<int> scenes;
+    int gameStarts = 0, starts = 0, ends = 0;
+    bool afterResult = false;
+    double scale = 1.0;
+    std::vector<std::string> problems;
+    for (const auto& line : trace) {
+        const std::string kind = line["kind"];
+        if (kind == "scene" && line["phase"] == "loaded") scenes.push_back(line["index"]);
+        if (kind == "analytics") {
+            const std::string event = line["event"];
+            gameStarts += event == "game_start";
+            if (event == "level_start") ++starts;
+            if (event == "level_complete" || event == "level_fail") ++ends;
+        }
+        if (kind == "timescale") scale = line["value"];
+        if (kind == "active" && line["active"] == true &&
+            (line["object"] == "LevelClearMenu" || line["object"] == "LevelFailedMenu")) {
+            afterResult = true;
+            if (scale != 0.0) problems.push_back("a result screen over running time at frame " + line["frame"].dump());
+        }
+        if (kind == "scene" && line["phase"] == "begin" && afterResult) {
+            afterResult = false;
+            if (scale != 1.0) problems.push_back("time still stopped after leaving a result at frame " + line["frame"].dump());
+        }
+    }
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    ASSERT_GE(scenes.size(), 3u);
+    EXPECT_EQ((std::vector<int>{scenes[0], scenes[1], scenes[2]}), (std::vector<int>{0, 1, 2}));
+    for (std::size_t i = 3; i < scenes.size(); ++i) EXPECT_TRUE(scenes[i] == 1 || scenes[i] == 2);
+    EXPECT_EQ(gameStarts, 1);
+    EXPECT_EQ(starts, 3);
+    EXPECT_EQ(ends, 3);
+
+    // The profile moved with the wins: a new profile starts at level 1 and mission counter 1.
+    auto prefs = engine::PrefsStore::OpenReadOnly(dataDir.Path());
+    ASSERT_TRUE(prefs);
+    EXPECT_EQ(prefs->GetInt("Tutorial", 1), 0) << "the first mission was the tutorial";
+    EXPECT_EQ(prefs->GetInt("_lvlUnlocked", 1), 1 + summary.missionsWon);
+}
+
+TEST_F(PlaySession, ASecondRunContinuesTheProfileAndTheSameSeedPlaysTheSameRun) {
+    const auto first = Play(2);
+    const auto firstTrace = ReadTrace(traceDir.Path() / "trace.jsonl");
+    const auto second = Play(1);
+    ASSERT_TRUE(first.error.empty() && second.error.empty());
+    auto prefs = engine::PrefsStore::OpenReadOnly(dataDir.Path());
+    ASSERT_TRUE(prefs);
+    EXPECT_EQ(prefs->GetInt("_lvlUnlocked", 1), 1 + first.missionsWon + second.missionsWon);
+
+    testing_support::TempDir otherData;
+    content::PlayOptions options;
+    options.missions = 2;
+    options.seed = 1;
+    options.dataDir = otherData.Path();
+    options.tracePath = (traceDir.Path() / "again.jsonl").string();
+    content::RunPlaySession(options);
+    EXPECT_EQ(ReadTrace(traceDir.Path() / "again.jsonl"), firstTrace) << "one seed, one run";
+}
+
+}  // namespace
