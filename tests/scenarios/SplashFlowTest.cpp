@@ -71,8 +71,10 @@ TEST_F(SplashWithCrossPromoOff, TheBarTakesFiveSecondsAndTheMenuFollows) {
     EXPECT_TRUE(loader->isDataLoaded) << "answered inside Init";
     RunSeconds(4.9);
     EXPECT_EQ(ActiveScene(), content::SPLASH_SCENE);
+    EXPECT_FALSE(loader->isMoreGamesShown) << "nothing is cached to show";
+    engine::Ref<AdsSDK::SplashLoader> alive(loader);
     ASSERT_TRUE(RunUntilScene(content::MENU_SCENE, 0.25));
-    EXPECT_FALSE(loader->isMoreGamesShown);
+    EXPECT_FALSE(alive) << "the loader destroyed itself on leaving";
 }
 
 TEST_F(SplashWithCrossPromoOff, TheVersionLabelCarriesTheDisplayVersion) {
