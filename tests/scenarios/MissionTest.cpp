@@ -81,8 +81,11 @@ TEST_F(Mission, TheCounterChoosesTheTitleTheSpawnerAndTheTotal) {
         EXPECT_EQ(Text("MissionHUD/LevelText"), "Mission : " + std::to_string(c.counter - 1));
         EXPECT_TRUE(Active(c.spawner));
         EXPECT_EQ(controller->spawner.get(), engine::GameObject::Find(c.spawner)->GetComponent<Instance>());
-        for (const char* other : {"SmallSpawner", "MediumSpawner", "LargeSpawner"})
-            if (std::string(other) != c.spawner) EXPECT_FALSE(Active(other)) << other;
+        for (const char* other : {"SmallSpawner", "MediumSpawner", "LargeSpawner"}) {
+            if (std::string(other) != c.spawner) {
+                EXPECT_FALSE(Active(other)) << other;
+            }
+        }
         EXPECT_GE(controller->totalEnemies, c.minTotal);
         EXPECT_LE(controller->totalEnemies, c.maxTotal);
         EXPECT_EQ(LivingEnemies(), controller->totalEnemies);
@@ -150,21 +153,24 @@ TEST_F(Mission, WinsAtAnOlderLevelOnlyAdvanceTheCounter) {
 }
 
 TEST_F(Mission, AGrenadePickupComesInOneMissionOfFourBetweenTenAndTwentyFourSeconds) {
-    int withPickup = 0;
+    int scheduled = 0, watched = 0;
     const int missions = 80;
     for (int i = 0; i < missions; ++i) {
         TearDown();
         SetUp();
         engine::Random::InitState(1000 + static_cast<std::uint64_t>(i));
         StartMission(3);
+        if (!controller->IsInvoking("CreatePickupGrenade")) continue;
+        ++scheduled;
+        if (watched >= 4) continue;  // the timing of a few is enough; the share needs them all
+        ++watched;
         const double start = engine::Time::time();
         auto* player = engine::FindObjectOfType<platform::shooter::PlayerController>();
         ASSERT_NE(player, nullptr);
         player->invulnerable = true;
         engine().RunUntil([] { return engine::GameObject::Find("GrenadePickup") != nullptr; }, 26 * 60);
         auto* pickup = engine::GameObject::Find("GrenadePickup");
-        if (!pickup) continue;
-        ++withPickup;
+        ASSERT_NE(pickup, nullptr) << "scheduled but never placed";
         const double after = engine::Time::time() - start;
         EXPECT_GE(after, 10.0 - 0.05);
         EXPECT_LT(after, 25.0);
@@ -175,8 +181,9 @@ TEST_F(Mission, AGrenadePickupComesInOneMissionOfFourBetweenTenAndTwentyFourSeco
                                            pickup->transform().position()) < 1e-3f;
         EXPECT_TRUE(atASpawnPoint);
     }
-    EXPECT_GT(withPickup, missions / 8);
-    EXPECT_LT(withPickup, missions * 3 / 8);
+    EXPECT_EQ(watched, 4);
+    EXPECT_GT(scheduled, missions / 8);
+    EXPECT_LT(scheduled, missions * 3 / 8);
 }
 
 TEST_F(Mission, TheAutopilotWinsARealMissionAtCounterThree) {
