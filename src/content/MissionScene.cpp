@@ -11,7 +11,9 @@
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Renderer.h"
 #include "mission/GamePlayController.h"
+#include "mission/GiveWeapons.h"
 #include "mission/Instance.h"
+#include "mission/PlayerStats.h"
 #include "mission/ShooterKitBinding.h"
 #include "mission/TutorialController.h"
 #include "platform/shooter/Builders.h"
@@ -128,7 +130,10 @@ void BuildMissionScene(const GameData& data) {
 
     auto& kit = engine::GameObject::Create("ShooterKit").AddComponent<platform::shooter::ShooterKit>();
     BindShooterKit(kit);
-    platform::shooter::BuildPlayer(KitSettings(), PLAYER_START);
+    // The rig hands the player every weapon shortly after the start.
+    auto& rig = engine::GameObject::Create("PlayerRig");
+    rig.AddComponent<GiveWeapons>();
+    platform::shooter::BuildPlayer(KitSettings(), PLAYER_START, &rig);
 
     auto& small = BuildSpawner("SmallSpawner", 4, 8.0f);
     auto& medium = BuildSpawner("MediumSpawner", 6, 11.0f);
@@ -145,6 +150,17 @@ void BuildMissionScene(const GameData& data) {
     grenadeIcon.AddComponent<engine::Image>();
     auto& grenadeTimer = MakeLabel("GrenadeTimer", grenadeIcon, "", {0, -70}, {200, 50});
     grenadeIcon.SetActive(false);
+    auto& stats = hud.AddComponent<PlayerStats>();
+    stats.healthText = &MakeLabel("HealthText", hud, "", {-700, -460}, {300, 50});
+    stats.healthBar = &MakeImage("HealthBar", hud, {-700, -500}, {300, 20});
+    stats.healthBar->type = engine::Image::Type::Filled;
+    stats.healthBar->fillMethod = engine::Image::FillMethod::Horizontal;
+    stats.ammoText = &MakeLabel("AmmoText", hud, "", {700, -460}, {300, 50});
+    stats.ammoBar = &MakeImage("AmmoBar", hud, {700, -500}, {300, 20});
+    stats.ammoBar->type = engine::Image::Type::Filled;
+    stats.ammoBar->fillMethod = engine::Image::FillMethod::Horizontal;
+    stats.grenadeCountText = &MakeLabel("GrenadeCountText", hud, "", {560, -380}, {120, 50});
+    stats.healCountertext = &MakeLabel("HealCountText", hud, "", {420, -380}, {120, 50});
     auto& levelComplete = MakeScreen("LevelComplete", hud);
     MakeLabel("Text", levelComplete, "Mission Complete", {0, 0}, {900, 120});
     auto& levelFailed = MakeScreen("LevelFailed", hud);

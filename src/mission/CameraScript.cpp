@@ -1,0 +1,11 @@
+#include "mission/CameraScript.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+
+void CameraScript::Start() {
+    engine::GameObject* object = engine::GameObject::Find(CANVAS_NAME);
+    auto* canvas = object ? object->GetComponent<engine::Canvas>() : nullptr;
+    if (canvas) canvas->worldCamera = engine::Camera::main();
+}

@@ -1,0 +1,5 @@
+#include "mission/EdgeClimbTriggerActivate.h"
+
+void EdgeClimbTriggerActivate::OnTriggerEnter(engine::Collider&) {
+    if (triggerToActivate) triggerToActivate->SetEnabled(true);
+}

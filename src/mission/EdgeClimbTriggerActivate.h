@@ -1,0 +1,13 @@
+// A trigger that switches on another trigger when anything enters it (and never off again).
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/ui/BoxCollider.h"
+
+class EdgeClimbTriggerActivate : public engine::Behaviour {
+public:
+    engine::Ref<engine::BoxCollider> triggerToActivate;
+
+    void OnTriggerEnter(engine::Collider& other) override;
+};

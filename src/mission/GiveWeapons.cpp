@@ -1,0 +1,11 @@
+#include "mission/GiveWeapons.h"
+
+#include "engine/GameObject.h"
+#include "platform/shooter/PlayerController.h"
+
+void GiveWeapons::Start() { StartCoroutine(GiveAfterDelay()); }
+
+engine::Routine GiveWeapons::GiveAfterDelay() {
+    co_await engine::WaitForSeconds(DELAY);
+    if (auto* player = gameObject().GetComponentInChildren<platform::shooter::PlayerController>()) player->GiveAllWeapons();
+}

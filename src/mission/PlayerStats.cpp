@@ -1,0 +1,46 @@
+#include "mission/PlayerStats.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "engine/Objects.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "platform/shooter/PlayerWeapons.h"
+#include "platform/shooter/ShooterSettings.h"
+#include "shell/ProfileKeys.h"
+
+using engine::PlayerPrefs;
+
+std::string PlayerStats::FloatText(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+void PlayerStats::Update() {
+    if (!player) {
+        player = engine::FindObjectOfType<platform::shooter::PlayerController>();
+        return;
+    }
+    const float hitPoints = player->hitPoints;
+    const float maximum = player->maximumHitPoints;
+    // Truncated toward zero as the label drops the fraction; far outside int it reads as the bound.
+    const double shown = std::trunc(static_cast<double>(hitPoints));
+    const long long whole = std::isfinite(shown) ? static_cast<long long>(std::clamp(shown, -1e15, 1e15)) : 0;
+    if (healthText) healthText->text = std::to_string(whole) + " / " + FloatText(maximum);
+    if (healthBar) healthBar->SetFillAmount(maximum > 0 ? hitPoints / maximum : 0.0f);
+
+    platform::shooter::PlayerWeapons* weapons = player->Weapons();
+    const int loaded = weapons ? weapons->LoadedRounds() : 0;
+    const int clip = weapons ? weapons->ClipSize() : 0;
+    if (ammoText) ammoText->text = std::to_string(loaded) + " / " + std::to_string(clip);
+    if (ammoBar) ammoBar->SetFillAmount(static_cast<float>(loaded) / static_cast<float>(std::max(clip, 1)));
+
+    const int grenades = PlayerPrefs::GetInt(profile_keys::GRENADES, profile_keys::DEFAULT_GRENADES);
+    if (weapons) weapons->SetAmmo(platform::shooter::GRENADE_WEAPON_INDEX, grenades);
+    if (grenadeCountText) grenadeCountText->text = std::to_string(grenades);
+    if (healCountertext)
+        healCountertext->text = std::to_string(PlayerPrefs::GetInt(profile_keys::HEAL, profile_keys::DEFAULT_HEAL));
+}

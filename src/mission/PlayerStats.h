@@ -1,0 +1,28 @@
+// The mission HUD: health, ammunition, grenades and medkits, every frame.
+// It also keeps the grenade weapon's stock equal to the stored grenade count.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "platform/shooter/PlayerController.h"
+
+class PlayerStats : public engine::Behaviour {
+public:
+    engine::Ref<platform::shooter::PlayerController> player;
+    engine::Ref<engine::Text> timerText;
+    engine::Ref<engine::Text> ammoText;
+    engine::Ref<engine::Text> healthText;
+    engine::Ref<engine::Text> enemiesKilledText;
+    engine::Ref<engine::Text> grenadeCountText;
+    engine::Ref<engine::Text> healCountertext;
+    engine::Ref<engine::Image> healthBar;
+    engine::Ref<engine::Image> ammoBar;
+    engine::Ref<engine::Image> enemiesKilledBar;
+
+    void Update() override;
+
+    /// A float as the HUD writes a maximum: the shortest text that reads back as the same number.
+    static std::string FloatText(float value);
+};

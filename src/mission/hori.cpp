@@ -1,0 +1,18 @@
+#include "mission/hori.h"
+
+#include <sstream>
+
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+void hori::OnEnable() {
+    auto* rect = gameObject().GetComponent<engine::RectTransform>();
+    const glm::vec2 position = rect ? rect->anchoredPosition() : glm::vec2(transform().localPosition);
+    const glm::vec3 scale = transform().localScale;
+    std::ostringstream positionText, scaleText;
+    positionText << " Position (" << position.x << ", " << position.y << ")";
+    scaleText << "Scale : (" << scale.x << ", " << scale.y << ", " << scale.z << ")";
+    engine::Debug::Log(positionText.str());
+    engine::Debug::Log(scaleText.str());
+}
