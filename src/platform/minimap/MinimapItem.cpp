@@ -1,0 +1,37 @@
+// Items find the map whether it is shown or not: the mission keeps it hidden
+// until it starts, and pickups are marked before that too.
+#include "platform/minimap/MinimapItem.h"
+
+#include "engine/Objects.h"
+#include "platform/minimap/Minimap.h"
+
+namespace platform::minimap {
+
+void MinimapItem::OnEnable() {
+    if (Minimap* map = Minimap::Find()) MarkOn(*map);
+}
+
+void MinimapItem::MarkOn(Minimap& map) {
+    map_ = &map;
+    map.AddMarker(gameObject(), icon);
+}
+
+void MinimapItem::OnDisable() {
+    if (map_) map_->RemoveMarker(gameObject());
+    map_.reset();
+}
+
+void MinimapItem::DestroyItem() {
+    if (map_) map_->RemoveMarker(gameObject());
+    map_.reset();
+    engine::Destroy(*this);
+}
+
+bool RemoveItem(engine::GameObject& object) {
+    Minimap* map = Minimap::Find();
+    const bool removed = map && map->RemoveMarker(object);
+    for (MinimapItem* item : object.GetComponents<MinimapItem>()) engine::Destroy(*item);
+    return removed;
+}
+
+}  // namespace platform::minimap
