@@ -6,6 +6,7 @@
 #include "content/Scenes.h"
 #include "content/UiBuild.h"
 #include "engine/Debug.h"
+#include "mission/LevelsStats.h"
 #include "shell/BackStackController.h"
 #include "shell/UIManager.h"
 #include "ui/PopupView.h"
@@ -45,6 +46,17 @@ void BuildLevelGrid(engine::GameObject& levels, UIManager& ui, int count) {
             target->OnLevelsMenuNextClicked();
         }, {160, 120});
     }
+}
+
+/// The results panel of a result screen.
+void BuildResults(engine::GameObject& screen, bool won) {
+    auto& panel = MakeRect("ResultsPanel", screen, {0, 40}, {1000, 520});
+    auto& stats = panel.AddComponent<LevelsStats>();
+    stats.isLevelComplete = won;
+    stats.enemyKillPoints = &MakeLabel("EnemyKillScore", panel, "", {0, 180}, {900, 60});
+    stats.enemyKillBonus = &MakeLabel("EnemyKillBonus", panel, "", {0, 90}, {900, 60});
+    stats.levelClearScore = &MakeLabel("LevelClearScore", panel, "", {0, 0}, {900, 60});
+    stats.totalScore = &MakeLabel("TotalScore", panel, "", {0, -120}, {900, 80});
 }
 
 engine::GameObject& BuildPopup(engine::GameObject& canvas, UIManager& ui) {
@@ -124,12 +136,14 @@ void BuildMenuScene(const GameData& data) {
     auto& clear = MakeScreen("LevelClearMenu", canvas);
     ui.levelClearMenu = &clear;
     MakeLabel("Title", clear, "Mission Complete", {0, 350});
+    BuildResults(clear, true);
     HandlerButton("PlayNextButton", clear, "Play Next", {300, -350}, ui, &UIManager::OnLevelClearPlayNextClicked);
     HandlerButton("MainMenuButton", clear, "Main Menu", {-300, -350}, ui, &UIManager::OnMainMenuClicked);
 
     auto& failed = MakeScreen("LevelFailedMenu", canvas);
     ui.levelFailedMenu = &failed;
     MakeLabel("Title", failed, "Mission Failed", {0, 350});
+    BuildResults(failed, false);
     HandlerButton("RestartButton", failed, "Restart", {300, -350}, ui, &UIManager::OnLevelRestartClicked);
     HandlerButton("MainMenuButton", failed, "Main Menu", {-300, -350}, ui, &UIManager::OnMainMenuClicked);
 

@@ -13,7 +13,10 @@
 #include "mission/GamePlayController.h"
 #include "mission/GiveWeapons.h"
 #include "mission/Instance.h"
+#include "mission/PickupTrigger.h"
 #include "mission/PlayerStats.h"
+#include "platform/minimap/Minimap.h"
+#include "platform/minimap/MinimapItem.h"
 #include "mission/ShooterKitBinding.h"
 #include "mission/TutorialController.h"
 #include "platform/shooter/Builders.h"
@@ -118,6 +121,8 @@ void RegisterMissionTemplates(engine::Engine& engine, const GameData&) {
         trigger.isTrigger = true;
         trigger.size = {1.2f, 1.2f, 1.2f};
         pickup.AddComponent<engine::Renderer>();
+        pickup.AddComponent<PickupTrigger>();
+        pickup.AddComponent<platform::minimap::MinimapItem>().icon = "grenade";
         return pickup;
     });
 }
@@ -133,14 +138,15 @@ void BuildMissionScene(const GameData& data) {
     // The rig hands the player every weapon shortly after the start.
     auto& rig = engine::GameObject::Create("PlayerRig");
     rig.AddComponent<GiveWeapons>();
-    platform::shooter::BuildPlayer(KitSettings(), PLAYER_START, &rig);
+    auto& player = platform::shooter::BuildPlayer(KitSettings(), PLAYER_START, &rig);
 
     auto& small = BuildSpawner("SmallSpawner", 4, 8.0f);
     auto& medium = BuildSpawner("MediumSpawner", 6, 11.0f);
     auto& large = BuildSpawner("LargeSpawner", 8, 14.0f);
 
-    auto& minimap = engine::GameObject::Create("Minimap");
-    minimap.SetTag("Minimap");
+    auto& map = platform::minimap::Minimap::Create();
+    map.center = &player.transform();
+    auto& minimap = map.gameObject();
     minimap.SetActive(false);
 
     auto& hud = MakeCanvas("MissionHUD");

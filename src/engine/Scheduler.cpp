@@ -157,6 +157,11 @@ void Scheduler::OwnerGone(const Behaviour& owner) {
     CancelInvoke(owner, nullptr);
 }
 
+// Clocks add up frame times in binary floating point: after sixty steps of
+// 1/60 s the clock may read a hair under 1 s. A due time that close counts as
+// reached, or every chained one-second wait would lose a frame.
+constexpr double DUE_TOLERANCE = 1e-9;
+
 void Scheduler::RunDue() {
     struct Due {
         double at;
@@ -174,11 +179,11 @@ void Scheduler::RunDue() {
         switch (state.wait.kind) {
             case WaitCondition::Kind::Frame: ready = true; break;
             case WaitCondition::Kind::Scaled:
-                ready = time_.time >= state.waitUntil;
+                ready = time_.time >= state.waitUntil - DUE_TOLERANCE;
                 at = FractionOfStep(state.waitUntil, time_.previousTime, time_.time);
                 break;
             case WaitCondition::Kind::Realtime:
-                ready = time_.realtime >= state.waitUntil;
+                ready = time_.realtime >= state.waitUntil - DUE_TOLERANCE;
                 at = FractionOfStep(state.waitUntil, time_.previousRealtime, time_.realtime);
                 break;
             case WaitCondition::Kind::Predicate: {
@@ -195,7 +200,7 @@ void Scheduler::RunDue() {
     }
     for (auto& owned : invokes_) {
         InvokeEntry& entry = *owned;
-        if (entry.cancelled || entry.frame >= frame || time_.time < entry.due) continue;
+        if (entry.cancelled || entry.frame >= frame || time_.time < entry.due - DUE_TOLERANCE) continue;
         due.push_back({FractionOfStep(entry.due, time_.previousTime, time_.time), entry.seq, nullptr, &entry});
     }
     std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) {

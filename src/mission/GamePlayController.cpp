@@ -10,6 +10,7 @@
 #include "engine/Shared.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "mission/Instance.h"
+#include "mission/PickupTrigger.h"
 #include "mission/TutorialController.h"
 #include "shell/AudioManager.h"
 #include "shell/ProfileKeys.h"
@@ -141,5 +142,6 @@ void GamePlayController::CreatePickupGrenade() {
     if (!point) return;
     auto& pickup = engine::Instantiate(*grenadePickup);
     pickup.transform().SetPosition(point->transform().position() + glm::vec3(0, 0.5f, 0));
+    if (auto* trigger = pickup.GetComponent<PickupTrigger>()) trigger->StartTimer(grenadeTimer.get());
     if (grenadeIcon) grenadeIcon->SetActive(true);
 }

@@ -3,6 +3,7 @@
 #include "engine/Shared.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "mission/GamePlayController.h"
+#include "platform/tween/Tween.h"
 #include "shell/ProfileKeys.h"
 
 TutorialController* TutorialController::SharedInstance() { return engine::SharedSlot<TutorialController>::Get(); }
@@ -19,7 +20,15 @@ void TutorialController::ShowHint(const TutorialObject& hint) {
     if (txtTutorial) txtTutorial->text = hint.tutorialText;
     CancelInvoke("ResetText");
     Invoke("ResetText", hint.delay);
-    if (hint.animatingObject) hint.animatingObject->SetActive(true);
+    if (hint.animatingObject) {
+        hint.animatingObject->SetActive(true);
+        Pulse(*hint.animatingObject);
+    }
+}
+
+void TutorialController::Pulse(engine::GameObject& element) {
+    platform::tween::ScaleTo(element, {.x = PULSE_SCALE, .y = PULSE_SCALE, .time = PULSE_TIME,
+                                       .loopType = platform::tween::LoopType::PingPong});
 }
 
 void TutorialController::StartTutorial() {
@@ -34,6 +43,7 @@ void TutorialController::StartTutorial() {
 }
 
 void TutorialController::ResetText() {
+    if (platform::tween::Count() > 0) platform::tween::StopAll();
     if (currentStep >= 0 && static_cast<std::size_t>(currentStep) < tutorialObjects.size()) {
         auto& element = tutorialObjects[static_cast<std::size_t>(currentStep)].animatingObject;
         if (element) element->transform().localScale = {1.0f, 1.0f, 0.0f};

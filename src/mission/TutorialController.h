@@ -36,6 +36,10 @@ public:
     void Awake() override;
     const engine::MessageTable* Messages() const override;
 
+    static constexpr float PULSE_SCALE = 1.1f;
+    static constexpr float PULSE_TIME = 0.3f;
+
 private:
     void ShowHint(const TutorialObject& hint);
+    void Pulse(engine::GameObject& element);
 };

@@ -213,3 +213,32 @@ TEST_F(MenuFlow, TheSecondClearOpensRateUsInsteadOfTheInterstitial) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuFlow, LeavingTheTutorialThroughTheMainMenuKeepsItDue) {
+    PlayerPrefs::SetInt("Tutorial", 1);
+    EnterMission();
+    ASSERT_TRUE(GamePlayController::SharedInstance()->isTutorial);
+    EXPECT_TRUE(engine::GameObject::Find("TutorialCanvas/HintPanel")) << "the first hint is up";
+    ASSERT_TRUE(ClickButton("MissionHUD/PauseButton"));
+    Press("GamePausedMenu/MainMenuButton");
+    ASSERT_TRUE(RunUntilScene(content::MENU_SCENE, 1.0));
+    EXPECT_EQ(PlayerPrefs::GetInt("Tutorial", 1), 1);
+}
+
+TEST_F(MenuFlow, ThePlayButtonEndsTheTutorialAsAClearedMission) {
+    PlayerPrefs::SetInt("Tutorial", 1);
+    EnterMission();
+    ASSERT_TRUE(engine().RunUntil([] { return engine::GameObject::Find("TutorialCanvas/PlayButton") != nullptr; },
+                                  60 * 60));
+    ASSERT_TRUE(ClickButton("TutorialCanvas/PlayButton"));
+    EXPECT_EQ(PlayerPrefs::GetInt("Tutorial", 1), 0);
+    RunSeconds(2.9);
+    EXPECT_FALSE(Showing("LevelClearMenu"));
+    RunSeconds(0.2);
+    EXPECT_TRUE(Showing("LevelClearMenu")) << "3 s after the play button";
+    EXPECT_EQ(ui->PlayerCash(), 300) << "the tutorial pays its completion bonus";
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -79,6 +80,40 @@ TEST_F(PlaySession, ThreeMissionsLeaveTheTraceTheButtonsCallFor) {
     ASSERT_TRUE(prefs);
     EXPECT_EQ(prefs->GetInt("Tutorial", 1), 0) << "the first mission was the tutorial";
     EXPECT_EQ(prefs->GetInt("_lvlUnlocked", 1), 1 + summary.missionsWon);
+}
+
+TEST_F(PlaySession, EveryResultPaysItsKillsAndTheWinBonusAndTheFirstMissionIsTheTutorial) {
+    const content::PlaySummary summary = Play(4);
+    ASSERT_TRUE(summary.error.empty()) << summary.error;
+    long long cash = 0;
+    int kills = 0, results = 0, missions = 0;
+    bool tutorialFirst = false;
+    std::optional<long long> expected;  // what "_cash" must read once the result has paid
+    for (const auto& line : ReadTrace(traceDir.Path() / "trace.jsonl")) {
+        const std::string kind = line["kind"];
+        if (kind == "analytics" && line["event"] == "level_start") {
+            ++missions;
+            kills = 0;
+        }
+        if (kind == "shooter" && line["event"] == "body_removed") ++kills;
+        if (kind == "active" && line["active"] == true &&
+            (line["object"] == "LevelClearMenu" || line["object"] == "LevelFailedMenu")) {
+            ++results;
+            if (missions == 1) tutorialFirst = line["object"] == "LevelClearMenu" && kills == 0;
+            expected = cash + 120LL * kills + (line["object"] == "LevelClearMenu" ? 300 : 0);
+        }
+        if (kind == "prefs" && line["key"] == "_cash") {
+            cash = line["value"];
+            if (expected) {
+                EXPECT_EQ(cash, *expected) << "result " << results;
+                expected.reset();
+            }
+        }
+    }
+    EXPECT_FALSE(expected) << "the last result paid nothing";
+    EXPECT_EQ(results, 4);
+    EXPECT_TRUE(tutorialFirst);
+    EXPECT_EQ(summary.cashAfter, cash);
 }
 
 TEST_F(PlaySession, ASecondRunContinuesTheProfileAndTheSameSeedPlaysTheSameRun) {

@@ -1,0 +1,52 @@
+#include "mission/PickupTrigger.h"
+
+#include <cstdio>
+
+#include "engine/Objects.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "mission/GamePlayController.h"
+#include "platform/minimap/MinimapItem.h"
+#include "shell/ProfileKeys.h"
+
+const engine::MessageTable* PickupTrigger::Messages() const {
+    static const auto table = engine::MessageTableFor<PickupTrigger>().Coroutine("SetTimer", &PickupTrigger::SetTimer);
+    return &table;
+}
+
+void PickupTrigger::StartTimer(engine::Text* text) {
+    timerText = text;
+    StartCoroutine("SetTimer");
+}
+
+engine::Routine PickupTrigger::SetTimer() {
+    while (time > 1) {
+        --time;
+        if (timerText) timerText->text = ConvertSecondsToTimeString(time);
+        co_await engine::WaitForSeconds(1.0);
+    }
+    DestroyPickup();
+}
+
+std::string PickupTrigger::ConvertSecondsToTimeString(int seconds) {
+    // Negative durations read as their size with a sign, as a time span prints them.
+    const bool negative = seconds < 0;
+    const long long total = negative ? -static_cast<long long>(seconds) : seconds;
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%02lld:%02lld:%02lld", negative ? "-" : "", total / 3600, total / 60 % 60,
+                  total % 60);
+    return text;
+}
+
+void PickupTrigger::OnTriggerEnter(engine::Collider&) {
+    if (isDestroyed()) return;
+    engine::PlayerPrefs::SetInt(profile_keys::GRENADES,
+                                engine::PlayerPrefs::GetInt(profile_keys::GRENADES, profile_keys::DEFAULT_GRENADES) + 1);
+    DestroyPickup();
+}
+
+void PickupTrigger::DestroyPickup() {
+    platform::minimap::RemoveItem(gameObject());
+    if (GamePlayController* controller = GamePlayController::SharedInstance())
+        if (controller->grenadeIcon) controller->grenadeIcon->SetActive(false);
+    engine::Destroy(gameObject());
+}

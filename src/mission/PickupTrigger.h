@@ -1,0 +1,27 @@
+// The timed grenade pickup: a HUD countdown, gone when it runs out or when
+// anything walks into it (which adds a grenade).
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/ui/Text.h"
+
+class PickupTrigger : public engine::Behaviour {
+public:
+    /// Seconds left before the pickup goes.
+    int time = 30;
+    engine::Ref<engine::Text> timerText;
+
+    void StartTimer(engine::Text* text);
+    void DestroyPickup();
+    /// "HH:MM:SS" of a duration in seconds: 29 -> "00:00:29", 3725 -> "01:02:05".
+    static std::string ConvertSecondsToTimeString(int seconds);
+
+    void OnTriggerEnter(engine::Collider& other) override;
+    const engine::MessageTable* Messages() const override;
+
+private:
+    engine::Routine SetTimer();
+};
