@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonDepth.h"
 #include "ads/Constants.h"
 
 namespace AdsSDK {
@@ -34,29 +35,9 @@ std::string TextForm(const Json& value) {
     }
 }
 
-// Deepest nesting of arrays and objects, counted without parsing; strings skipped.
-int NestingDepth(std::string_view text) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > deepest) deepest = depth;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 Json ParseObject(std::string_view text, const std::string& what) {
-    if (NestingDepth(text) > AdKeysReader::MAX_DEPTH) Stop(what + " is nested too deeply");
+    if (engine::JsonNestingDepth(text) > AdKeysReader::MAX_DEPTH) Stop(what + " is nested too deeply");
     Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
     if (parsed.is_discarded()) Stop(what + " is not JSON");
     if (!parsed.is_object()) Stop(what + " is not a JSON object");

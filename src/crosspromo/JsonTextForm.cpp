@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/JsonDepth.h"
 #include "crosspromo/CatalogueError.h"
 
 namespace CrossPromoSDK {
@@ -13,31 +14,11 @@ namespace {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// Deepest nesting of arrays and objects, counted without parsing; strings skipped.
-int NestingDepth(std::string_view text) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > deepest) deepest = depth;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 }  // namespace
 
 Json ParseCatalogueJson(std::string_view text, std::string_view what) {
-    if (NestingDepth(text) > MAX_JSON_DEPTH) throw CatalogueError(std::string(what) + " is nested too deeply");
+    if (engine::JsonNestingDepth(text) > MAX_JSON_DEPTH) throw CatalogueError(std::string(what) + " is nested too deeply");
     Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
     if (parsed.is_discarded()) throw CatalogueError(std::string(what) + " is not JSON");
     return parsed;
