@@ -11,7 +11,14 @@
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Renderer.h"
 #include "mission/GamePlayController.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "mission/CameraScript.h"
+#include "mission/CoverTrigger.h"
+#include "mission/EdgeClimbTriggerActivate.h"
 #include "mission/GiveWeapons.h"
+#include "mission/UINextEnable.h"
+#include "mission/hori.h"
 #include "mission/Instance.h"
 #include "mission/PickupTrigger.h"
 #include "mission/PlayerStats.h"
@@ -46,8 +53,23 @@ void BuildYard(engine::GameObject& env) {
     // Cover: low crates the enemies and the player can hide behind.
     const std::array<glm::vec3, 6> crates{{{-8, 0.6f, -6}, {8, 0.6f, -6}, {0, 0.6f, 4},
                                             {-14, 0.6f, 12}, {14, 0.6f, 12}, {0, 0.6f, 18}}};
-    for (std::size_t i = 0; i < crates.size(); ++i)
-        BuildObstacle(crates[i], {2.4f, 1.2f, 2.4f}, &env, "Crate" + std::to_string(i + 1));
+    for (std::size_t i = 0; i < crates.size(); ++i) {
+        auto& crate = BuildObstacle(crates[i], {2.4f, 1.2f, 2.4f}, &env, "Crate" + std::to_string(i + 1));
+        crate.AddComponent<CoverTrigger>();
+    }
+    // A ledge on the north wall: walking under it opens the climb trigger above.
+    auto& ledge = engine::GameObject::Create("ClimbLedge", &env);
+    ledge.transform().SetPosition({0, 2.5f, wall - 1.5f});
+    auto& climb = ledge.AddComponent<engine::BoxCollider>();
+    climb.isTrigger = true;
+    climb.size = {4, 1, 1};
+    climb.SetEnabled(false);
+    auto& edge = engine::GameObject::Create("EdgeClimbTrigger", &env);
+    edge.transform().SetPosition({0, 0.9f, wall - 1.5f});
+    auto& edgeBox = edge.AddComponent<engine::BoxCollider>();
+    edgeBox.isTrigger = true;
+    edgeBox.size = {4, 1.8f, 1};
+    edge.AddComponent<EdgeClimbTriggerActivate>().triggerToActivate = &climb;
 }
 
 /// A spawner with its points on a ring ahead of the player; the ring is also the patrol.
@@ -94,6 +116,7 @@ void BuildTutorial(const GameData& data) {
         if (target) target->EndTutorial();
     });
     tutorial.playButton = &play.gameObject();
+    play.gameObject().AddComponent<UINextEnable>();
     play.gameObject().SetActive(false);
 }
 
@@ -139,6 +162,14 @@ void BuildMissionScene(const GameData& data) {
     auto& rig = engine::GameObject::Create("PlayerRig");
     rig.AddComponent<GiveWeapons>();
     auto& player = platform::shooter::BuildPlayer(KitSettings(), PLAYER_START, &rig);
+    auto& eye = engine::GameObject::Create("Camera", &player);
+    eye.transform().localPosition = {0, KitSettings().player.eyeHeight, 0};
+    eye.SetTag(engine::Camera::MAIN_CAMERA_TAG);
+    eye.AddComponent<engine::Camera>();
+    // The world-space canvas of the mission (markers over the yard) draws with the player's camera.
+    auto& worldCanvas = MakeCanvas(CameraScript::CANVAS_NAME);
+    worldCanvas.GetComponent<engine::Canvas>()->renderMode = engine::Canvas::RenderMode::WorldSpace;
+    worldCanvas.AddComponent<CameraScript>();
 
     auto& small = BuildSpawner("SmallSpawner", 4, 8.0f);
     auto& medium = BuildSpawner("MediumSpawner", 6, 11.0f);
@@ -153,6 +184,7 @@ void BuildMissionScene(const GameData& data) {
     auto& levelText = MakeLabel("LevelText", hud, "", {0, 480});
     auto& enemyCount = MakeLabel("EnemyCountText", hud, "", {-760, 480});
     auto& grenadeIcon = MakeRect("GrenadeIcon", hud, {760, 380}, {96, 96});
+    grenadeIcon.AddComponent<hori>();
     grenadeIcon.AddComponent<engine::Image>();
     auto& grenadeTimer = MakeLabel("GrenadeTimer", grenadeIcon, "", {0, -70}, {200, 50});
     grenadeIcon.SetActive(false);

@@ -7,6 +7,3 @@ class CoverTrigger : public engine::Behaviour {
 public:
     bool stop = false;
 };
-
-/// Marks the element that leads on to the next step of a screen; scene data only.
-class UINextEnable : public engine::Behaviour {};

@@ -6,6 +6,8 @@
 #include <map>
 
 #include "engine/Random.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "mission/GamePlayController.h"
 #include "mission/Instance.h"
@@ -63,6 +65,9 @@ TEST_F(Mission, TheTutorialPlacesNobodyAndCountsToZero) {
     EXPECT_TRUE(Active("SmallSpawner"));
     EXPECT_EQ(LivingEnemies(), 0);
     EXPECT_TRUE(Active("SmallSpawner/SpawnPoint1")) << "spawn points are left as they are";
+    auto* canvas = engine::GameObject::Find("UI-Canvas")->GetComponent<engine::Canvas>();
+    ASSERT_NE(engine::Camera::main(), nullptr);
+    EXPECT_EQ(canvas->worldCamera.get(), engine::Camera::main()) << "the world canvas draws with the player's camera";
 }
 
 TEST_F(Mission, TheCounterChoosesTheTitleTheSpawnerAndTheTotal) {
