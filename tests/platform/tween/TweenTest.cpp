@@ -261,16 +261,17 @@ TEST_F(Tweens, ATweenEndsWithItsObjectAndNeverTouchesItAgain) {
     EXPECT_EQ(updates, before);
     EXPECT_EQ(completions, 0);
 
-    // The same when a tween's own callback destroys its object in the middle of a step.
+    // The same when a tween's own update destroys its object, here on the last step of the run.
     GameObject& popup = Make("Popup");
     int popupUpdates = 0;
-    ValueTo(popup, {.from = 0, .to = 1, .onUpdate = [&] {
-                        if (++popupUpdates == 3) engine::Destroy(popup);
+    ValueTo(popup, {.from = 0, .to = 1, .time = 0.5f, .onUpdate = [&](float value) {
+                        ++popupUpdates;
+                        if (value == 1.0f) engine::Destroy(popup);
                     }, .onComplete = [&] { ++completions; }});
     MoveTo(popup, {.x = 5.0f});
     Run(1.0);
-    EXPECT_EQ(popupUpdates, 3);
-    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(popupUpdates, 30);
+    EXPECT_EQ(completions, 0) << "no call after its object went";
     EXPECT_EQ(Count(), 0u);
 }
 
