@@ -33,6 +33,11 @@ void AdsManager::Init() {
     showPersonalizedAds = Secure::SecurePlayerPrefs::GetInt(PERSONALIZED_ADS_KEY, 1, true) == 1;
 }
 
+void AdsManager::SetPersonalizedAds(bool consent) {
+    showPersonalizedAds = consent;
+    Secure::SecurePlayerPrefs::SetInt(PERSONALIZED_ADS_KEY, consent ? 1 : -1, true);
+}
+
 void AdsManager::InitializeIDs() {
     admobAppID = AdKeysController::AdmobAppID;
     admobBannerID = AdKeysController::AdmobBannerID;

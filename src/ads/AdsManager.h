@@ -23,6 +23,8 @@ public:
     /// Copies the ids of the ad configuration; test mode swaps in the sample units.
     void InitializeIDs();
     bool IsTestEnabled() const;
+    /// The player's answer: kept for the next requests and stored (1 agreed, -1 declined).
+    void SetPersonalizedAds(bool consent);
     AccountTitle AccountUsed() const;
 
     /// An interstitial at that screen, if the configuration lists it and its rule lets it through.

@@ -48,6 +48,14 @@ void Autoplayer::Menu(engine::Engine& engine) {
         Press(screens + "Popup/Panel/LeftButton");
         return;
     }
+    if (Showing("WelcomeDialog")) {
+        Press(screens + "WelcomeDialog/ClaimButton");
+        return;
+    }
+    if (Showing("PrivacyPolicyDialog")) {
+        Press(screens + "PrivacyPolicyDialog/YesButton");
+        return;
+    }
     if (Showing("StoreMenu")) {
         // A look round the store, then the device's back key takes us home.
         engine.input().PressKey(engine::KeyCode::Escape);
@@ -83,6 +91,11 @@ void Autoplayer::Menu(engine::Engine& engine) {
 void Autoplayer::Mission(engine::Engine&) {
     UIManager* ui = UIManager::SharedInstance();
     if (!ui) return;
+    if (engine::GameObject::Find("RateUs/RateUsDialog")) {
+        // Rated once, on the first ask; after that the dialog does not come back.
+        Press("RateUs/RateUsDialog/RateButton");
+        return;
+    }
     if (Showing("LevelClearMenu") || Showing("LevelFailedMenu")) {
         const bool won = Showing("LevelClearMenu");
         if (!resultCounted_) {

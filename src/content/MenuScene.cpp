@@ -9,7 +9,11 @@
 #include "mission/LevelsStats.h"
 #include "shell/BackStackController.h"
 #include "shell/UIManager.h"
+#include "ui/ExitDialog.h"
 #include "ui/PopupView.h"
+#include "ui/PrivacyPolicyDialog.h"
+#include "ui/RateUs.h"
+#include "ui/WelcomeDialog.h"
 
 namespace content {
 namespace {
@@ -57,6 +61,64 @@ void BuildResults(engine::GameObject& screen, bool won) {
     stats.enemyKillBonus = &MakeLabel("EnemyKillBonus", panel, "", {0, 90}, {900, 60});
     stats.levelClearScore = &MakeLabel("LevelClearScore", panel, "", {0, 0}, {900, 60});
     stats.totalScore = &MakeLabel("TotalScore", panel, "", {0, -120}, {900, 80});
+}
+
+template <class Dialog>
+engine::Button& DialogButton(const std::string& name, engine::GameObject& parent, const std::string& label,
+                             glm::vec2 position, Dialog& dialog, void (Dialog::*handler)()) {
+    engine::Ref<Dialog> target(&dialog);
+    return MakeButton(name, parent, label, position, dialog, [target, handler] {
+        if (target) (target.get()->*handler)();
+    });
+}
+
+void BuildDialogs(engine::GameObject& canvas, UIManager& ui) {
+    auto& welcomeObject = MakeScreen("WelcomeDialog", canvas);
+    auto& welcome = welcomeObject.AddComponent<WelcomeDialog>();
+    welcome.welcomeText = &MakeLabel("WelcomeText", welcomeObject, "Welcome to {0}, soldier! Take {1} coins to gear up.",
+                                     {0, 120}, {1200, 160});
+    DialogButton("ClaimButton", welcomeObject, "Claim", {0, -200}, welcome, &WelcomeDialog::OnClaimClicked);
+    welcomeObject.SetActive(false);
+    ui.welcomePopup = &welcome;
+
+    auto& privacyObject = MakeScreen("PrivacyPolicyDialog", canvas);
+    auto& privacy = privacyObject.AddComponent<PrivacyPolicyDialog>();
+    MakeLabel("Question", privacyObject, "May we show you ads picked for your interests?", {0, 160}, {1400, 120});
+    DialogButton("YesButton", privacyObject, "Yes, I agree", {-300, -150}, privacy, &PrivacyPolicyDialog::OnYesAgreeClicked);
+    DialogButton("NoButton", privacyObject, "No, thanks", {300, -150}, privacy, &PrivacyPolicyDialog::OnNoDisagreeClicked);
+    DialogButton("PolicyButton", privacyObject, "Privacy Policy", {0, -320}, privacy,
+                 &PrivacyPolicyDialog::OnPrivacyPolicyClicked);
+    privacyObject.SetActive(false);
+    ui.privacyPopup = &privacy;
+
+    // Shown by its images and parts; its own object stays active.
+    auto& exitObject = MakeScreen("ExitDialog", canvas);
+    auto& exit = exitObject.AddComponent<ExitDialog>();
+    auto& panel = exitObject.AddComponent<engine::Image>();
+    panel.SetEnabled(false);
+    exit.imagesRef.emplace_back(&panel);
+    auto& question = MakeLabel("Question", exitObject, "Leave the outpost?", {0, 200}, {900, 100}).gameObject();
+    auto& yes = DialogButton("YesButton", exitObject, "Yes", {-300, -100}, exit, &ExitDialog::OnYesClicked).gameObject();
+    auto& no = DialogButton("NoButton", exitObject, "No", {300, -100}, exit, &ExitDialog::OnNoClicked).gameObject();
+    auto& more =
+        DialogButton("MoreGamesButton", exitObject, "More Games", {0, -260}, exit, &ExitDialog::OnMoreGamesClicked).gameObject();
+    for (auto* part : {&question, &yes, &no, &more}) {
+        exit.gameObjectsRef.emplace_back(part);
+        part->SetActive(false);
+    }
+    ui.exitPopup = &exit;
+}
+
+/// The kept rate-us dialog: a root of its own, so that it survives the scene loads with its instance.
+void BuildRateUs(UIManager& ui) {
+    auto& root = MakeCanvas("RateUs");
+    auto& rateUs = root.AddComponent<RateUs>();
+    auto& dialog = MakeScreen("RateUsDialog", root);
+    MakeLabel("Question", dialog, "Enjoying Outpost Strike? Rate us!", {0, 160}, {1200, 120});
+    DialogButton("RateButton", dialog, "Rate", {-300, -150}, rateUs, &RateUs::OnRateUS);
+    DialogButton("NotNowButton", dialog, "Not Now", {300, -150}, rateUs, &RateUs::OnNotNow);
+    dialog.SetActive(false);
+    rateUs.rateUS = &dialog;
 }
 
 engine::GameObject& BuildPopup(engine::GameObject& canvas, UIManager& ui) {
@@ -150,6 +212,10 @@ void BuildMenuScene(const GameData& data) {
     auto& gamePlay = MakeScreen("GamePlayMenu", canvas);
     ui.gamePlayMenu = &gamePlay;  // a frame only: the mission's own HUD carries the pause button
 
+    HandlerButton("ExitButton", mainMenu, "Exit", {-700, 470}, ui, &UIManager::OnMainMenuExitClicked);
+    HandlerButton("PrivacyButton", mainMenu, "Privacy", {-700, -470}, ui, &UIManager::OnPrivacyPolicyClicked);
+    BuildDialogs(canvas, ui);
+    BuildRateUs(ui);
     ui.popupGO = &BuildPopup(canvas, ui);
 
     auto& loading = MakeScreen("LoadingPanel", canvas);

@@ -8,7 +8,10 @@
 #include "shell/AudioManager.h"
 #include "shell/BackStackController.h"
 #include "ui/PopupView.h"
+#include "ui/ExitDialog.h"
+#include "ui/PrivacyPolicyDialog.h"
 #include "ui/RateUs.h"
+#include "ui/WelcomeDialog.h"
 #include "engine/SceneManager.h"
 #include "engine/Shared.h"
 #include "engine/Time.h"
@@ -61,6 +64,26 @@ void UIManager::Start() {
     ShowBanner(0);
     UpdatePlayerCashText(PlayerCash());
     if (auto* audio = AudioManager::SharedInstance()) audio->PlayMenuBGSound(0);
+    if (welcomePopup) {
+        engine::Ref<UIManager> self(this);
+        welcomePopup->onDialogClosedEvent.Add([self] {
+            if (self && self->privacyPopup) self->privacyPopup->ShowDialog(false);
+        });
+        welcomePopup->ShowDialog();
+    }
+}
+
+void UIManager::OnMainMenuExitClicked() {
+    Click();
+    if (exitPopup) exitPopup->ShowDialog();
+}
+
+void UIManager::ToggleExitDialog() {
+    if (exitPopup) exitPopup->ToggleExitDialog();
+}
+
+void UIManager::OnPrivacyPolicyClicked() {
+    if (privacyPopup) privacyPopup->ShowDialog(true);
 }
 
 void UIManager::Click() {

@@ -15,6 +15,10 @@
 #include "engine/ui/Text.h"
 #include "shell/CurrencyFormat.h"
 
+class ExitDialog;
+class PrivacyPolicyDialog;
+class WelcomeDialog;
+
 class UIManager : public engine::Behaviour {
 public:
     static UIManager* SharedInstance();
@@ -49,6 +53,9 @@ public:
     void OnMainMenuEarnCashClicked();
     void OnMainMenuLikeUsClicked();
     void OnMainMenuRateUsClicked();
+    void OnMainMenuExitClicked();
+    void ToggleExitDialog();
+    void OnPrivacyPolicyClicked();
     void OnMenuBackClicked();
     void OnGetCash();
     void OnGetSurpriseCash();
@@ -90,6 +97,9 @@ public:
     engine::Ref<engine::GameObject> gunSkinStore;
     engine::Ref<engine::GameObject> storeMenu;
     engine::Ref<engine::GameObject> popupGO;
+    engine::Ref<PrivacyPolicyDialog> privacyPopup;
+    engine::Ref<WelcomeDialog> welcomePopup;
+    engine::Ref<ExitDialog> exitPopup;
     engine::Ref<engine::GameObject> gamePausedMenu;
     engine::Ref<engine::GameObject> levelClearMenu;
     engine::Ref<engine::GameObject> levelFailedMenu;

@@ -1,26 +1,31 @@
-// The rate-us dialog as the menu controller sees it: a count of level clears
-// in this run and the two ways to open it. The dialog itself is one
-// implementation of this; the menu controller skips it while there is none.
+// The rate-us dialog: at a few level clears of a run (until the player has
+// chosen to rate) it asks for a rating and sends the player to the store page.
+// One shared instance, kept for the whole run.
 #pragma once
 
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/Shared.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
 
 class RateUs : public engine::Behaviour {
 public:
-    static RateUs* SharedInstance() { return engine::SharedSlot<RateUs>::Get(); }
+    static RateUs* SharedInstance();
 
-    /// Level clears of this run.
+    /// Level clears of this run; never stored.
     int GamePlayNumber = 0;
+    engine::Ref<engine::GameObject> rateUS;
 
-    /// Opens the dialog when GamePlayNumber is one of levels (never once rated); whether it opened.
-    virtual bool ShowRateUsAtLevel(const std::vector<int>& levels) = 0;
-    /// Opens the dialog (forced: also when rated).
-    virtual void ShowRateUs(bool forced) = 0;
+    /// Opens the dialog when GamePlayNumber is one of levelNumbers, unless the player has rated.
+    virtual bool ShowRateUsAtLevel(const std::vector<int>& levelNumbers);
+    /// Pushes the dialog over the current screen; showForced changes nothing.
+    virtual void ShowRateUs(bool showForced);
+    void OnRateUS();
+    void OnNotNow();
 
-protected:
-    /// Call from the implementation's Awake: the shared-instance rule, kept across loads.
-    bool ClaimSharedInstance() { return engine::SharedSlot<RateUs>::Claim(*this, true); }
+    void Awake() override;
+
+    static constexpr const char* IS_RATED_KEY = "isRated";
+    static constexpr const char* STORE_PAGE_PREFIX = "market://details?id=";
 };

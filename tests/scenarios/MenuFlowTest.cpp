@@ -9,6 +9,7 @@
 #include "shell/BackStackController.h"
 #include "shell/UIManager.h"
 #include "support/GameFixture.h"
+#include "ui/ExitDialog.h"
 #include "ui/RateUs.h"
 
 using engine::PlayerPrefs;
@@ -183,33 +184,54 @@ TEST_F(MenuFlow, RewardPopupsPayFirstAndClaimClosesThem) {
     }
 }
 
-class RateUsDouble : public RateUs {
-public:
-    void Awake() override { ClaimSharedInstance(); }
-    bool ShowRateUsAtLevel(const std::vector<int>& levels) override {
-        for (int level : levels)
-            if (level == GamePlayNumber) {
-                opened.push_back(GamePlayNumber);
-                return true;
-            }
-        return false;
-    }
-    void ShowRateUs(bool) override {}
-    std::vector<int> opened;
-};
-
 TEST_F(MenuFlow, TheSecondClearOpensRateUsInsteadOfTheInterstitial) {
-    auto& rateUs = Make("RateUs").AddComponent<RateUsDouble>();
-    std::vector<int> requestsAfterClear;
+    RateUs* rateUs = RateUs::SharedInstance();
+    ASSERT_NE(rateUs, nullptr);
+    std::vector<int> requestsAfterClear, opened;
     for (int clear = 1; clear <= 6; ++clear) {
         ui->levelClearMenu->SetActive(false);
         ui->ShowLevelClear();
         ui->ShowLevelClear();  // a second report while shown does nothing
         requestsAfterClear.push_back(Requests(Location::LevelClear));
+        if (rateUs->rateUS->activeSelf()) {
+            opened.push_back(clear);
+            rateUs->OnNotNow();
+        }
     }
     EXPECT_EQ(requestsAfterClear, (std::vector<int>{1, 1, 2, 3, 4, 5}));
-    EXPECT_EQ(rateUs.opened, (std::vector<int>{2, 3, 5}));
-    EXPECT_EQ(rateUs.GamePlayNumber, 6);
+    EXPECT_EQ(opened, (std::vector<int>{2, 3, 5}));
+    EXPECT_EQ(rateUs->GamePlayNumber, 6);
+}
+
+TEST_F(MenuFlow, OnceRatedTheClearsNeverAskAgainButTheButtonStillDoes) {
+    RateUs* rateUs = RateUs::SharedInstance();
+    rateUs->GamePlayNumber = 1;
+    ui->ShowLevelClear();
+    ASSERT_TRUE(rateUs->rateUS->activeSelf());
+    ASSERT_TRUE(ClickButton("RateUs/RateUsDialog/RateButton"));
+    EXPECT_EQ(PlayerPrefs::GetInt("isRated", 0), 1);
+    EXPECT_EQ(engine().application().openedUrls().back(), "market://details?id=com.rezavazorod.outpoststrike");
+    EXPECT_FALSE(rateUs->rateUS->activeSelf());
+    rateUs->GamePlayNumber = 2;
+    EXPECT_FALSE(rateUs->ShowRateUsAtLevel({3}));
+    ui->OnMainMenuRateUsClicked();
+    EXPECT_TRUE(rateUs->rateUS->activeSelf());
+}
+
+TEST_F(MenuFlow, TheExitDialogTogglesAndAnnouncesEachShowing) {
+    int shown = 0;
+    ui->exitPopup->OnExitDialogShown.Add([&] { ++shown; });
+    Press("MainMenu/ExitButton");
+    EXPECT_TRUE(Showing("ExitDialog/YesButton"));
+    ui->ToggleExitDialog();
+    EXPECT_FALSE(Showing("ExitDialog/YesButton"));
+    ui->ToggleExitDialog();
+    EXPECT_EQ(shown, 2);
+    Press("ExitDialog/NoButton");
+    EXPECT_FALSE(Showing("ExitDialog/YesButton"));
+    Press("MainMenu/ExitButton");
+    ASSERT_TRUE(ClickButton(std::string(SCREENS) + "ExitDialog/YesButton"));
+    EXPECT_TRUE(engine().quitRequested());
 }
 
 }  // namespace

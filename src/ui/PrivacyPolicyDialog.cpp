@@ -1,0 +1,24 @@
+#include "ui/PrivacyPolicyDialog.h"
+
+#include "ads/AdKeysController.h"
+#include "ads/AdsManager.h"
+#include "data/SecurePlayerPrefs.h"
+#include "engine/GameObject.h"
+#include "engine/app/Application.h"
+
+void PrivacyPolicyDialog::ShowDialog(bool isForced) {
+    if (isForced || Secure::SecurePlayerPrefs::GetInt(AdsSDK::AdsManager::PERSONALIZED_ADS_KEY, 0, true) == 0)
+        gameObject().SetActive(true);
+}
+
+void PrivacyPolicyDialog::OnYesAgreeClicked() {
+    if (auto* ads = AdsSDK::AdsManager::SharedInstance()) ads->SetPersonalizedAds(true);
+    gameObject().SetActive(false);
+}
+
+void PrivacyPolicyDialog::OnNoDisagreeClicked() {
+    if (auto* ads = AdsSDK::AdsManager::SharedInstance()) ads->SetPersonalizedAds(false);
+    gameObject().SetActive(false);
+}
+
+void PrivacyPolicyDialog::OnPrivacyPolicyClicked() { engine::Application::OpenURL(AdsSDK::AdKeysController::PrivacyURL); }

@@ -1,0 +1,44 @@
+#include "ui/WelcomeDialog.h"
+
+#include "data/Configuration.h"
+#include "data/SecurePlayerPrefs.h"
+#include "engine/GameObject.h"
+#include "engine/app/Application.h"
+#include "shell/UIManager.h"
+
+// One pass over the template: a value that itself reads "{1}" stays as it is.
+std::string WelcomeDialog::Format(std::string text, const std::string& zero, const std::string& one) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 3, "{0}") == 0) {
+            result += zero;
+            i += 2;
+        } else if (text.compare(i, 3, "{1}") == 0) {
+            result += one;
+            i += 2;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
+bool WelcomeDialog::ShowDialog() {
+    auto* configuration = RezavazOrod::Configuration::SharedInstance();
+    if (!configuration || !configuration->IsWelcomeRewardAvailable()) return false;
+    if (Secure::SecurePlayerPrefs::GetInt(IS_WELCOME_KEY, 0, true) != 0) return false;
+    if (welcomeText)
+        welcomeText->text = Format(welcomeText->text, engine::Application::productName(),
+                                   std::to_string(configuration->WelcomeReward()));
+    gameObject().SetActive(true);
+    Secure::SecurePlayerPrefs::SetInt(IS_WELCOME_KEY, 1, true);
+    return true;
+}
+
+void WelcomeDialog::OnClaimClicked() {
+    auto* configuration = RezavazOrod::Configuration::SharedInstance();
+    if (UIManager* ui = UIManager::SharedInstance(); ui && configuration)
+        ui->SetPlayerCash(ui->PlayerCash() + configuration->WelcomeReward());
+    gameObject().SetActive(false);
+    onDialogClosedEvent.Invoke();
+}
