@@ -84,7 +84,7 @@ void Autoplayer::Menu(engine::Engine& engine) {
     }
     if (Showing("LevelsMenu")) {
         const int level = std::clamp(ui->UnlockedLevelNumber(), 1, std::max(1, ui->numberOfLevels));
-        Press(screens + "LevelsMenu/Level" + std::to_string(level));
+        Press(screens + "LevelsMenu/Grid/Level" + std::to_string(level));
     }
 }
 

@@ -18,6 +18,8 @@
 namespace content {
 namespace {
 
+const char* const LEVEL_BUTTON = "UI/LevelButton";
+
 using Handler = void (UIManager::*)();
 
 engine::Button& HandlerButton(const std::string& name, engine::GameObject& parent, const std::string& label,
@@ -35,21 +37,6 @@ engine::Button& PushButton(const std::string& name, engine::GameObject& parent, 
     return MakeButton(name, parent, label, position, ui, [target] {
         if (auto* stack = BackStackController::SharedInstance()) stack->PushScene(target, true);
     });
-}
-
-void BuildLevelGrid(engine::GameObject& levels, UIManager& ui, int count) {
-    engine::Ref<UIManager> target(&ui);
-    constexpr int COLUMNS = 8;
-    for (int level = 1; level <= count; ++level) {
-        const int row = (level - 1) / COLUMNS;
-        const int column = (level - 1) % COLUMNS;
-        const glm::vec2 position{-700.0f + 200.0f * static_cast<float>(column), 300.0f - 150.0f * static_cast<float>(row)};
-        MakeButton("Level" + std::to_string(level), levels, std::to_string(level), position, ui, [target, level] {
-            if (!target) return;
-            target->SetCurrentSelectedLevel(level);
-            target->OnLevelsMenuNextClicked();
-        }, {160, 120});
-    }
 }
 
 /// The results panel of a result screen.
@@ -142,6 +129,16 @@ engine::GameObject& BuildPopup(engine::GameObject& canvas, UIManager& ui) {
 
 }  // namespace
 
+void RegisterMenuTemplates(engine::Engine& engine) {
+    engine.resources().RegisterTemplate(LEVEL_BUTTON, [](engine::GameObject* parent) -> engine::GameObject& {
+        // Eight to a row, placed by the order they are made in.
+        const int index = parent ? static_cast<int>(parent->transform().childCount()) : 0;
+        const glm::vec2 position{-700.0f + 200.0f * static_cast<float>(index % 8), 300.0f - 150.0f * static_cast<float>(index / 8)};
+        auto& owner = parent ? *parent : engine::GameObject::Create("Levels");
+        return MakeButton("LevelButton", owner, "", position, owner, nullptr, {160, 120}).gameObject();
+    });
+}
+
 void BuildMenuScene(const GameData& data) {
     auto& root = engine::GameObject::Create("UIManager");
     auto& ui = root.AddComponent<UIManager>();
@@ -174,7 +171,10 @@ void BuildMenuScene(const GameData& data) {
 
     auto& levels = MakeScreen("LevelsMenu", canvas);
     MakeLabel("Title", levels, "Choose a Mission", {0, 460}, {900, 100});
-    BuildLevelGrid(levels, ui, data.numberOfLevels);
+    auto& grid = MakeRect("Grid", levels, {0, 0}, {1700, 800});
+    ui.levelsParent = &grid.transform();
+    ui.levelButton = engine::Resources::LoadTemplate(LEVEL_BUTTON);
+    ui.InitLevels();
     HandlerButton("BackButton", levels, "Back", {-700, -420}, ui, &UIManager::OnMenuBackClicked);
 
     auto& skins = MakeScreen("GunSkinStore", canvas);

@@ -31,6 +31,7 @@ void RegisterGameScenes(engine::Engine& engine, const GameData& data) {
     engine.scenes().Register(MENU_SCENE, "MainMenu", [&data] { BuildMenuScene(data); });
     engine.scenes().Register(MISSION_SCENE, "GamePlay", [&data] { BuildMissionScene(data); });
     RegisterMissionTemplates(engine, data);
+    RegisterMenuTemplates(engine);
 }
 
 }  // namespace content

@@ -19,5 +19,6 @@ void BuildSplashScene(const GameData& data);
 void BuildMenuScene(const GameData& data);
 void BuildMissionScene(const GameData& data);
 void RegisterMissionTemplates(engine::Engine& engine, const GameData& data);
+void RegisterMenuTemplates(engine::Engine& engine);
 
 }  // namespace content

@@ -28,6 +28,8 @@ void LevelsStats::OnEnable() {
     if (enemyKillPoints)
         enemyKillPoints->text = "Enemy Kill Score : " + std::to_string(kills) + " x " + std::to_string(KILL_POINTS);
     if (enemyKillBonus) enemyKillBonus->text = "Enemy Killed Bonus : " + std::to_string(KILL_BONUS * kills);
+    // A count-up left over from an earlier showing must not run beside the new one.
+    platform::tween::Stop(gameObject());
     platform::tween::ValueTo(gameObject(), {.from = 0, .to = total, .time = COUNT_UP_SECONDS,
                                             .onUpdate = "UpdateValue", .ignoreTimeScale = true});
     if (UIManager* ui = UIManager::SharedInstance()) ui->SetPlayerCash(ui->PlayerCash() + total);

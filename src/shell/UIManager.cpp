@@ -4,6 +4,7 @@
 #include "analytics/AnalyticsManager.h"
 #include "engine/Objects.h"
 #include "engine/Random.h"
+#include "engine/ui/Button.h"
 #include "engine/app/Application.h"
 #include "shell/AudioManager.h"
 #include "shell/BackStackController.h"
@@ -185,6 +186,24 @@ void UIManager::OnGetSurpriseCash() {
         }
     };
     ads->ShowRewardedVideo();
+}
+
+void UIManager::InitLevels() {
+    if (!levelButton || !levelsParent) return;
+    engine::Ref<UIManager> self(this);
+    for (int level = 1; level <= numberOfLevels; ++level) {
+        engine::GameObject& object = engine::Instantiate(*levelButton, &levelsParent->gameObject());
+        object.SetName("Level" + std::to_string(level));
+        if (engine::Transform* label = object.transform().Find("Text"))
+            if (auto* text = label->gameObject().GetComponent<engine::Text>()) text->text = std::to_string(level);
+        if (auto* button = object.GetComponent<engine::Button>()) {
+            button->onClick.AddListener(*this, [self, level] {
+                if (!self) return;
+                self->SetCurrentSelectedLevel(level);
+                self->OnLevelsMenuNextClicked();
+            });
+        }
+    }
 }
 
 void UIManager::ShowPopup(const std::string& heading, const std::string& body, const std::string& buttonTitle1,

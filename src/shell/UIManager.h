@@ -11,6 +11,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Resources.h"
 #include "engine/image/Texture2D.h"
 #include "engine/ui/Text.h"
 #include "shell/CurrencyFormat.h"
@@ -59,6 +60,8 @@ public:
     void OnMenuBackClicked();
     void OnGetCash();
     void OnGetSurpriseCash();
+    /// Builds one button per level from levelButton under levelsParent (a scene-building step).
+    void InitLevels();
 
     // Mission screens.
     void OnPauseGameClicked();
@@ -85,6 +88,9 @@ public:
     int numberOfLevels = 0;
     std::vector<engine::Ref<engine::Text>> playerCashText;
     std::vector<std::shared_ptr<engine::Texture2D>> gunnTextures;
+    /// The level grid's button template (a Button with a "Text" child) and the grid it fills.
+    const engine::Template* levelButton = nullptr;
+    engine::Ref<engine::Transform> levelsParent;
     /// The device's culture for money; United States English unless the settings say otherwise.
     CurrencyCulture culture;
 
