@@ -61,7 +61,7 @@ void GamePlayController::StartLevel() {
     if (levelComplete) levelComplete->SetActive(false);
     if (levelFailed) levelFailed->SetActive(false);
     const int m = PlayerPrefs::GetInt(profile_keys::MISSION, 1);
-    if (levelText) levelText->text = "Mission : " + std::to_string(m - 1);
+    if (levelText) levelText->text = "Mission : " + std::to_string(static_cast<long long>(m) - 1);
     totalEnemies = DrawTotalEnemies(m);
     ShowMinimap();
     if (isTutorial) {
@@ -95,7 +95,7 @@ void GamePlayController::OnGameWin() {
     engine::Debug::Log(WIN_LOG);
     if (UIManager* ui = UIManager::SharedInstance()) {
         if (ui->CurrentSelectedLevel() == ui->UnlockedLevelNumber())
-            ui->SetUnlockedLevelNumber(ui->UnlockedLevelNumber() + 1);
+            ui->SetUnlockedLevelNumber(profile_keys::Next(ui->UnlockedLevelNumber()));
     }
     // The counter as the unlock left it, before its own increase below.
     if (AnalyticsManager* analytics = AnalyticsManager::SharedInstance())
@@ -103,7 +103,7 @@ void GamePlayController::OnGameWin() {
     CancelInvoke("ShowLevelClear");
     if (levelComplete) levelComplete->SetActive(true);
     Invoke("ShowLevelClear", RESULT_DELAY);
-    PlayerPrefs::SetInt(profile_keys::MISSION, PlayerPrefs::GetInt(profile_keys::MISSION, 1) + 1);
+    PlayerPrefs::SetInt(profile_keys::MISSION, profile_keys::Next(PlayerPrefs::GetInt(profile_keys::MISSION, 1)));
 }
 
 void GamePlayController::OnGameLose() {

@@ -13,6 +13,9 @@ inline constexpr const char* GRENADES = "Grenades";
 inline constexpr const char* HEAL = "Heal";
 inline constexpr const char* IS_RATED = "isRated";
 
+/// value + 1, staying at the largest int: a stored counter may hold anything.
+inline constexpr int Next(int value) { return value == 2147483647 ? value : value + 1; }
+
 inline constexpr int DEFAULT_GRENADES = 3;
 inline constexpr int DEFAULT_HEAL = 3;
 

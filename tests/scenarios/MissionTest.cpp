@@ -3,6 +3,7 @@
 // screens, and whole fights between the autopilot and the enemies.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 #include "engine/Random.h"
@@ -215,6 +216,25 @@ TEST_F(Mission, APlayerWhoStandsStillAfterFiringOnceDies) {
     EXPECT_TRUE(player->dead());
     EXPECT_TRUE(log_.Contains(engine::LogLevel::Message, GamePlayController::LOSE_LOG));
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Mission, HostileCountersInTheStoreStartAMissionAndWinWithoutOverflow) {
+    for (int counter : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 0}) {
+        TearDown();
+        SetUp();
+        StartMission(counter);
+        SCOPED_TRACE(counter);
+        EXPECT_GE(controller->totalEnemies, 5);
+        EXPECT_LE(controller->totalEnemies, 12);
+        ui->SetCurrentSelectedLevel(ui->UnlockedLevelNumber());
+        PlayerPrefs::SetInt("_Mission", counter);
+        controller->OnGameWin();
+        EXPECT_GE(PlayerPrefs::GetInt("_Mission"), std::min(counter, 1)) << "no wrap to a negative counter";
+    }
 }
 
 }  // namespace
