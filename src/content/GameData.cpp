@@ -42,6 +42,17 @@ GameData GameData::Load(const std::filesystem::path& assetsDir) {
             }
         }
     }
+    if (auto rewards = document.find("dailyRewards"); rewards != document.end() && rewards->is_array()) {
+        for (const auto& reward : *rewards) {
+            if (!reward.is_object() || !reward.value("unit", nlohmann::json()).is_string() ||
+                !reward.value("amount", nlohmann::json()).is_number_integer()) {
+                engine::Debug::LogError("game data: a daily reward needs a unit and a whole amount; calendar not used");
+                data.dailyRewards.clear();
+                break;
+            }
+            data.dailyRewards.push_back({reward["unit"].get<std::string>(), reward["amount"].get<int>()});
+        }
+    }
     if (auto links = document.find("links"); links != document.end() && links->is_object()) {
         if (auto page = links->find("socialPage"); page != links->end() && page->is_string())
             data.socialPageURL = page->get<std::string>();

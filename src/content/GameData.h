@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/dailyrewards/DailyRewards.h"
+
 struct TutorialHint {
     std::string text;
     float delay = 3.0f;
@@ -22,6 +24,8 @@ struct GameData {
     /// The maker's social page, opened by the main menu's like button.
     std::string socialPageURL;
     std::vector<TutorialHint> tutorialHints;
+    /// The daily-rewards calendar, day 1 first; empty: the kit's own.
+    std::vector<platform::dailyrewards::Reward> dailyRewards;
     /// The "configuration" block, applied to the Configuration component as it is built.
     nlohmann::json configuration = nlohmann::json::object();
     /// The whole document, for sections read by the layers that own them.

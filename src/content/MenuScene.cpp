@@ -7,6 +7,8 @@
 #include "content/UiBuild.h"
 #include "engine/Debug.h"
 #include "mission/LevelsStats.h"
+#include "platform/dailyrewards/DailyRewards.h"
+#include "progression/IntegrationDailyRewards.h"
 #include "shell/BackStackController.h"
 #include "shell/UIManager.h"
 #include "ui/ExitDialog.h"
@@ -106,6 +108,23 @@ void BuildRateUs(UIManager& ui) {
     DialogButton("NotNowButton", dialog, "Not Now", {300, -150}, rateUs, &RateUs::OnNotNow);
     dialog.SetActive(false);
     rateUs.rateUS = &dialog;
+}
+
+/// The kept daily-rewards kit with its window, and the game's payout beside it.
+void BuildDailyRewards(const GameData& data) {
+    auto& root = MakeCanvas("DailyRewards");
+    auto& kit = root.AddComponent<platform::dailyrewards::DailyRewards>();
+    if (!data.dailyRewards.empty()) kit.settings.rewards = data.dailyRewards;
+    root.AddComponent<IntegrationDailyRewards>();
+    auto& window = MakeScreen("RewardWindow", root);
+    MakeLabel("Title", window, "Daily Reward", {0, 300}, {900, 100});
+    engine::Ref<platform::dailyrewards::DailyRewards> target(&kit);
+    MakeButton("ClaimButton", window, "Claim", {-250, -250}, kit, [target] {
+        if (target) target->Claim();
+    });
+    DialogButton("CloseButton", window, "Close", {250, -250}, kit, &platform::dailyrewards::DailyRewards::CloseWindow);
+    window.SetActive(false);
+    kit.rewardWindow = &window;
 }
 
 engine::GameObject& BuildPopup(engine::GameObject& canvas, UIManager& ui) {
@@ -216,6 +235,8 @@ void BuildMenuScene(const GameData& data) {
     HandlerButton("PrivacyButton", mainMenu, "Privacy", {-700, -470}, ui, &UIManager::OnPrivacyPolicyClicked);
     BuildDialogs(canvas, ui);
     BuildRateUs(ui);
+    BuildDailyRewards(data);
+    HandlerButton("RewardButton", mainMenu, "Daily Reward", {700, 330}, ui, &UIManager::OnMainMenuRewardClicked);
     ui.popupGO = &BuildPopup(canvas, ui);
 
     auto& loading = MakeScreen("LoadingPanel", canvas);

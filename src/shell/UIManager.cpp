@@ -5,6 +5,7 @@
 #include "engine/Objects.h"
 #include "engine/Random.h"
 #include "engine/ui/Button.h"
+#include "platform/dailyrewards/DailyRewards.h"
 #include "engine/app/Application.h"
 #include "shell/AudioManager.h"
 #include "shell/BackStackController.h"
@@ -72,6 +73,11 @@ void UIManager::Start() {
         });
         welcomePopup->ShowDialog();
     }
+}
+
+void UIManager::OnMainMenuRewardClicked() {
+    Click();
+    if (auto* rewards = platform::dailyrewards::DailyRewards::SharedInstance()) rewards->ShowWindow();
 }
 
 void UIManager::OnMainMenuExitClicked() {

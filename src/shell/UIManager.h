@@ -55,6 +55,7 @@ public:
     void OnMainMenuLikeUsClicked();
     void OnMainMenuRateUsClicked();
     void OnMainMenuExitClicked();
+    void OnMainMenuRewardClicked();
     void ToggleExitDialog();
     void OnPrivacyPolicyClicked();
     void OnMenuBackClicked();

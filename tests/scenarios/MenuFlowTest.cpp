@@ -9,6 +9,7 @@
 #include "shell/BackStackController.h"
 #include "shell/UIManager.h"
 #include "support/GameFixture.h"
+#include "platform/dailyrewards/DailyRewards.h"
 #include "ui/ExitDialog.h"
 #include "ui/RateUs.h"
 
@@ -261,6 +262,19 @@ TEST_F(MenuFlow, ThePlayButtonEndsTheTutorialAsAClearedMission) {
     RunSeconds(0.2);
     EXPECT_TRUE(Showing("LevelClearMenu")) << "3 s after the play button";
     EXPECT_EQ(ui->PlayerCash(), 300) << "the tutorial pays its completion bonus";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuFlow, TheRewardButtonOpensTheDailyWindowAndAClaimPays) {
+    const int cash = ui->PlayerCash();
+    Press("MainMenu/RewardButton");
+    ASSERT_TRUE(engine::GameObject::Find("DailyRewards/RewardWindow"));
+    ASSERT_TRUE(ClickButton("DailyRewards/RewardWindow/ClaimButton"));
+    EXPECT_EQ(ui->PlayerCash(), cash + 100) << "day 1 of the shipped calendar";
+    EXPECT_FALSE(platform::dailyrewards::DailyRewards::SharedInstance()->IsRewardAvailable());
 }
 
 }  // namespace
