@@ -88,7 +88,8 @@ TEST_F(PlaySession, EveryResultPaysItsKillsAndTheWinBonusAndTheFirstMissionIsThe
     long long cash = 0;
     int kills = 0, results = 0, missions = 0;
     bool tutorialFirst = false;
-    std::optional<long long> expected;  // what "_cash" must read once the result has paid
+    bool awaitingPayout = false;
+    long long expected = 0;  // what "_cash" must read once the result has paid
     for (const auto& line : ReadTrace(traceDir.Path() / "trace.jsonl")) {
         const std::string kind = line["kind"];
         if (kind == "analytics" && line["event"] == "level_start") {
@@ -101,16 +102,17 @@ TEST_F(PlaySession, EveryResultPaysItsKillsAndTheWinBonusAndTheFirstMissionIsThe
             ++results;
             if (missions == 1) tutorialFirst = line["object"] == "LevelClearMenu" && kills == 0;
             expected = cash + 120LL * kills + (line["object"] == "LevelClearMenu" ? 300 : 0);
+            awaitingPayout = true;
         }
         if (kind == "prefs" && line["key"] == "_cash") {
             cash = line["value"];
-            if (expected) {
-                EXPECT_EQ(cash, *expected) << "result " << results;
-                expected.reset();
+            if (awaitingPayout) {
+                EXPECT_EQ(cash, expected) << "result " << results;
+                awaitingPayout = false;
             }
         }
     }
-    EXPECT_FALSE(expected) << "the last result paid nothing";
+    EXPECT_FALSE(awaitingPayout) << "the last result paid nothing";
     EXPECT_EQ(results, 4);
     EXPECT_TRUE(tutorialFirst);
     EXPECT_EQ(summary.cashAfter, cash);
