@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 
 namespace CrossPromoSDK {
 
@@ -26,6 +27,9 @@ public:
 
     /// The More Games list is on screen.
     bool isCrossPromoListDisplayed = false;
+    /// Called when the player leaves the More Games list by its play button,
+    /// after the list has stopped counting as displayed.
+    engine::Event<> OnMoreGamesPlayGameClicked;
 
     void Awake() override;
 
