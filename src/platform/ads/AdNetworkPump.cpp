@@ -1,0 +1,9 @@
+#include "platform/ads/AdNetworkPump.h"
+
+namespace platform::ads {
+
+void AdNetworkPump::Update() {
+    if (tick) tick();
+}
+
+}  // namespace platform::ads

@@ -1,0 +1,81 @@
+#include "platform/ads/SimulatedNetwork.h"
+
+#include <algorithm>
+
+#include "engine/Guard.h"
+#include "engine/Objects.h"
+#include "engine/Time.h"
+#include "engine/Trace.h"
+
+namespace platform::ads {
+
+SimulatedNetwork::SimulatedNetwork(std::string networkName, AdNetworkSimulation simulation, bool ownThread)
+    : networkName_(std::move(networkName)), simulation_(simulation) {
+    if (ownThread) thread_ = std::make_unique<NetworkThread>();
+    engine::GameObject& holder = engine::GameObject::Create(networkName_ + " SDK");
+    engine::DontDestroyOnLoad(holder);
+    auto& pump = holder.AddComponent<AdNetworkPump>();
+    pump.tick = [this] { Tick(); };
+    pump_ = engine::Ref<AdNetworkPump>(&pump);
+}
+
+SimulatedNetwork::~SimulatedNetwork() {
+    // The engine may already be gone (its world took the pump along); then there is nothing to detach.
+    if (engine::Engine::HasCurrent()) {
+        if (AdNetworkPump* pump = pump_.get()) {
+            pump->tick = nullptr;
+            engine::Destroy(pump->gameObject());
+        }
+    }
+    thread_.reset();
+}
+
+double SimulatedNetwork::SecondsLeftOfAd() const {
+    if (!coverSeq_) return 0;
+    return std::max(0.0, coverUntil_ - engine::Time::realtimeSinceStartup());
+}
+
+std::thread::id SimulatedNetwork::deliveryThread() const { return thread_ ? thread_->id() : std::thread::id(); }
+
+void SimulatedNetwork::After(double delay, std::function<void()> action) {
+    pending_.push_back({engine::Time::realtimeSinceStartup() + std::max(0.0, delay), nextSeq_++, std::move(action)});
+}
+
+void SimulatedNetwork::Deliver(std::function<void()> delivery) {
+    if (thread_) thread_->Post(std::move(delivery));
+    else engine::Guarded([&] { delivery(); });
+}
+
+void SimulatedNetwork::Cover(double seconds, std::function<void()> onEnd) {
+    const std::uint64_t seq = nextSeq_;
+    coverUntil_ = engine::Time::realtimeSinceStartup() + std::max(0.0, seconds);
+    coverSeq_ = seq;
+    After(seconds, [this, seq, onEnd = std::move(onEnd)] {
+        if (coverSeq_ == seq) coverSeq_ = 0;
+        onEnd();
+    });
+}
+
+void SimulatedNetwork::Record(std::string_view format, std::string_view action, std::string_view detail) const {
+    nlohmann::ordered_json members = {{"network", networkName_}, {"format", format}, {"action", action}};
+    if (!detail.empty()) members["detail"] = detail;
+    engine::Trace::Emit("ad", std::move(members));
+}
+
+void SimulatedNetwork::Tick() {
+    const double now = engine::Time::realtimeSinceStartup();
+    // Only what is due now and was asked for before this turn: an action that asks for
+    // another one with no delay gets it next frame, never in a loop within this one.
+    std::vector<Pending> due;
+    auto split = std::stable_partition(pending_.begin(), pending_.end(), [now](const Pending& p) { return p.due > now; });
+    due.assign(std::make_move_iterator(split), std::make_move_iterator(pending_.end()));
+    pending_.erase(split, pending_.end());
+    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
+        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+    });
+    for (auto& entry : due) engine::Guarded([&] { entry.action(); });
+    // Everything handed to the network thread in this turn is delivered before the frame goes on.
+    if (thread_) thread_->Flush();
+}
+
+}  // namespace platform::ads

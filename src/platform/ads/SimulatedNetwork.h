@@ -1,0 +1,75 @@
+// What the three stand-in ad networks share: their simulation settings, the
+// timeline of loads and shown ads measured on the engine's unscaled clock,
+// the screen cover of a shown ad, the trace and the delivery thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "platform/ads/AdNetworkPump.h"
+#include "platform/ads/AdSimulation.h"
+#include "platform/ads/NetworkThread.h"
+
+namespace platform::ads {
+
+/// Timing: everything is decided on the main thread, in frame step 6, by the
+/// engine's unscaled clock (so a run on the virtual clock always plays out the
+/// same way, time scale 0 included). Only the delivery of an event to a handler
+/// runs on the network's own thread, and each frame waits for those deliveries
+/// to be done, so what a handler posts runs in step 2 of the next frame.
+class SimulatedNetwork {
+public:
+    virtual ~SimulatedNetwork();
+    SimulatedNetwork(const SimulatedNetwork&) = delete;
+    SimulatedNetwork& operator=(const SimulatedNetwork&) = delete;
+
+    /// True while a shown ad covers the screen.
+    bool IsShowingAd() const { return coverSeq_ != 0; }
+    /// Unscaled seconds until the shown ad goes away; 0 when none is shown.
+    double SecondsLeftOfAd() const;
+    const AdNetworkSimulation& simulation() const { return simulation_; }
+    /// "AdMob", "AppLovin" or "UnityAds", as the trace names it.
+    const std::string& networkName() const { return networkName_; }
+    /// The thread events are delivered on; a default id for a network that delivers on the main thread.
+    std::thread::id deliveryThread() const;
+
+protected:
+    /// Needs a running engine: the network takes its turns through a hidden object kept across loads.
+    SimulatedNetwork(std::string networkName, AdNetworkSimulation simulation, bool ownThread);
+
+    /// Runs `action` on the main thread once `delay` unscaled seconds have passed. Actions that
+    /// fall due in the same frame run in the order of their due times, ties in the order asked.
+    void After(double delay, std::function<void()> action);
+    /// Runs `delivery` on the network thread (at once on the main thread for a network without one).
+    void Deliver(std::function<void()> delivery);
+    /// Covers the screen for `seconds`; `onEnd` runs when the ad goes away. One ad at a time.
+    void Cover(double seconds, std::function<void()> onEnd);
+    /// A line of kind "ad" in the trace.
+    void Record(std::string_view format, std::string_view action, std::string_view detail = {}) const;
+    bool DrawFill() const { return platform::ads::DrawFill(simulation_); }
+
+private:
+    struct Pending {
+        double due = 0;
+        std::uint64_t seq = 0;
+        std::function<void()> action;
+    };
+
+    void Tick();
+
+    std::string networkName_;
+    AdNetworkSimulation simulation_;
+    std::unique_ptr<NetworkThread> thread_;
+    engine::Ref<AdNetworkPump> pump_;
+    std::vector<Pending> pending_;
+    std::uint64_t nextSeq_ = 1;
+    std::uint64_t coverSeq_ = 0;  // the pending entry that ends the shown ad; 0: none
+    double coverUntil_ = 0;
+};
+
+}  // namespace platform::ads
