@@ -1,15 +1,23 @@
-// The ads manager: reads the ad configuration, starts the ad networks and
-// decides at each ad point whether an ad is shown. Kept for the whole run.
+// The ads manager: reads the ad configuration, starts the three ad networks
+// with the player's consent, decides at each ad point whether an interstitial
+// is shown, walks the configured network orders, shows rewarded videos and
+// reports their completion, and serves the banner slots. Kept for the run.
 #pragma once
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ads/AccountTitle.h"
 #include "ads/Location.h"
 #include "engine/Component.h"
+#include "platform/ads/AdMob.h"
+#include "platform/ads/AdSimulation.h"
+#include "platform/ads/AppLovin.h"
+#include "platform/ads/UnityAds.h"
 
 namespace AdsSDK {
 
@@ -23,9 +31,9 @@ public:
     /// Copies the ids of the ad configuration; test mode swaps in the sample units.
     void InitializeIDs();
     bool IsTestEnabled() const;
+    AccountTitle AccountUsed() const;
     /// The player's answer: kept for the next requests and stored (1 agreed, -1 declined).
     void SetPersonalizedAds(bool consent);
-    AccountTitle AccountUsed() const;
 
     /// An interstitial at that screen, if the configuration lists it and its rule lets it through.
     void ShowAds(Location location);
@@ -38,23 +46,32 @@ public:
     void VideoWatchedCompletely(int reward);
     /// Opens the maker's developer page in the store (Brindlewick builds only).
     void ShowMoreGames();
-    /// Banner slots by index into the configured banner list.
+
+    // Completion handlers of the three networks (main thread).
+    void OnUnityRewardedVideoShown(platform::ads::ShowResult result);
+    void onAppLovinEventReceived(std::string eventArgs);
+    void HandleRewardBasedVideoRewarded(const platform::ads::Reward& reward);
+    void HandleRewardBasedVideoClosed();
+
+    // Banner slots, by index into the configured banner list.
     void ShowBanner(int index);
     void HideBanner(int index);
-    /// Whether the slot's banner is meant to be on screen.
+    void DestoryBanner(int index);
+    void HideAllBanners();
+    void DestroyAllBanners();
+    void ShowAdmobBanner(int index);
+    void ShowApplovinBanner(int index);
+    void OnCrossPromoMoreGamesPlayClickedEvent();
+    /// Whether the slot's banner was last asked to be on screen (shown, not hidden since).
     bool IsBannerShown(int index) const;
+    /// AppLovin's codes for a banner position (x, y).
+    static std::pair<float, float> AppLovinPosition(int bannerPosition);
+
+    void Awake() override;
+    const engine::MessageTable* Messages() const override;
 
     /// Single slot: set (replaced) by each caller before it asks for a video; never cleared here.
     std::function<void(int)> OnRewardedVideoCompleted;
-
-    // What the run asked for, for summaries and tests.
-    /// ShowAds calls per location, whatever the location's rule then decided.
-    std::array<int, 6> requestsAt{};
-    /// Interstitials the rules let through to the network walk.
-    int interstitialRequests = 0;
-    int rewardedRequests = 0;
-
-    void Awake() override;
 
     std::string admobAppID;
     std::string admobBannerID;
@@ -66,15 +83,51 @@ public:
     std::string developerPageURL;
     bool isPlayNextAdShown = false;
     bool showPersonalizedAds = true;
+    std::shared_ptr<platform::ads::InterstitialAd> interstitial;
+    platform::ads::RewardBasedVideoAd* admobRewardBasedVideo = nullptr;
+    std::vector<std::shared_ptr<platform::ads::BannerView>> bannerView;
+    std::optional<std::vector<int>> pendingBanners;
+    /// How the stand-in networks behave in this run; read from the game data before Init.
+    platform::ads::AdSimulationSettings simulation;
+
+    // What the run asked for and got, for summaries and tests.
+    /// ShowAds calls per location, whatever the location's rule then decided.
+    std::array<int, 6> requestsAt{};
+    /// Interstitials the rules let through to the network walk.
+    int interstitialRequests = 0;
+    int rewardedRequests = 0;
+    /// Ads shown, per network: AdMob, AppLovin, UnityAds.
+    std::array<int, 3> interstitialsShown{};
+    std::array<int, 3> rewardedShown{};
+
+    platform::ads::AdMob* admob() const { return admob_.get(); }
+    platform::ads::AppLovin* appLovin() const { return appLovin_.get(); }
+    platform::ads::UnityAds* unityAds() const { return unityAds_.get(); }
+    /// True while an ad of any network covers the screen.
+    bool IsShowingAd() const;
 
     static constexpr const char* TEST_BANNER_UNIT = "ca-app-pub-3940256099942544/6300978111";
     static constexpr const char* TEST_INTERSTITIAL_UNIT = "ca-app-pub-3940256099942544/1033173712";
     static constexpr const char* TEST_REWARDED_UNIT = "ca-app-pub-3940256099942544/5224354917";
     static constexpr const char* PERSONALIZED_ADS_KEY = "personalized_ads";
     static constexpr const char* VIDEO_FINISHED_LOG = "Rewarded Video Finished!!!";
+    static constexpr const char* VIDEO_FAILED_LOG = "Video failed to show.";
+    static constexpr const char* VIDEO_SKIPPED_LOG = "Video was skipped.";
+    static constexpr const char* BANNER_SHOW_RANGE_LOG = "Rezavaz Orod: Banner Index is out of Range, not showing ads. Index = ";
+    static constexpr const char* BANNER_HIDE_RANGE_LOG = "Banner Index is out of Range, not hiding ads. Index = ";
+    static constexpr const char* BANNER_DESTROY_RANGE_LOG = "Banner Index is out of Range, not destroying ads. Index = ";
 
 private:
+    platform::ads::AdRequest ConsentRequest() const;
+    int VideoReward() const;
+    int SlotCount() const;
+    void MarkBanner(int index, bool shown);
+
+    std::unique_ptr<platform::ads::AdMob> admob_;
+    std::unique_ptr<platform::ads::AppLovin> appLovin_;
+    std::unique_ptr<platform::ads::UnityAds> unityAds_;
     std::vector<bool> bannerShown_;
+    engine::EventHandle pendingHandler_{};
 };
 
 }  // namespace AdsSDK

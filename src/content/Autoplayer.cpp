@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "platform/shooter/Autopilot.h"
 #include "platform/shooter/PlayerController.h"
+#include "ads/AdsManager.h"
 #include "content/Scenes.h"
 #include "shell/UIManager.h"
 
@@ -32,6 +33,11 @@ bool Autoplayer::Press(const std::string& path) {
 bool Autoplayer::Tick(engine::Engine& engine) {
     if (stats_.missionsPlayed() >= missions_) return false;
     if (engine::Time::realtimeSinceStartup() < nextActionAt_) return true;
+    // A shown ad covers the screen: a player waits it out.
+    if (auto* ads = AdsSDK::AdsManager::SharedInstance(); ads && ads->IsShowingAd()) {
+        activity_ = "watching an ad";
+        return true;
+    }
     const int scene = engine::SceneManager::ActiveSceneIndex();
     if (scene == MENU_SCENE) Menu(engine);
     else if (scene == MISSION_SCENE) Mission(engine);
@@ -67,6 +73,9 @@ void Autoplayer::Menu(engine::Engine& engine) {
         if (!visitedStore_) {
             visitedStore_ = true;
             Press(screens + "MainMenu/StoreButton");
+        } else if (!watchedVideo_) {
+            watchedVideo_ = true;  // once per session, for the cash
+            Press(screens + "MainMenu/EarnCashButton");
         } else if (menuVisits_ <= 2) {
             Press(screens + "MainMenu/HeroesButton");  // the first time round: pick a hero first
         } else {

@@ -40,6 +40,7 @@ private:
     double nextActionAt_ = 0;
     int menuVisits_ = 0;
     bool visitedStore_ = false;
+    bool watchedVideo_ = false;
     bool resultCounted_ = false;
 };
 

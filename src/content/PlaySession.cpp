@@ -47,6 +47,10 @@ std::string PlaySummary::Text() const {
         << "cash: " << cashBefore << " -> " << cashAfter << "\n"
         << "interstitial requests: " << interstitialRequests << "\n"
         << "rewarded requests: " << rewardedRequests << "\n"
+        << "interstitials shown: AdMob " << interstitialsShown[0] << ", AppLovin " << interstitialsShown[1]
+        << ", UnityAds " << interstitialsShown[2] << "\n"
+        << "rewarded videos shown: AdMob " << rewardedShown[0] << ", AppLovin " << rewardedShown[1] << ", UnityAds "
+        << rewardedShown[2] << "\n"
         << "analytics events: " << analyticsEvents << "\n"
         << "simulated time: " << static_cast<long long>(simulatedSeconds) << " s in " << frames << " frames\n";
     if (!error.empty()) out << "stopped: " << error << "\n";
@@ -111,6 +115,8 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
         if (auto* ads = AdsSDK::AdsManager::SharedInstance()) {
             summary.interstitialRequests = ads->interstitialRequests;
             summary.rewardedRequests = ads->rewardedRequests;
+            summary.interstitialsShown = ads->interstitialsShown;
+            summary.rewardedShown = ads->rewardedShown;
         }
         if (auto* analytics = AnalyticsManager::SharedInstance())
             summary.analyticsEvents = static_cast<int>(analytics->service().sentCount());

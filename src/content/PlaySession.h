@@ -2,6 +2,7 @@
 // autoplayer: what `outpost play` does, callable in-process by tests.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -33,6 +34,9 @@ struct PlaySummary {
     int cashAfter = 0;
     int interstitialRequests = 0;
     int rewardedRequests = 0;
+    /// Ads shown per network, in the order AdMob, AppLovin, UnityAds.
+    std::array<int, 3> interstitialsShown{};
+    std::array<int, 3> rewardedShown{};
     int analyticsEvents = 0;
     double simulatedSeconds = 0;
     std::uint64_t frames = 0;

@@ -39,6 +39,8 @@ void BuildSplashScene(const GameData& data) {
     auto& configuration = engine::GameObject::Create("Configuration").AddComponent<RezavazOrod::Configuration>();
     ApplyConfiguration(configuration, data.configuration);
     auto& ads = engine::GameObject::Create("AdsManager").AddComponent<AdsSDK::AdsManager>();
+    if (auto it = data.document.find("simulation"); it != data.document.end())
+        ads.simulation = platform::ads::ReadAdSimulation(*it);
     if (auto it = data.document.find("ads"); it != data.document.end() && it->is_object()) {
         if (auto page = it->find("developerPage"); page != it->end() && page->is_string())
             ads.developerPageURL = page->get<std::string>();
