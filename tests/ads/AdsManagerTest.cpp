@@ -121,6 +121,7 @@ TEST_F(Ads, TheInterstitialWalkTakesTheFirstReadyNetworkReportsItAndRefills) {
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back()["event"], "ad_start");
     EXPECT_EQ(events.back()["params"].value("rewarded", true), false);
+    EXPECT_EQ(events.back()["params"].value("network", ""), "admob") << "the network that showed it";
 }
 
 TEST_F(Ads, WithNothingReadyNothingIsShownOrReportedAndBothInterstitialsAreAskedForAgain) {
