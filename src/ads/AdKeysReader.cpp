@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
-#include "engine/JsonDepth.h"
+#include "engine/JsonText.h"
 #include "ads/Constants.h"
 
 namespace AdsSDK {
@@ -19,21 +19,7 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 [[noreturn]] void Stop(const std::string& message) { throw AdKeysError("AdKeys: " + message); }
 
-std::string TextForm(const Json& value) {
-    switch (value.type()) {
-        case Json::value_t::string: return value.get<std::string>();
-        case Json::value_t::boolean: return value.get<bool>() ? "True" : "False";
-        case Json::value_t::number_integer: return std::to_string(value.get<std::int64_t>());
-        case Json::value_t::number_unsigned: return std::to_string(value.get<std::uint64_t>());
-        case Json::value_t::number_float: {
-            // A whole number written with a fraction or exponent is still that number.
-            const double number = value.get<double>();
-            if (std::trunc(number) == number && std::fabs(number) < 9.0e15) return std::to_string(static_cast<std::int64_t>(number));
-            return value.dump();
-        }
-        default: return value.dump();
-    }
-}
+std::string TextForm(const Json& value) { return engine::JsonTextForm(value); }
 
 
 Json ParseObject(std::string_view text, const std::string& what) {

@@ -22,15 +22,16 @@ namespace {
 
 const char* const LEVEL_BUTTON = "UI/LevelButton";
 
-using Handler = void (UIManager::*)();
-
+/// A button that calls a handler of a component, for as long as that component lives.
+template <class Target>
 engine::Button& HandlerButton(const std::string& name, engine::GameObject& parent, const std::string& label,
-                              glm::vec2 position, UIManager& ui, Handler handler) {
-    engine::Ref<UIManager> target(&ui);
-    return MakeButton(name, parent, label, position, ui, [target, handler] {
-        if (target) (target.get()->*handler)();
+                              glm::vec2 position, Target& target, void (Target::*handler)()) {
+    engine::Ref<Target> ref(&target);
+    return MakeButton(name, parent, label, position, target, [ref, handler] {
+        if (ref) (ref.get()->*handler)();
     });
 }
+
 
 /// A button that opens a screen of the selection flow that has no handler of its own.
 engine::Button& PushButton(const std::string& name, engine::GameObject& parent, const std::string& label,
@@ -52,30 +53,22 @@ void BuildResults(engine::GameObject& screen, bool won) {
     stats.totalScore = &MakeLabel("TotalScore", panel, "", {0, -120}, {900, 80});
 }
 
-template <class Dialog>
-engine::Button& DialogButton(const std::string& name, engine::GameObject& parent, const std::string& label,
-                             glm::vec2 position, Dialog& dialog, void (Dialog::*handler)()) {
-    engine::Ref<Dialog> target(&dialog);
-    return MakeButton(name, parent, label, position, dialog, [target, handler] {
-        if (target) (target.get()->*handler)();
-    });
-}
 
 void BuildDialogs(engine::GameObject& canvas, UIManager& ui) {
     auto& welcomeObject = MakeScreen("WelcomeDialog", canvas);
     auto& welcome = welcomeObject.AddComponent<WelcomeDialog>();
     welcome.welcomeText = &MakeLabel("WelcomeText", welcomeObject, "Welcome to {0}, soldier! Take {1} coins to gear up.",
                                      {0, 120}, {1200, 160});
-    DialogButton("ClaimButton", welcomeObject, "Claim", {0, -200}, welcome, &WelcomeDialog::OnClaimClicked);
+    HandlerButton("ClaimButton", welcomeObject, "Claim", {0, -200}, welcome, &WelcomeDialog::OnClaimClicked);
     welcomeObject.SetActive(false);
     ui.welcomePopup = &welcome;
 
     auto& privacyObject = MakeScreen("PrivacyPolicyDialog", canvas);
     auto& privacy = privacyObject.AddComponent<PrivacyPolicyDialog>();
     MakeLabel("Question", privacyObject, "May we show you ads picked for your interests?", {0, 160}, {1400, 120});
-    DialogButton("YesButton", privacyObject, "Yes, I agree", {-300, -150}, privacy, &PrivacyPolicyDialog::OnYesAgreeClicked);
-    DialogButton("NoButton", privacyObject, "No, thanks", {300, -150}, privacy, &PrivacyPolicyDialog::OnNoDisagreeClicked);
-    DialogButton("PolicyButton", privacyObject, "Privacy Policy", {0, -320}, privacy,
+    HandlerButton("YesButton", privacyObject, "Yes, I agree", {-300, -150}, privacy, &PrivacyPolicyDialog::OnYesAgreeClicked);
+    HandlerButton("NoButton", privacyObject, "No, thanks", {300, -150}, privacy, &PrivacyPolicyDialog::OnNoDisagreeClicked);
+    HandlerButton("PolicyButton", privacyObject, "Privacy Policy", {0, -320}, privacy,
                  &PrivacyPolicyDialog::OnPrivacyPolicyClicked);
     privacyObject.SetActive(false);
     ui.privacyPopup = &privacy;
@@ -87,10 +80,10 @@ void BuildDialogs(engine::GameObject& canvas, UIManager& ui) {
     panel.SetEnabled(false);
     exit.imagesRef.emplace_back(&panel);
     auto& question = MakeLabel("Question", exitObject, "Leave the outpost?", {0, 200}, {900, 100}).gameObject();
-    auto& yes = DialogButton("YesButton", exitObject, "Yes", {-300, -100}, exit, &ExitDialog::OnYesClicked).gameObject();
-    auto& no = DialogButton("NoButton", exitObject, "No", {300, -100}, exit, &ExitDialog::OnNoClicked).gameObject();
+    auto& yes = HandlerButton("YesButton", exitObject, "Yes", {-300, -100}, exit, &ExitDialog::OnYesClicked).gameObject();
+    auto& no = HandlerButton("NoButton", exitObject, "No", {300, -100}, exit, &ExitDialog::OnNoClicked).gameObject();
     auto& more =
-        DialogButton("MoreGamesButton", exitObject, "More Games", {0, -260}, exit, &ExitDialog::OnMoreGamesClicked).gameObject();
+        HandlerButton("MoreGamesButton", exitObject, "More Games", {0, -260}, exit, &ExitDialog::OnMoreGamesClicked).gameObject();
     for (auto* part : {&question, &yes, &no, &more}) {
         exit.gameObjectsRef.emplace_back(part);
         part->SetActive(false);
@@ -104,8 +97,8 @@ void BuildRateUs(UIManager& ui) {
     auto& rateUs = root.AddComponent<RateUs>();
     auto& dialog = MakeScreen("RateUsDialog", root);
     MakeLabel("Question", dialog, "Enjoying Outpost Strike? Rate us!", {0, 160}, {1200, 120});
-    DialogButton("RateButton", dialog, "Rate", {-300, -150}, rateUs, &RateUs::OnRateUS);
-    DialogButton("NotNowButton", dialog, "Not Now", {300, -150}, rateUs, &RateUs::OnNotNow);
+    HandlerButton("RateButton", dialog, "Rate", {-300, -150}, rateUs, &RateUs::OnRateUS);
+    HandlerButton("NotNowButton", dialog, "Not Now", {300, -150}, rateUs, &RateUs::OnNotNow);
     dialog.SetActive(false);
     rateUs.rateUS = &dialog;
 }
@@ -122,7 +115,7 @@ void BuildDailyRewards(const GameData& data) {
     MakeButton("ClaimButton", window, "Claim", {-250, -250}, kit, [target] {
         if (target) target->Claim();
     });
-    DialogButton("CloseButton", window, "Close", {250, -250}, kit, &platform::dailyrewards::DailyRewards::CloseWindow);
+    HandlerButton("CloseButton", window, "Close", {250, -250}, kit, &platform::dailyrewards::DailyRewards::CloseWindow);
     window.SetActive(false);
     kit.rewardWindow = &window;
 }

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/JsonDepth.h"
+#include "engine/JsonText.h"
 #include "crosspromo/CatalogueError.h"
 
 namespace CrossPromoSDK {
@@ -25,20 +25,8 @@ Json ParseCatalogueJson(std::string_view text, std::string_view what) {
 }
 
 std::string TextForm(const Json& value) {
-    switch (value.type()) {
-        case Json::value_t::null: throw CatalogueError("null has no text form");
-        case Json::value_t::string: return value.get<std::string>();
-        case Json::value_t::boolean: return value.get<bool>() ? "True" : "False";
-        case Json::value_t::number_integer: return std::to_string(value.get<std::int64_t>());
-        case Json::value_t::number_unsigned: return std::to_string(value.get<std::uint64_t>());
-        case Json::value_t::number_float: {
-            // A whole number written with a fraction or exponent (42.0, 4.2e1) is still that number.
-            const double number = value.get<double>();
-            if (std::trunc(number) == number && std::fabs(number) < 9.0e15) return std::to_string(static_cast<std::int64_t>(number));
-            return value.dump();
-        }
-        default: return value.dump();
-    }
+    if (value.is_null()) throw CatalogueError("null has no text form");
+    return engine::JsonTextForm(value);
 }
 
 std::string MemberText(const Json& object, std::string_view member) {

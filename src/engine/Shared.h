@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -26,6 +27,16 @@ public:
         instance_ = Ref<T>(&self);
         if (keepAcrossLoads) Engine::Current().world().DontDestroyOnLoad(self.gameObject());
         return true;
+    }
+
+    /// The registered instance, or a new one on an object of that name, kept
+    /// across scene loads. Claimed at once, so that a second call while a
+    /// builder defers the new one's Awake finds it rather than making another.
+    static T& GetOrCreate(const char* objectName) {
+        if (T* existing = Get()) return *existing;
+        T& created = GameObject::Create(objectName).template AddComponent<T>();
+        Claim(created, true);
+        return created;
     }
 
 private:

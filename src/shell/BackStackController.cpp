@@ -25,13 +25,7 @@ void Hide(const engine::Ref<engine::GameObject>& screen) {
 }  // namespace
 
 BackStackController* BackStackController::SharedInstance() {
-    if (auto* existing = engine::SharedSlot<BackStackController>::Get()) return existing;
-    auto& object = engine::GameObject::Create("BackStackController");
-    auto& created = object.AddComponent<BackStackController>();
-    // Claimed here as well as in Awake: inside a builder Awake waits, and a
-    // second call meanwhile must find this one rather than make another.
-    engine::SharedSlot<BackStackController>::Claim(created, true);
-    return &created;
+    return &engine::SharedSlot<BackStackController>::GetOrCreate("BackStackController");
 }
 
 void BackStackController::Awake() { engine::SharedSlot<BackStackController>::Claim(*this, true); }

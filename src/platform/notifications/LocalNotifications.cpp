@@ -4,16 +4,13 @@
 
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
-#include "engine/Objects.h"
+#include "engine/Shared.h"
 #include "engine/Trace.h"
 
 namespace platform::notifications {
 
 LocalNotifications& LocalNotifications::Instance() {
-    if (auto* existing = engine::FindObjectOfType<LocalNotifications>()) return *existing;
-    auto& object = engine::GameObject::Create("LocalNotifications");
-    engine::DontDestroyOnLoad(object);
-    return object.AddComponent<LocalNotifications>();
+    return engine::SharedSlot<LocalNotifications>::GetOrCreate("LocalNotifications");
 }
 
 std::chrono::system_clock::time_point LocalNotifications::Now() const {

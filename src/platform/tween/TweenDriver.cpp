@@ -80,13 +80,7 @@ struct TweenDriver::Running {
 };
 
 TweenDriver& TweenDriver::Instance() {
-    if (TweenDriver* existing = Existing()) return *existing;
-    auto& object = engine::GameObject::Create("TweenDriver");
-    auto& driver = object.AddComponent<TweenDriver>();
-    // Claimed here as well as in Awake: inside a builder Awake waits, and a
-    // second tween meanwhile must find this driver rather than make another.
-    engine::SharedSlot<TweenDriver>::Claim(driver, true);
-    return driver;
+    return engine::SharedSlot<TweenDriver>::GetOrCreate("TweenDriver");
 }
 
 TweenDriver* TweenDriver::Existing() { return engine::SharedSlot<TweenDriver>::Get(); }
