@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
+#include "engine/core/Debug.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/core/Ref.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include "engine/Hash.h"
+#include "engine/core/Hash.h"
 #include "engine/image/Png.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/prefs/PrefsStore.h"
 
 namespace {

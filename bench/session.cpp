@@ -5,7 +5,7 @@
 #include <sys/resource.h>
 
 #include "content/PlaySession.h"
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "Commands.h"
 #include "content/PlaySession.h"
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace outpost {
 

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "Commands.h"
-#include "engine/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace outpost {
 

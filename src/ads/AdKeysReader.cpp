@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
-#include "engine/JsonText.h"
+#include "engine/core/JsonText.h"
 #include "ads/Constants.h"
 
 namespace AdsSDK {

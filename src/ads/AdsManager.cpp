@@ -9,11 +9,11 @@
 #include "crosspromo/CrossPromoManager.h"
 #include "data/Configuration.h"
 #include "data/SecurePlayerPrefs.h"
-#include "engine/Debug.h"
-#include "engine/Guard.h"
-#include "engine/MainThread.h"
-#include "engine/Random.h"
-#include "engine/Shared.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Guard.h"
+#include "engine/runtime/MainThread.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Shared.h"
 #include "engine/app/Application.h"
 
 namespace AdsSDK {

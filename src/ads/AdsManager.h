@@ -13,7 +13,7 @@
 
 #include "ads/AccountTitle.h"
 #include "ads/Location.h"
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "platform/ads/AdMob.h"
 #include "platform/ads/AdSimulation.h"
 #include "platform/ads/AppLovin.h"

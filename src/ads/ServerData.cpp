@@ -4,8 +4,8 @@
 #include "ads/ServerData.h"
 
 #include "ads/AdKeysController.h"
-#include "engine/Resources.h"
-#include "engine/Shared.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Shared.h"
 
 namespace AdsSDK {
 namespace {

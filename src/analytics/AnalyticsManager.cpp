@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "engine/Shared.h"
-#include "engine/Time.h"
+#include "engine/scene/Shared.h"
+#include "engine/runtime/Time.h"
 
 using platform::AdvertisingNetwork;
 using platform::AnalyticsValue;

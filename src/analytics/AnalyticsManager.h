@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ads/AdsProvider.h"
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "platform/analytics/AnalyticsService.h"
 
 class AnalyticsManager : public engine::Behaviour {

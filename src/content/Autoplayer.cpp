@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
-#include "engine/Objects.h"
-#include "engine/SceneManager.h"
-#include "engine/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/runtime/Time.h"
 #include "engine/ui/Button.h"
 #include "platform/shooter/Autopilot.h"
 #include "platform/shooter/PlayerController.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace content {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace content {
 namespace {

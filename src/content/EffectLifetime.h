@@ -1,8 +1,8 @@
 // A passing effect (a death flash): it removes its own object after a while.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Objects.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Objects.h"
 
 namespace content {
 

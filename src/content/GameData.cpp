@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 GameData GameData::Load(const std::filesystem::path& assetsDir) {
     GameData data;

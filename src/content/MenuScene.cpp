@@ -5,7 +5,7 @@
 
 #include "content/Scenes.h"
 #include "content/UiBuild.h"
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "mission/LevelsStats.h"
 #include "platform/dailyrewards/DailyRewards.h"
 #include "progression/IntegrationDailyRewards.h"

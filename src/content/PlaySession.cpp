@@ -12,9 +12,9 @@
 #include "content/Autoplayer.h"
 #include "content/GameData.h"
 #include "content/Scenes.h"
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/Trace.h"
+#include "engine/core/Debug.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Trace.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "shell/ProfileKeys.h"
 

@@ -5,7 +5,7 @@
 #include "crosspromo/Constants.h"
 #include "data/SecurityManager.h"
 #include "data/SecuritySettings.h"
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace content {
 

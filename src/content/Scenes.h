@@ -2,7 +2,7 @@
 #pragma once
 
 #include "content/GameData.h"
-#include "engine/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace content {
 

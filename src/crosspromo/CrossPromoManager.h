@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Event.h"
 
 namespace CrossPromoSDK {
 

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/JsonText.h"
+#include "engine/core/JsonText.h"
 #include "crosspromo/CatalogueError.h"
 
 namespace CrossPromoSDK {

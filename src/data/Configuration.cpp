@@ -1,7 +1,7 @@
 #include "data/Configuration.h"
 
-#include "engine/Debug.h"
-#include "engine/Shared.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/Shared.h"
 #include "engine/app/Application.h"
 #include "platform/dailyrewards/DailyRewards.h"
 #include "platform/notifications/LocalNotifications.h"

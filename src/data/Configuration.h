@@ -14,7 +14,7 @@
 #include "ads/AccountTitle.h"
 #include "ads/Banner.h"
 #include "crosspromo/GameGenreType.h"
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/image/Texture2D.h"
 
 namespace RezavazOrod {

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Base64.h"
+#include "engine/core/Base64.h"
 
 namespace Secure {
 namespace {

@@ -1,7 +1,7 @@
 #include "mission/CameraScript.h"
 
-#include "engine/GameObject.h"
-#include "engine/ui/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 
 void CameraScript::Start() {

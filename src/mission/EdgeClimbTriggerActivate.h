@@ -1,9 +1,9 @@
 // A trigger that switches on another trigger when anything enters it (and never off again).
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/ui/BoxCollider.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/BoxCollider.h"
 
 class EdgeClimbTriggerActivate : public engine::Behaviour {
 public:

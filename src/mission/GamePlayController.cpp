@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "analytics/AnalyticsManager.h"
-#include "engine/Debug.h"
-#include "engine/Objects.h"
-#include "engine/Random.h"
-#include "engine/Shared.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/Objects.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Shared.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "mission/Instance.h"
 #include "mission/PickupTrigger.h"

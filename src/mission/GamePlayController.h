@@ -8,10 +8,10 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/Resources.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/Text.h"
 
 class Instance;

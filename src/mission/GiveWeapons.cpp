@@ -1,6 +1,6 @@
 #include "mission/GiveWeapons.h"
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "platform/shooter/PlayerController.h"
 
 void GiveWeapons::Start() { StartCoroutine(GiveAfterDelay()); }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "mission/GamePlayController.h"
 #include "platform/tween/Tween.h"
 #include "shell/UIManager.h"

@@ -3,8 +3,8 @@
 // cash at once, every time the panel is shown.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 
 class LevelsStats : public engine::Behaviour {

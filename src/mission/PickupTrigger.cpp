@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/Objects.h"
+#include "engine/scene/Objects.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "mission/GamePlayController.h"
 #include "platform/minimap/MinimapItem.h"

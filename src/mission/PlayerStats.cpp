@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Objects.h"
+#include "engine/scene/Objects.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/shooter/PlayerWeapons.h"
 #include "platform/shooter/ShooterSettings.h"

@@ -2,10 +2,10 @@
 // spawn points are placed with. It does nothing while the game runs.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/Resources.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Resources.h"
 
 class SpawnPointGenerator : public engine::Behaviour {
 public:

@@ -1,6 +1,6 @@
 #include "mission/TutorialAnimation.h"
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
 const engine::MessageTable* TutorialAnimation::Messages() const {

@@ -6,7 +6,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 class TutorialAnimation : public engine::Behaviour {
 public:

@@ -1,6 +1,6 @@
 #include "mission/TutorialController.h"
 
-#include "engine/Shared.h"
+#include "engine/scene/Shared.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "mission/GamePlayController.h"
 #include "platform/tween/Tween.h"

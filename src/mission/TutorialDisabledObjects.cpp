@@ -1,6 +1,6 @@
 #include "mission/TutorialDisabledObjects.h"
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "mission/GamePlayController.h"
 
 void TutorialDisabledObjects::Start() {

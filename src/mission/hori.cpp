@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
 void hori::OnEnable() {

@@ -2,8 +2,8 @@
 // the save so a claimed reward and its payout reach disk together.
 #include "progression/IntegrationDailyRewards.h"
 
-#include "engine/Debug.h"
-#include "engine/Ref.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Ref.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/dailyrewards/DailyRewards.h"
 #include "shell/ProfileKeys.h"

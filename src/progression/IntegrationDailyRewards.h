@@ -2,8 +2,8 @@
 // forced save. Listens to the kit only while active.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Event.h"
 
 class IntegrationDailyRewards : public engine::Behaviour {
 public:

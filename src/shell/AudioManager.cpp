@@ -1,7 +1,7 @@
 // A missing source or clip is skipped: the sound is simply not heard.
 #include "shell/AudioManager.h"
 
-#include "engine/Shared.h"
+#include "engine/scene/Shared.h"
 
 AudioManager* AudioManager::SharedInstance() { return engine::SharedSlot<AudioManager>::Get(); }
 

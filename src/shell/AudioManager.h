@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/audio/AudioSource.h"
 
 class AudioManager : public engine::Behaviour {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "crosspromo/CrossPromoManager.h"
-#include "engine/Debug.h"
-#include "engine/Objects.h"
-#include "engine/SceneManager.h"
-#include "engine/Shared.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Shared.h"
 #include "engine/input/Input.h"
 #include "shell/UIManager.h"
 

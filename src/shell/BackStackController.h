@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/core/Ref.h"
 
 class BackStackController : public engine::Behaviour {
 public:

@@ -2,7 +2,7 @@
 // look controls.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 class CursorLockHide : public engine::Behaviour {
 public:

@@ -4,8 +4,8 @@
 
 #include <charconv>
 
-#include "engine/Objects.h"
-#include "engine/Time.h"
+#include "engine/scene/Objects.h"
+#include "engine/runtime/Time.h"
 
 std::string SessionTime::FormatSeconds(float seconds) {
     char text[64];

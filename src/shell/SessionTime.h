@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 
 class SessionTime : public engine::Behaviour {

@@ -5,9 +5,9 @@
 #include "ads/AdsManager.h"
 #include "ads/Constants.h"
 #include "crosspromo/CrossPromoManager.h"
-#include "engine/Objects.h"
-#include "engine/SceneManager.h"
-#include "engine/Time.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/runtime/Time.h"
 #include "engine/app/Application.h"
 
 namespace AdsSDK {

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "engine/Time.h"
+#include "engine/runtime/Time.h"
 #include "mission/GamePlayController.h"
 
 namespace {

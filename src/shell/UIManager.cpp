@@ -2,8 +2,8 @@
 
 #include "ads/AdsManager.h"
 #include "analytics/AnalyticsManager.h"
-#include "engine/Objects.h"
-#include "engine/Random.h"
+#include "engine/scene/Objects.h"
+#include "engine/core/Random.h"
 #include "engine/ui/Button.h"
 #include "platform/dailyrewards/DailyRewards.h"
 #include "engine/app/Application.h"
@@ -14,9 +14,9 @@
 #include "ui/PrivacyPolicyDialog.h"
 #include "ui/RateUs.h"
 #include "ui/WelcomeDialog.h"
-#include "engine/SceneManager.h"
-#include "engine/Shared.h"
-#include "engine/Time.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Shared.h"
+#include "engine/runtime/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "shell/ProfileKeys.h"
 

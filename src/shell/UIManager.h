@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/Resources.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Resources.h"
 #include "engine/image/Texture2D.h"
 #include "engine/ui/Text.h"
 #include "shell/CurrencyFormat.h"

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Event.h"
+#include "engine/scene/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 
 class ExitDialog : public engine::Behaviour {

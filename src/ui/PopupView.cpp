@@ -2,7 +2,7 @@
 // opens another screen or popup puts it over the screen that was under this one.
 #include "ui/PopupView.h"
 
-#include "engine/Objects.h"
+#include "engine/scene/Objects.h"
 #include "shell/BackStackController.h"
 
 void PopupView::Init(const std::string& heading, const std::string& body, const std::string& buttonTitle1,

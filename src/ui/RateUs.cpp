@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Shared.h"
+#include "engine/scene/Shared.h"
 #include "engine/app/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "shell/BackStackController.h"

@@ -2,7 +2,7 @@
 
 #include "data/Configuration.h"
 #include "data/SecurePlayerPrefs.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/app/Application.h"
 #include "shell/UIManager.h"
 

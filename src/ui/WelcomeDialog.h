@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 
 class WelcomeDialog : public engine::Behaviour {

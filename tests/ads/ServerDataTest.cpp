@@ -7,7 +7,7 @@
 
 #include "ads/AdKeysController.h"
 #include "ads/ServerData.h"
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 #include "support/EngineFixture.h"
 
 using AdsSDK::AdKeysController;

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "analytics/AnalyticsManager.h"
-#include "engine/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "support/EngineFixture.h"
 #include "support/TraceCapture.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/ui/BoxCollider.h"
+#include "engine/physics/BoxCollider.h"
 #include "mission/EdgeClimbTriggerActivate.h"
 #include "mission/GiveWeapons.h"
 #include "mission/PlayerStats.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/ui/BoxCollider.h"
+#include "engine/physics/BoxCollider.h"
 #include "mission/GamePlayController.h"
 #include "mission/LevelsStats.h"
 #include "mission/PickupTrigger.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "RunTool.h"
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/prefs/PrefsStore.h"
 #include "support/TempDir.h"
 

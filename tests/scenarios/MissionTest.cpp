@@ -6,8 +6,8 @@
 #include <limits>
 #include <map>
 
-#include "engine/Random.h"
-#include "engine/ui/Camera.h"
+#include "engine/core/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "mission/GamePlayController.h"

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/PlaySession.h"
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/prefs/PrefsStore.h"
 #include "support/TempDir.h"
 

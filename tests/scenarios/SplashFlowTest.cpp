@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "crosspromo/CrossPromoManager.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "shell/SplashLoader.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "shell/AudioManager.h"
 #include "support/EngineFixture.h"
 #include "support/TraceCapture.h"

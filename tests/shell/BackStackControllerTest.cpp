@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "crosspromo/CrossPromoManager.h"
-#include "engine/Messages.h"
-#include "engine/SceneManager.h"
+#include "engine/runtime/Messages.h"
+#include "engine/scene/SceneManager.h"
 #include "shell/BackStackController.h"
 #include "shell/UIManager.h"
 #include "support/EngineFixture.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "mission/GamePlayController.h"
 #include "shell/SessionTime.h"
 #include "shell/TimeController.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Objects.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/Objects.h"
 #include "engine/web/FakeTransport.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"

@@ -4,7 +4,7 @@
 
 #include "content/GameData.h"
 #include "content/Scenes.h"
-#include "engine/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "support/EngineFixture.h"
 
 namespace testing_support {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace testing_support {
 

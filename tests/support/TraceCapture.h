@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Trace.h"
+#include "engine/runtime/Trace.h"
 
 namespace testing_support {
 

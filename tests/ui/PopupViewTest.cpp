@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "shell/BackStackController.h"

@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/Trace.h"
+#include "engine/core/Debug.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Trace.h"
 
 extern char** environ;
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/Engine.h"
-#include "engine/Time.h"
-#include "engine/Trace.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Time.h"
+#include "engine/runtime/Trace.h"
 
 namespace engine {
 namespace {

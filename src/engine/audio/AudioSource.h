@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

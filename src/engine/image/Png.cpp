@@ -10,7 +10,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace engine {
 

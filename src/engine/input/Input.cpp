@@ -1,6 +1,6 @@
 #include "engine/input/Input.h"
 
-#include "engine/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // shutdown ordering fault, reported once rather than on every frame.
 #include "engine/prefs/PlayerPrefs.h"
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/prefs/PrefsStore.h"
 
 namespace engine {

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <limits>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace engine {
 namespace {

@@ -2,8 +2,8 @@
 // canvas drawn through a camera, which camera.
 #pragma once
 
-#include "engine/Ref.h"
-#include "engine/ui/Camera.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 // ignores taps.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

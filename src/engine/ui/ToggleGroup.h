@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Toggle.h"
 
 namespace engine {

@@ -7,9 +7,9 @@
 #include <functional>
 #include <utility>
 
-#include "engine/Event.h"
-#include "engine/Guard.h"
-#include "engine/Object.h"
+#include "engine/core/Event.h"
+#include "engine/core/Guard.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace engine {
 

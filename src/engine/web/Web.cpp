@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Routine.h"
+#include "engine/runtime/Routine.h"
 #include "engine/image/Png.h"
 #include "engine/image/Texture2D.h"
 #include "engine/web/WebRequest.h"

@@ -1,6 +1,6 @@
 #include "platform/ads/AdMob.h"
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace platform::ads {
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 #include "platform/ads/SimulatedNetwork.h"
 
 namespace platform::ads {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <fstream>
 
-#include "engine/Debug.h"
-#include "engine/Random.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
 
 namespace platform::ads {
 namespace {

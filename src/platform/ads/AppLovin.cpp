@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "engine/Debug.h"
-#include "engine/MainThread.h"
-#include "engine/Objects.h"
+#include "engine/core/Debug.h"
+#include "engine/runtime/MainThread.h"
+#include "engine/scene/Objects.h"
 
 namespace platform::ads {
 namespace {

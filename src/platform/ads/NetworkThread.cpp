@@ -1,6 +1,6 @@
 #include "platform/ads/NetworkThread.h"
 
-#include "engine/Guard.h"
+#include "engine/core/Guard.h"
 
 namespace platform::ads {
 

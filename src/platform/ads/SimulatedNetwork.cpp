@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/Guard.h"
-#include "engine/Objects.h"
-#include "engine/Time.h"
-#include "engine/Trace.h"
+#include "engine/core/Guard.h"
+#include "engine/scene/Objects.h"
+#include "engine/runtime/Time.h"
+#include "engine/runtime/Trace.h"
 
 namespace platform::ads {
 

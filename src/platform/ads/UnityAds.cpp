@@ -1,6 +1,6 @@
 #include "platform/ads/UnityAds.h"
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/app/Application.h"
 
 namespace platform::ads {

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/Time.h"
-#include "engine/Trace.h"
+#include "engine/runtime/Time.h"
+#include "engine/runtime/Trace.h"
 #include "engine/app/Application.h"
 #include "platform/analytics/EventQueueFile.h"
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace platform {
 namespace {

@@ -8,9 +8,9 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/Debug.h"
-#include "engine/Shared.h"
-#include "engine/Trace.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/Shared.h"
+#include "engine/runtime/Trace.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace platform::dailyrewards {

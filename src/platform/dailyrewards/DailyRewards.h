@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Event.h"
+#include "engine/scene/GameObject.h"
+#include "engine/core/Ref.h"
 
 namespace platform::dailyrewards {
 

@@ -7,10 +7,10 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/Objects.h"
-#include "engine/Trace.h"
+#include "engine/core/Debug.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/Objects.h"
+#include "engine/runtime/Trace.h"
 #include "platform/minimap/MinimapItem.h"
 
 namespace platform::minimap {

@@ -7,10 +7,10 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/Transform.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Transform.h"
 
 namespace platform::minimap {
 

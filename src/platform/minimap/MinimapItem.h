@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/core/Ref.h"
 
 namespace platform::minimap {
 

@@ -2,10 +2,10 @@
 
 #include <ctime>
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Shared.h"
-#include "engine/Trace.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Shared.h"
+#include "engine/runtime/Trace.h"
 
 namespace platform::notifications {
 

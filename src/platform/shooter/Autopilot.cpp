@@ -8,10 +8,10 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Objects.h"
-#include "engine/Time.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+#include "engine/runtime/Time.h"
 #include "engine/input/Input.h"
 #include "platform/shooter/Level.h"
 #include "platform/shooter/NpcHealth.h"

@@ -9,8 +9,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Ref.h"
 
 namespace platform::shooter {
 

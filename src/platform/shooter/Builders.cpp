@@ -2,11 +2,11 @@
 // count a collider on a body as an obstacle, or a body would block itself.
 #include "platform/shooter/Builders.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
-#include "engine/ui/BoxCollider.h"
-#include "engine/ui/Renderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Renderer.h"
 #include "platform/shooter/NpcAi.h"
 #include "platform/shooter/NpcHealth.h"
 #include "platform/shooter/PlayerController.h"

@@ -7,11 +7,11 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
-#include "engine/GameObject.h"
-#include "engine/Objects.h"
-#include "engine/Time.h"
-#include "engine/Trace.h"
-#include "engine/Transform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+#include "engine/runtime/Time.h"
+#include "engine/runtime/Trace.h"
+#include "engine/scene/Transform.h"
 #include "platform/shooter/Level.h"
 #include "platform/shooter/Target.h"
 

@@ -5,7 +5,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "platform/shooter/ShooterSettings.h"
 
 namespace platform::shooter {

@@ -10,12 +10,12 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Guard.h"
-#include "engine/Objects.h"
-#include "engine/Time.h"
-#include "engine/ui/BoxCollider.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/core/Guard.h"
+#include "engine/scene/Objects.h"
+#include "engine/runtime/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "platform/shooter/ShooterKit.h"
 #include "platform/shooter/Target.h"
 

@@ -10,9 +10,9 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/runtime/Time.h"
 #include "platform/shooter/Level.h"
 #include "platform/shooter/NpcHealth.h"
 #include "platform/shooter/ShooterKit.h"

@@ -5,9 +5,9 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/Transform.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Transform.h"
 #include "platform/shooter/ShooterSettings.h"
 
 namespace platform::shooter {

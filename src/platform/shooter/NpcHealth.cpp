@@ -2,10 +2,10 @@
 // so the removal is the one place that reports it.
 #include "platform/shooter/NpcHealth.h"
 
-#include "engine/GameObject.h"
-#include "engine/Objects.h"
-#include "engine/Trace.h"
-#include "engine/Transform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+#include "engine/runtime/Trace.h"
+#include "engine/scene/Transform.h"
 #include "platform/shooter/NpcAi.h"
 #include "platform/shooter/ShooterKit.h"
 

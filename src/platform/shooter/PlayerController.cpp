@@ -8,11 +8,11 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/Trace.h"
-#include "engine/Transform.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/GameObject.h"
+#include "engine/runtime/Time.h"
+#include "engine/runtime/Trace.h"
+#include "engine/scene/Transform.h"
 #include "engine/input/Input.h"
 #include "platform/shooter/Level.h"
 #include "platform/shooter/PlayerWeapons.h"

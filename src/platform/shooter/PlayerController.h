@@ -6,7 +6,7 @@
 
 #include <limits>
 
-#include "engine/Routine.h"
+#include "engine/runtime/Routine.h"
 #include "platform/shooter/ShooterSettings.h"
 #include "platform/shooter/Target.h"
 

@@ -7,12 +7,12 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
-#include "engine/Trace.h"
-#include "engine/Transform.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/runtime/Time.h"
+#include "engine/runtime/Trace.h"
+#include "engine/scene/Transform.h"
 #include "engine/input/Input.h"
 #include "platform/shooter/Grenade.h"
 #include "platform/shooter/Level.h"

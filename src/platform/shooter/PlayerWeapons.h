@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Ref.h"
 #include "platform/shooter/ShooterSettings.h"
 
 namespace platform::shooter {

@@ -2,8 +2,8 @@
 // when the scene that carried it is gone.
 #include "platform/shooter/ShooterKit.h"
 
-#include "engine/Objects.h"
-#include "engine/Ref.h"
+#include "engine/scene/Objects.h"
+#include "engine/core/Ref.h"
 
 namespace platform::shooter {
 

@@ -2,7 +2,7 @@
 // component of that scene. Without one the kit runs on empty hooks.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "platform/shooter/GameHooks.h"
 
 namespace platform::shooter {

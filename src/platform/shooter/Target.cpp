@@ -2,8 +2,8 @@
 // walk over the scene.
 #include "platform/shooter/Target.h"
 
-#include "engine/Transform.h"
-#include "engine/ui/Collider.h"
+#include "engine/scene/Transform.h"
+#include "engine/physics/Collider.h"
 #include "platform/shooter/Level.h"
 
 namespace platform::shooter {

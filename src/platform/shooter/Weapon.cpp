@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/ui/Renderer.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/GameObject.h"
+#include "engine/render/Renderer.h"
 #include "platform/shooter/ShooterKit.h"
 
 namespace platform::shooter {

@@ -3,7 +3,7 @@
 // onto every material of them when the weapon starts.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "platform/shooter/ShooterSettings.h"
 
 namespace platform::shooter {

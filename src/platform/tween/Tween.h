@@ -23,7 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "platform/tween/TweenArgs.h"
 
 namespace platform::tween {

@@ -13,9 +13,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/GameObject.h"
-#include "engine/Messages.h"
-#include "engine/Ref.h"
+#include "engine/scene/GameObject.h"
+#include "engine/runtime/Messages.h"
+#include "engine/core/Ref.h"
 #include "platform/tween/Easing.h"
 
 namespace platform::tween {

@@ -8,12 +8,12 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/Debug.h"
-#include "engine/Guard.h"
-#include "engine/Objects.h"
-#include "engine/Shared.h"
-#include "engine/Time.h"
-#include "engine/Trace.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Guard.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/Shared.h"
+#include "engine/runtime/Time.h"
+#include "engine/runtime/Trace.h"
 
 namespace platform::tween {
 namespace {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/core/Ref.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenArgs.h"
 

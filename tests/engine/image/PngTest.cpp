@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "TestPictures.h"
-#include "engine/Debug.h"
-#include "engine/Hash.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Hash.h"
 #include "engine/image/Png.h"
 #include "support/LogCapture.h"
 

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/image/Sprite.h"
 #include "support/LogCapture.h"
 

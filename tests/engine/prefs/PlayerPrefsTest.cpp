@@ -2,7 +2,7 @@
 // answers defaults, drops writes and says so once.
 #include <gtest/gtest.h>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "support/LogCapture.h"

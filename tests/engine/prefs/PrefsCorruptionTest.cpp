@@ -9,7 +9,7 @@
 #include <string>
 
 #include "RawDatabase.h"
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/prefs/PrefsStore.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"

@@ -17,7 +17,7 @@
 #include <random>
 #include <string>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/prefs/PrefsStore.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/prefs/PrefsStore.h"
 #include "RawDatabase.h"
 #include "support/LogCapture.h"

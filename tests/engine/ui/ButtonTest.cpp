@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Objects.h"
-#include "engine/Ref.h"
+#include "engine/scene/Objects.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "support/EngineFixture.h"
 

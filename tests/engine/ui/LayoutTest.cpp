@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Objects.h"
+#include "engine/scene/Objects.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Objects.h"
+#include "engine/scene/Objects.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "support/EngineFixture.h"

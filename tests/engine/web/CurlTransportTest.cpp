@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "WebTestServer.h"
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/web/CurlTransport.h"
 #include "support/TempDir.h"
 #include "support/TestCertificates.h"

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "AdTestSupport.h"
-#include "engine/MainThread.h"
+#include "engine/runtime/MainThread.h"
 #include "platform/ads/AdMob.h"
 #include "support/EngineFixture.h"
 

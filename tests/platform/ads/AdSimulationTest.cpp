@@ -1,7 +1,7 @@
 // The simulation block: how it is read from game.json and how fill draws use the seeded stream.
 #include <gtest/gtest.h>
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "platform/ads/AdSimulation.h"
 #include "support/EngineFixture.h"
 

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Component.h"
-#include "engine/Messages.h"
+#include "engine/scene/Component.h"
+#include "engine/runtime/Messages.h"
 #include "support/TraceCapture.h"
 
 namespace ads_test {

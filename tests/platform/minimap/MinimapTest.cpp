@@ -9,7 +9,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Objects.h"
+#include "engine/scene/Objects.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/minimap/MinimapItem.h"
 #include "support/EngineFixture.h"

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "platform/shooter/Autopilot.h"
 #include "platform/shooter/NpcAi.h"
 #include "platform/shooter/NpcHealth.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
-#include "engine/ui/BoxCollider.h"
+#include "engine/physics/BoxCollider.h"
 #include "platform/shooter/PlayerController.h"
 #include "ShooterFixture.h"
 

@@ -3,7 +3,7 @@
 // the game's HUD makes, and grenades with their blast.
 #include <gtest/gtest.h>
 
-#include "engine/ui/Renderer.h"
+#include "engine/render/Renderer.h"
 #include "platform/shooter/Grenade.h"
 #include "platform/shooter/NpcAi.h"
 #include "platform/shooter/NpcHealth.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Objects.h"
-#include "engine/Time.h"
+#include "engine/scene/Objects.h"
+#include "engine/runtime/Time.h"
 #include "platform/shooter/Builders.h"
 #include "platform/shooter/ShooterKit.h"
 #include "platform/shooter/ShooterSettings.h"

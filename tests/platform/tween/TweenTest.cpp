@@ -11,8 +11,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/Objects.h"
-#include "engine/Time.h"
+#include "engine/scene/Objects.h"
+#include "engine/runtime/Time.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/Tween.h"
 #include "support/EngineFixture.h"

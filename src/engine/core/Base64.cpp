@@ -1,0 +1,56 @@
+// EVP_DecodeBlock is lenient (it trims white space, takes '=' anywhere as
+// zero bits and always writes whole triples), so the text is checked here
+// first and the padding bytes are cut off afterwards.
+#include "engine/core/Base64.h"
+
+#include <openssl/evp.h>
+
+#include <climits>
+
+namespace engine {
+namespace {
+
+bool IsAlphabet(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+}  // namespace
+
+std::string Base64::Encode(std::string_view bytes) {
+    if (bytes.empty()) return {};
+    // EVP_EncodeBlock takes an int length; stored values are tiny, but a
+    // caller with a huge buffer gets it encoded in pieces of whole triples.
+    constexpr std::size_t CHUNK = 3 * (1u << 20);
+    std::string text;
+    text.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t offset = 0; offset < bytes.size(); offset += CHUNK) {
+        const std::string_view piece = bytes.substr(offset, CHUNK);
+        std::string out((piece.size() + 2) / 3 * 4 + 1, '\0');
+        const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                            reinterpret_cast<const unsigned char*>(piece.data()),
+                                            static_cast<int>(piece.size()));
+        out.resize(static_cast<std::size_t>(written));
+        text += out;
+    }
+    return text;
+}
+
+std::optional<std::string> Base64::Decode(std::string_view text) {
+    if (text.empty()) return std::string();
+    if (text.size() % 4 != 0 || text.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+    std::size_t padding = 0;
+    if (text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
+    for (std::size_t i = 0; i < text.size() - padding; ++i) {
+        if (!IsAlphabet(text[i])) return std::nullopt;
+    }
+    std::string bytes(text.size() / 4 * 3, '\0');
+    const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                                        reinterpret_cast<const unsigned char*>(text.data()),
+                                        static_cast<int>(text.size()));
+    if (written < 0 || static_cast<std::size_t>(written) != bytes.size()) return std::nullopt;
+    // The block coder counts the bytes that the padding stands for as zeros.
+    bytes.resize(bytes.size() - padding);
+    return bytes;
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "engine/core/JsonText.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+namespace engine {
+
+int JsonNestingDepth(std::string_view text) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest) deepest = depth;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+std::string JsonTextForm(const nlohmann::ordered_json& value) {
+    using Json = nlohmann::ordered_json;
+    switch (value.type()) {
+        case Json::value_t::string: return value.get<std::string>();
+        case Json::value_t::boolean: return value.get<bool>() ? "True" : "False";
+        case Json::value_t::number_integer: return std::to_string(value.get<std::int64_t>());
+        case Json::value_t::number_unsigned: return std::to_string(value.get<std::uint64_t>());
+        case Json::value_t::number_float: {
+            const double number = value.get<double>();
+            if (std::trunc(number) == number && std::fabs(number) < 9.0e15)
+                return std::to_string(static_cast<std::int64_t>(number));
+            return value.dump();
+        }
+        default: return value.dump();
+    }
+}
+
+}  // namespace engine

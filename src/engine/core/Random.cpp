@@ -1,0 +1,70 @@
+// xoshiro256** seeded through splitmix64; integer ranges use rejection so
+// every value of a range is equally likely.
+#include "engine/core/Random.h"
+
+namespace engine {
+namespace {
+
+struct Stream {
+    std::uint64_t s[4];
+};
+
+void Seed(Stream& stream, std::uint64_t seed) {
+    std::uint64_t x = seed;
+    for (auto& word : stream.s) {
+        x += 0x9E3779B97F4A7C15ull;
+        std::uint64_t z = x;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        word = z ^ (z >> 31);
+    }
+}
+
+Stream& State() {
+    static Stream stream = [] {
+        Stream st{};
+        Seed(st, 1);
+        return st;
+    }();
+    return stream;
+}
+
+std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+}  // namespace
+
+void Random::InitState(std::uint64_t seed) { Seed(State(), seed); }
+
+std::uint64_t Random::NextU64() {
+    auto& s = State().s;
+    const std::uint64_t result = Rotl(s[1] * 5, 7) * 9;
+    const std::uint64_t t = s[1] << 17;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = Rotl(s[3], 45);
+    return result;
+}
+
+int Random::Range(int min, int maxExclusive) {
+    if (maxExclusive <= min) return min;
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
+    // Reject the top sliver that would make low values more likely.
+    const std::uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
+    std::uint64_t draw;
+    do {
+        draw = NextU64();
+    } while (draw >= limit);
+    return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(draw % span));
+}
+
+float Random::value() {
+    // 24 bits fill a float's mantissa; dividing by 2^24 - 1 includes 1.
+    return static_cast<float>(NextU64() >> 40) / static_cast<float>((1u << 24) - 1);
+}
+
+float Random::Range(float min, float max) { return min + (max - min) * value(); }
+
+}  // namespace engine

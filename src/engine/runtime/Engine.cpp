@@ -1,0 +1,190 @@
+#include "engine/runtime/Engine.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Debug.h"
+#include "engine/runtime/MainThread.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/web/CurlTransport.h"
+#include "engine/core/Random.h"
+#include "engine/runtime/Trace.h"
+
+#ifndef OUTPOST_ASSETS_DIR
+#define OUTPOST_ASSETS_DIR "assets"
+#endif
+
+namespace engine {
+
+Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
+    if (current_) throw std::logic_error("an engine is already running");
+    current_ = this;
+    if (settings_.assetsDir.empty()) settings_.assetsDir = OUTPOST_ASSETS_DIR;
+    if (settings_.realClock) clock_ = std::make_unique<RealClock>(settings_.frameTime, 1.0 / 3.0);
+    else clock_ = std::make_unique<VirtualClock>(settings_.frameTime);
+    Random::InitState(settings_.seed);
+    MainThread::Clear();
+    Trace::SetClock(0, 0.0);
+    logSink_ = Debug::AddSink([](LogLevel level, const std::string& text) {
+        Trace::Emit("log", {{"level", LogLevelName(level)}, {"text", text}});
+    });
+    FillApplicationSettings();
+    application_ = std::make_unique<ApplicationState>(settings_.application, settings_.dataDir);
+    if (!settings_.dataDir.empty()) {
+        prefs_ = std::make_unique<PrefsStore>(settings_.dataDir);
+        prefs_->onChange = [](const PrefsChange& change) {
+            nlohmann::ordered_json value;
+            if (change.type == "int" || change.type == "float")
+                value = nlohmann::ordered_json::parse(change.value, nullptr, false);
+            else if (change.type == "string") value = change.value;
+            if (value.is_discarded()) value = change.value;  // "nan", "inf": kept as the store wrote them
+            Trace::Emit("prefs", {{"key", change.key}, {"type", change.type}, {"value", value}});
+        };
+        PlayerPrefs::Attach(prefs_.get());
+    }
+    audio_ = settings_.makeAudio ? settings_.makeAudio() : std::make_unique<SilentAudioBackend>();
+    web_ = std::make_unique<WebService>(settings_.makeTransport ? settings_.makeTransport(settings_.web)
+                                                                : std::make_unique<CurlTransport>(settings_.web),
+                                        settings_.pictureLimits);
+    resources_ = std::make_unique<Resources>(settings_.assetsDir);
+    scheduler_ = std::make_unique<Scheduler>(time_);
+    world_ = std::make_unique<World>(*scheduler_);
+    scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+Engine::~Engine() {
+    scenes_.reset();
+    world_.reset();  // OnDisable / OnDestroy still see the scheduler and the clocks
+    scheduler_.reset();
+    web_.reset();
+    MainThread::Clear();
+    FlushPrefs();
+    if (prefs_) PlayerPrefs::Attach(nullptr);
+    prefs_.reset();
+    Debug::RemoveSink(logSink_);
+    current_ = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!current_) throw std::logic_error("no engine is running");
+    return *current_;
+}
+
+// One frame, in this fixed order:
+//   1. clocks advance: unscaled by the frame time, scaled by that times the time scale;
+//   2. callbacks posted from other threads run;
+//   3. finished web requests complete;
+//   4. input is sampled;
+//   5. start phase: pending Start calls, repeated until none is pending;
+//   6. Update of every enabled, active behaviour, in build order;
+//   7. due delayed calls and routines resume, in the order they became due;
+//   8. a scene load requested in an earlier frame completes;
+//   9. end of frame: destroyed objects are freed; changed preferences are committed.
+void Engine::Step() {
+    const double delta = clock_->NextDelta();
+    time_.previousTime = time_.time;
+    time_.previousRealtime = time_.realtime;
+    time_.unscaledDeltaTime = static_cast<float>(delta);
+    time_.deltaTime = static_cast<float>(delta * time_.timeScale);
+    time_.realtime += delta;
+    time_.time += delta * time_.timeScale;
+    ++time_.frameCount;
+    Trace::SetClock(time_.frameCount, time_.realtime);
+
+    MainThread::Drain();
+
+    web_->Poll();
+
+    input_.Sample();
+
+    world_->RunStartPhase();
+
+    world_->RunUpdates();
+
+    scheduler_->RunDue();
+
+    scenes_->CompleteReadyLoad();
+
+    world_->FreeDestroyed();
+    FlushPrefs();
+}
+
+void Engine::FlushPrefs() {
+    if (prefs_ && prefs_->IsDirty()) prefs_->Flush();
+}
+
+void Engine::Quit() {
+    quitRequested_ = true;
+    FlushPrefs();
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    if (application_->paused() == paused) return;
+    application_->SetPaused(paused);
+    world_->BroadcastApplicationPause(paused);
+    if (paused) FlushPrefs();
+}
+
+// The application's identity is a build setting: the shipped game.json says it
+// unless the caller already did.
+void Engine::FillApplicationSettings() {
+    ApplicationSettings& app = settings_.application;
+    if (!app.productName.empty() && !app.identifier.empty() && !app.version.empty()) return;
+    const std::filesystem::path path = settings_.assetsDir / "game.json";
+    std::ifstream in(path);
+    if (!in) return;
+    const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+    if (document.is_discarded() || !document.is_object()) {
+        Debug::LogError("Cannot read " + path.string() + ": not a JSON object");
+        return;
+    }
+    const auto product = document.find("product");
+    if (product == document.end() || !product->is_object()) return;
+    auto fill = [&](std::string& field, const char* member) {
+        const auto it = product->find(member);
+        if (field.empty() && it != product->end() && it->is_string()) field = it->get<std::string>();
+    };
+    fill(app.productName, "name");
+    fill(app.identifier, "identifier");
+    fill(app.version, "version");
+}
+
+void Engine::RunFrames(int frames) {
+    for (int i = 0; i < frames && !quitRequested_; ++i) Step();
+}
+
+void Engine::RunSeconds(double seconds) {
+    const double until = time_.realtime + seconds - 1e-9;
+    while (time_.realtime < until && !quitRequested_) Step();
+}
+
+bool Engine::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames && !quitRequested_; ++i) {
+        Step();
+        if (done()) return true;
+    }
+    return done();
+}
+
+void Engine::Run() {
+    while (!quitRequested_) {
+        Step();
+        clock_->WaitForNextFrame();
+    }
+}
+
+void Engine::SetTimeScale(float scale) {
+    if (scale < 0) scale = 0;
+    if (scale == time_.timeScale) return;
+    time_.timeScale = scale;
+    Trace::Emit("timescale", {{"value", scale}});
+}
+
+void Engine::NotifyActive(const GameObject& object, bool active) {
+    if (object.traced()) Trace::Emit("active", {{"object", object.name()}, {"active", active}});
+}
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+// A scene object: name, tag, active flag, a transform and an ordered list
+// of components. The world owns objects; an object owns its components.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+class World;
+
+class GameObject final : public Object {
+public:
+    /// Creates an object in the current world, under `parent` or as a root of
+    /// the active scene. Inside a builder its lifecycle waits for the builder.
+    static GameObject& Create(std::string name = "GameObject", GameObject* parent = nullptr);
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+    bool activeSelf() const { return activeSelf_; }
+    /// Active itself and every parent active.
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+    bool isDestroyed() const { return destroyed_; }
+    /// A traced object's activation changes are written to the trace (screens, dialogs, banners).
+    void SetTraced(bool traced) { traced_ = traced; }
+    bool traced() const { return traced_; }
+
+    Transform& transform() const { return *transform_; }
+
+    /// Adds a component; outside a builder, on an active object, its Awake
+    /// and OnEnable run before this returns.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& added = *component;
+        bool wantsUpdate = false;
+        if constexpr (std::is_base_of_v<Behaviour, T>) wantsUpdate = OverridesUpdate<T>;
+        Attach(std::move(component), wantsUpdate);
+        return added;
+    }
+
+    /// The first component of type T (build order), or nullptr.
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& component : components_) {
+            if (component->destroyed_) continue;
+            if (auto* found = dynamic_cast<T*>(component.get())) return found;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& component : components_)
+            if (!component->destroyed_)
+                if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+        return found;
+    }
+    /// On this object or the nearest parent that has one.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Transform* t = transform_; t; t = t->parent())
+            if (auto* found = t->gameObject().GetComponent<T>()) return found;
+        return nullptr;
+    }
+    /// On this object and its descendants, depth first in build order.
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        CollectInChildren<T>(*this, includeInactive, found);
+        return found;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        auto all = GetComponentsInChildren<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+
+    std::span<const std::unique_ptr<Component>> components() const { return components_; }
+
+    /// An active object by name, or by path ("Canvas/MainMenu"), or nullptr.
+    static GameObject* Find(std::string_view nameOrPath);
+    /// The first active object with that tag, or nullptr.
+    static GameObject* FindWithTag(std::string_view tag);
+
+private:
+    friend class World;
+    explicit GameObject(World& world, std::string name);
+    void Attach(std::unique_ptr<Component> component, bool wantsUpdate);
+
+    template <class T>
+    static void CollectInChildren(const GameObject& object, bool includeInactive, std::vector<T*>& found) {
+        if (!includeInactive && !object.activeInHierarchy()) return;
+        for (const auto& component : object.components_)
+            if (!component->destroyed_)
+                if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+        for (Transform* child : object.transform_->children())
+            CollectInChildren<T>(child->gameObject(), includeInactive, found);
+    }
+
+    World* world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    bool kept_ = false;          // survives scene loads
+    bool traced_ = false;
+    bool builtPending_ = false;  // created inside the running builder
+    std::size_t ownedIndex_ = 0;  // slot in the world's list of owned objects
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+
+}  // namespace engine

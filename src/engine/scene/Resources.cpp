@@ -1,0 +1,56 @@
+#include "engine/scene/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Debug.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+Resources::Resources(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)) {}
+
+void Resources::RegisterTemplate(std::string path, TemplateBuilder builder) {
+    Template entry{path, std::move(builder)};
+    templates_.insert_or_assign(std::move(path), std::move(entry));
+}
+
+const Template* Resources::LoadTemplate(std::string_view path) { return Engine::Current().resources().FindTemplate(path); }
+
+std::optional<std::string> Resources::LoadText(std::string_view name) { return Engine::Current().resources().ReadText(name); }
+
+const Template* Resources::FindTemplate(std::string_view path) const {
+    auto it = templates_.find(path);
+    return it == templates_.end() ? nullptr : &it->second;
+}
+
+std::optional<std::string> Resources::ReadText(std::string_view name) const {
+    // Names are ours (shipped resources), but never let one climb out of the folder.
+    if (name.empty() || name.find("..") != std::string_view::npos || name.front() == '/') return std::nullopt;
+    for (const char* extension : {".json", ".txt"}) {
+        const auto path = assetsDir_ / "Resources" / (std::string(name) + extension);
+        std::ifstream in(path, std::ios::binary);
+        if (!in) continue;
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    return std::nullopt;
+}
+
+GameObject& Instantiate(const Template& source, GameObject* parent) {
+    World& world = Engine::Current().world();
+    World::BuildScope scope(world);
+    return source.build(parent);
+}
+
+GameObject* Instantiate(const Template* source, GameObject* parent) {
+    if (!source) {
+        Debug::LogError("The Object you want to instantiate is null.");
+        return nullptr;
+    }
+    return &Instantiate(*source, parent);
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+// Position, rotation and scale in a tree of objects. Children keep their
+// order; world values are derived from the parents on demand.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Transform final : public Component {
+public:
+    Transform* parent() const { return parent_; }
+    /// Moves this object under `parent` (nullptr: a root). Keeps the world
+    /// position when asked; activation follows the new parent.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& root();
+
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    /// A descendant by path ("Panel/Button"), inactive ones included.
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    bool IsChildOf(const Transform& other) const;
+
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::vec3 position() const;
+    void SetPosition(const glm::vec3& world);
+    glm::quat rotation() const;
+    void SetRotation(const glm::quat& world);
+    glm::vec3 lossyScale() const;
+    glm::vec3 eulerAngles() const;           // degrees
+    void SetEulerAngles(const glm::vec3& degrees);
+    glm::vec3 localEulerAngles() const;      // degrees
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 forward() const;  // +Z
+    glm::vec3 right() const;    // +X
+    glm::vec3 up() const;       // +Y
+
+    void Translate(const glm::vec3& worldDelta) { SetPosition(position() + worldDelta); }
+    /// Rotates about its own axes by Euler degrees.
+    void Rotate(const glm::vec3& eulerDegrees);
+    /// Turns so that forward points at the target (world up kept as up).
+    void LookAt(const glm::vec3& target);
+
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace engine

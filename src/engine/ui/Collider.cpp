@@ -1,8 +1,0 @@
-#include "engine/ui/Collider.h"
-
-namespace engine {
-
-// Out of line so that the class's virtual table has one home.
-Collider::~Collider() = default;
-
-}  // namespace engine
