@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/internal/WorldFrame.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/core/Ref.h"
@@ -36,7 +37,7 @@ void BM_EngineUpdatePass(benchmark::State& state) {
     std::vector<Ticker*> tickers;
     for (int i = 0; i < COUNT; ++i) tickers.push_back(&engine::GameObject::Create("T").AddComponent<Ticker>());
     engine.Step();  // start phase
-    for (auto _ : state) engine.world().RunUpdates();
+    for (auto _ : state) engine::WorldFrame::RunUpdates(engine.world());
     long total = 0;
     for (auto* t : tickers) total += t->ticks;
     benchmark::DoNotOptimize(total);

@@ -1,35 +1,59 @@
-# One library per layer, so that an include against the direction of the
-# layers (game -> platform -> engine) fails to link. Sources are picked up
-# from the layer's folders; a layer without sources yet is an interface
-# library so that the others can already depend on it.
-function(outpost_layer name)
-  cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
-  set(sources "")
-  foreach(dir IN LISTS L_DIRS)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
-    list(APPEND sources ${found})
-  endforeach()
-  if(sources)
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${L_DEPS})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${L_DEPS})
+# One library per layer and per game folder, each with the folders it may
+# use. A library sees only its own folder and those of its declared
+# dependencies: its include root in the build tree holds links to exactly
+# those folders, so an include against the one-way order fails to compile.
+#
+#   engine <- platform <- data <- analytics <- crosspromo <- ads <- ui
+#          <- shell <- progression <- mission <- content
+#
+# (each arrow: the right-hand side may include the left; see
+# docs/ARCHITECTURE.md for what each folder may use and why).
+set(OUTPOST_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include-roots)
+
+# outpost_module(<target> <folder> [DEPS <target>...] [LIBS <outside target>...])
+# The folder is src/<folder>; DEPS are other outpost_module targets.
+function(outpost_module name folder)
+  cmake_parse_arguments(M "" "" "DEPS;LIBS" ${ARGN})
+  set(root ${OUTPOST_INCLUDE_ROOTS}/${name})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+  set_property(GLOBAL PROPERTY OUTPOST_FOLDER_${name} ${folder})
+
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
+  if(NOT sources)
+    message(FATAL_ERROR "outpost_module ${name}: no sources in src/${folder}")
   endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${root})
+  target_link_libraries(${name} PUBLIC ${M_DEPS} ${M_LIBS})
 endfunction()
 
-outpost_layer(outpost_engine DIRS engine DEPS
+outpost_module(outpost_engine engine LIBS
   glm::glm nlohmann_json::nlohmann_json OpenSSL::Crypto OpenSSL::SSL
   PkgConfig::SQLITE3 PkgConfig::CURL PkgConfig::PNG Threads::Threads)
-outpost_layer(outpost_platform DIRS platform DEPS outpost_engine)
-outpost_layer(outpost_game
-  DIRS shell data progression mission ui ads crosspromo analytics
-  DEPS outpost_platform)
-outpost_layer(outpost_content DIRS content DEPS outpost_game)
+outpost_module(outpost_platform platform DEPS outpost_engine)
+
+# The game's folders, lowest first.
+outpost_module(outpost_data data DEPS outpost_platform)
+outpost_module(outpost_analytics analytics DEPS outpost_data)
+outpost_module(outpost_crosspromo crosspromo DEPS outpost_data)
+outpost_module(outpost_ads ads DEPS outpost_analytics outpost_crosspromo)
+outpost_module(outpost_ui ui DEPS outpost_ads)
+outpost_module(outpost_shell shell DEPS outpost_ui)
+outpost_module(outpost_progression progression DEPS outpost_shell)
+outpost_module(outpost_mission mission DEPS outpost_progression)
+add_library(outpost_game INTERFACE)
+target_link_libraries(outpost_game INTERFACE outpost_mission)
+
+outpost_module(outpost_content content DEPS outpost_game)
 
 # glm's quaternion helpers live in its "experimental" extensions.
 target_compile_definitions(outpost_engine PUBLIC GLM_ENABLE_EXPERIMENTAL)
 # Development runs and tests read the shipped assets from the source tree.
 target_compile_definitions(outpost_engine PRIVATE OUTPOST_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
+# engine/internal is the engine's own (frame steps, build scopes): only the
+# engine and the programs that measure or test a frame step see it.
+target_compile_definitions(outpost_engine PRIVATE OUTPOST_ENGINE_INTERNAL)
+add_library(outpost_engine_internal INTERFACE)
+target_compile_definitions(outpost_engine_internal INTERFACE OUTPOST_ENGINE_INTERNAL)
+target_link_libraries(outpost_engine_internal INTERFACE outpost_engine)

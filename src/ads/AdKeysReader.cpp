@@ -23,11 +23,11 @@ std::string TextForm(const Json& value) { return engine::JsonTextForm(value); }
 
 
 Json ParseObject(std::string_view text, const std::string& what) {
-    if (engine::JsonNestingDepth(text) > AdKeysReader::MAX_DEPTH) Stop(what + " is nested too deeply");
-    Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (parsed.is_discarded()) Stop(what + " is not JSON");
-    if (!parsed.is_object()) Stop(what + " is not a JSON object");
-    return parsed;
+    std::string problem;
+    std::optional<Json> parsed = engine::ParseJsonLimited(text, AdKeysReader::MAX_DEPTH, problem);
+    if (!parsed) Stop(what + " " + problem);
+    if (!parsed->is_object()) Stop(what + " is not a JSON object");
+    return std::move(*parsed);
 }
 
 std::string MemberText(const Json& object, std::string_view key, std::string_view section) {

@@ -3,17 +3,16 @@
 #include <sstream>
 
 #include "ads/AdKeysController.h"
-#include "ads/AdsProvider.h"
+#include "data/AdsProvider.h"
 #include "ads/ServerData.h"
 #include "analytics/AnalyticsManager.h"
 #include "crosspromo/CrossPromoManager.h"
 #include "data/Configuration.h"
 #include "data/SecurePlayerPrefs.h"
-#include "engine/core/Debug.h"
+#include "engine/Behaviour.h"
 #include "engine/core/Guard.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/core/Random.h"
-#include "engine/scene/Shared.h"
 #include "engine/app/Application.h"
 
 namespace AdsSDK {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "ads/AccountTitle.h"
+#include "data/AccountTitle.h"
 #include "ads/Location.h"
-#include "engine/scene/Component.h"
+#include "engine/Behaviour.h"
 #include "platform/ads/AdMob.h"
 #include "platform/ads/AdSimulation.h"
 #include "platform/ads/AppLovin.h"

@@ -5,7 +5,7 @@
 
 #include "ads/AdKeysController.h"
 #include "engine/scene/Resources.h"
-#include "engine/scene/Shared.h"
+#include "engine/Behaviour.h"
 
 namespace AdsSDK {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "engine/scene/Component.h"
+#include "engine/Behaviour.h"
 
 namespace AdsSDK {
 

@@ -4,8 +4,7 @@
 
 #include <array>
 
-#include "engine/scene/Shared.h"
-#include "engine/runtime/Time.h"
+#include "engine/Behaviour.h"
 
 using platform::AdvertisingNetwork;
 using platform::AnalyticsValue;

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "ads/AdsProvider.h"
-#include "engine/scene/Component.h"
+#include "data/AdsProvider.h"
+#include "engine/Behaviour.h"
 #include "platform/analytics/AnalyticsService.h"
 
 class AnalyticsManager : public engine::Behaviour {

@@ -1,11 +1,10 @@
 #include "content/Autoplayer.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Objects.h"
+#include "engine/Behaviour.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/runtime/Time.h"
 #include "engine/ui/Button.h"
 #include "platform/shooter/Autopilot.h"
 #include "platform/shooter/PlayerController.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Debug.h"
+#include "engine/Behaviour.h"
 
 namespace content {
 namespace {

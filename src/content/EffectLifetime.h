@@ -1,8 +1,7 @@
 // A passing effect (a death flash): it removes its own object after a while.
 #pragma once
 
-#include "engine/scene/Component.h"
-#include "engine/scene/Objects.h"
+#include "engine/Behaviour.h"
 
 namespace content {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "engine/core/Debug.h"
+#include "engine/Behaviour.h"
 
 GameData GameData::Load(const std::filesystem::path& assetsDir) {
     GameData data;

@@ -4,12 +4,13 @@
 #include <string>
 
 #include "content/Scenes.h"
+#include "engine/runtime/Engine.h"
 #include "content/UiBuild.h"
-#include "engine/core/Debug.h"
+#include "engine/Behaviour.h"
 #include "mission/LevelsStats.h"
 #include "platform/dailyrewards/DailyRewards.h"
 #include "progression/IntegrationDailyRewards.h"
-#include "shell/BackStackController.h"
+#include "ui/BackStackController.h"
 #include "shell/UIManager.h"
 #include "ui/ExitDialog.h"
 #include "ui/PopupView.h"

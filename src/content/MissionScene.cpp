@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/EffectLifetime.h"
+#include "engine/runtime/Engine.h"
 #include "content/Scenes.h"
 #include "content/UiBuild.h"
 #include "engine/scene/Resources.h"

@@ -1,4 +1,5 @@
 #include "content/PlaySession.h"
+#include "data/Profile.h"
 
 #include <cstdlib>
 #include <memory>
@@ -12,11 +13,11 @@
 #include "content/Autoplayer.h"
 #include "content/GameData.h"
 #include "content/Scenes.h"
-#include "engine/core/Debug.h"
+#include "engine/Behaviour.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Trace.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "shell/ProfileKeys.h"
+#include "data/ProfileKeys.h"
 
 namespace content {
 namespace {
@@ -88,7 +89,7 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
         engine::Engine engine(settings);
         const GameData data = GameData::Load(engine.resources().assetsDir());
         RegisterGameScenes(engine, data);
-        summary.cashBefore = engine::PlayerPrefs::GetInt(profile_keys::CASH, 0);
+        summary.cashBefore = Profile::Cash();
         engine.LoadFirstScene(SPLASH_SCENE);
 
         Autoplayer player(options.missions);
@@ -111,7 +112,7 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
 
         summary.missionsWon = player.stats().missionsWon;
         summary.missionsLost = player.stats().missionsLost;
-        summary.cashAfter = engine::PlayerPrefs::GetInt(profile_keys::CASH, 0);
+        summary.cashAfter = Profile::Cash();
         if (auto* ads = AdsSDK::AdsManager::SharedInstance()) {
             summary.interstitialRequests = ads->interstitialRequests;
             summary.rewardedRequests = ads->rewardedRequests;

@@ -1,11 +1,12 @@
 #include "content/Scenes.h"
+#include "engine/runtime/Engine.h"
 
 #include <stdexcept>
 
 #include "crosspromo/Constants.h"
 #include "data/SecurityManager.h"
 #include "data/SecuritySettings.h"
-#include "engine/core/Debug.h"
+#include "engine/Behaviour.h"
 
 namespace content {
 

@@ -7,7 +7,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/scene/GameObject.h"
+#include "engine/Behaviour.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "crosspromo/GameGenreType.h"
+#include "data/GameGenreType.h"
 
 namespace CrossPromoSDK {
 

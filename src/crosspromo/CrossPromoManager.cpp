@@ -1,7 +1,7 @@
 #include "crosspromo/CrossPromoManager.h"
 
 #include "data/Configuration.h"
-#include "engine/scene/Shared.h"
+#include "engine/Behaviour.h"
 
 namespace CrossPromoSDK {
 

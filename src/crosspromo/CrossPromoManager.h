@@ -4,8 +4,7 @@
 
 #include <functional>
 
-#include "engine/scene/Component.h"
-#include "engine/core/Event.h"
+#include "engine/Behaviour.h"
 
 namespace CrossPromoSDK {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "crosspromo/GameGenreType.h"
+#include "data/GameGenreType.h"
 #include "crosspromo/ImageResource.h"
 #include "crosspromo/JsonTextForm.h"
 

@@ -18,10 +18,10 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 }  // namespace
 
 Json ParseCatalogueJson(std::string_view text, std::string_view what) {
-    if (engine::JsonNestingDepth(text) > MAX_JSON_DEPTH) throw CatalogueError(std::string(what) + " is nested too deeply");
-    Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (parsed.is_discarded()) throw CatalogueError(std::string(what) + " is not JSON");
-    return parsed;
+    std::string problem;
+    std::optional<Json> parsed = engine::ParseJsonLimited(text, MAX_JSON_DEPTH, problem);
+    if (!parsed) throw CatalogueError(std::string(what) + " " + problem);
+    return std::move(*parsed);
 }
 
 std::string TextForm(const Json& value) {

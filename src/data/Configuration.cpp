@@ -1,7 +1,6 @@
 #include "data/Configuration.h"
 
-#include "engine/core/Debug.h"
-#include "engine/scene/Shared.h"
+#include "engine/Behaviour.h"
 #include "engine/app/Application.h"
 #include "platform/dailyrewards/DailyRewards.h"
 #include "platform/notifications/LocalNotifications.h"

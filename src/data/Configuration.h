@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "ads/AccountTitle.h"
-#include "ads/Banner.h"
-#include "crosspromo/GameGenreType.h"
-#include "engine/scene/Component.h"
+#include "data/AccountTitle.h"
+#include "data/Banner.h"
+#include "data/GameGenreType.h"
+#include "engine/Behaviour.h"
 #include "engine/image/Texture2D.h"
 
 namespace RezavazOrod {

@@ -27,65 +27,59 @@ T ReadEncrypted(std::string_view key) {
     return value;
 }
 
+void WritePlain(std::string_view key, int value) { PlayerPrefs::SetInt(key, value); }
+void WritePlain(std::string_view key, float value) { PlayerPrefs::SetFloat(key, value); }
+void WritePlain(std::string_view key, std::string_view value) { PlayerPrefs::SetString(key, value); }
+
+int ReadPlain(std::string_view key, int fallback) { return PlayerPrefs::GetInt(key, fallback); }
+float ReadPlain(std::string_view key, float fallback) { return PlayerPrefs::GetFloat(key, fallback); }
+std::string ReadPlain(std::string_view key, const std::string& fallback) { return PlayerPrefs::GetString(key, fallback); }
+
+template <class T>
+void Write(std::string_view key, const T& value, bool shouldEncrypt) {
+    if (shouldEncrypt)
+        PlayerPrefs::SetString(key, SecurityManager::Encrypt(value));
+    else
+        WritePlain(key, value);
+}
+
+// `absent` for a missing key; a plain slot of another kind reads as `plainFallback`.
+template <class T>
+T Read(std::string_view key, const T& absent, const T& plainFallback, bool isEncrypted) {
+    if (!PlayerPrefs::HasKey(key)) return absent;
+    return isEncrypted ? ReadEncrypted<T>(key) : ReadPlain(key, plainFallback);
+}
+
 }  // namespace
 
-void SecurePlayerPrefs::SetInt(std::string_view key, int value, bool shouldEncrypt) {
-    if (shouldEncrypt)
-        PlayerPrefs::SetString(key, SecurityManager::Encrypt(value));
-    else
-        PlayerPrefs::SetInt(key, value);
-}
-
+void SecurePlayerPrefs::SetInt(std::string_view key, int value, bool shouldEncrypt) { Write(key, value, shouldEncrypt); }
 void SecurePlayerPrefs::SetBool(std::string_view key, bool value, bool shouldEncrypt) { SetInt(key, value ? 1 : 0, shouldEncrypt); }
-
-void SecurePlayerPrefs::SetFloat(std::string_view key, float value, bool shouldEncrypt) {
-    if (shouldEncrypt)
-        PlayerPrefs::SetString(key, SecurityManager::Encrypt(value));
-    else
-        PlayerPrefs::SetFloat(key, value);
-}
-
+void SecurePlayerPrefs::SetFloat(std::string_view key, float value, bool shouldEncrypt) { Write(key, value, shouldEncrypt); }
 void SecurePlayerPrefs::SetString(std::string_view key, std::string_view value, bool shouldEncrypt) {
-    if (shouldEncrypt)
-        PlayerPrefs::SetString(key, SecurityManager::Encrypt(value));
-    else
-        PlayerPrefs::SetString(key, value);
+    Write(key, value, shouldEncrypt);
 }
 
 int SecurePlayerPrefs::GetInt(std::string_view key, int defaultValue, bool isEncrypted) {
-    if (!PlayerPrefs::HasKey(key)) return defaultValue;
-    return isEncrypted ? ReadEncrypted<int>(key) : PlayerPrefs::GetInt(key, defaultValue);
+    return Read(key, defaultValue, defaultValue, isEncrypted);
 }
-
-int SecurePlayerPrefs::GetInt(std::string_view key, bool isEncrypted) {
-    if (!PlayerPrefs::HasKey(key)) return ABSENT_INT;
-    return isEncrypted ? ReadEncrypted<int>(key) : PlayerPrefs::GetInt(key);
-}
+int SecurePlayerPrefs::GetInt(std::string_view key, bool isEncrypted) { return Read(key, ABSENT_INT, 0, isEncrypted); }
 
 bool SecurePlayerPrefs::GetBool(std::string_view key, bool defaultValue, bool isEncrypted) {
     return GetInt(key, defaultValue ? 1 : 0, isEncrypted) == 1;
 }
-
 bool SecurePlayerPrefs::GetBool(std::string_view key, bool isEncrypted) { return GetInt(key, isEncrypted) == 1; }
 
 float SecurePlayerPrefs::GetFloat(std::string_view key, float defaultValue, bool isEncrypted) {
-    if (!PlayerPrefs::HasKey(key)) return defaultValue;
-    return isEncrypted ? ReadEncrypted<float>(key) : PlayerPrefs::GetFloat(key, defaultValue);
+    return Read(key, defaultValue, defaultValue, isEncrypted);
 }
-
-float SecurePlayerPrefs::GetFloat(std::string_view key, bool isEncrypted) {
-    if (!PlayerPrefs::HasKey(key)) return ABSENT_FLOAT;
-    return isEncrypted ? ReadEncrypted<float>(key) : PlayerPrefs::GetFloat(key);
-}
+float SecurePlayerPrefs::GetFloat(std::string_view key, bool isEncrypted) { return Read(key, ABSENT_FLOAT, 0.0f, isEncrypted); }
 
 std::string SecurePlayerPrefs::GetString(std::string_view key, std::string_view defaultValue, bool isEncrypted) {
-    if (!PlayerPrefs::HasKey(key)) return std::string(defaultValue);
-    return isEncrypted ? ReadEncrypted<std::string>(key) : PlayerPrefs::GetString(key, defaultValue);
+    const std::string fallback(defaultValue);
+    return Read(key, fallback, fallback, isEncrypted);
 }
-
 std::string SecurePlayerPrefs::GetString(std::string_view key, bool isEncrypted) {
-    if (!PlayerPrefs::HasKey(key)) return std::string();
-    return isEncrypted ? ReadEncrypted<std::string>(key) : PlayerPrefs::GetString(key);
+    return Read(key, std::string(), std::string(), isEncrypted);
 }
 
 bool SecurePlayerPrefs::HasKey(std::string_view key) { return PlayerPrefs::HasKey(key); }

@@ -1,6 +1,6 @@
 #include "mission/CameraScript.h"
 
-#include "engine/scene/GameObject.h"
+#include "engine/Behaviour.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 

@@ -1,7 +1,7 @@
 // Binds the mission's world-space HUD canvas ("UI-Canvas") to the scene's main camera.
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "engine/Behaviour.h"
 
 class CameraScript : public engine::Behaviour {
 public:

@@ -1,7 +1,7 @@
 // Marks a place the level designer meant as cover; the flag is scene data only.
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "engine/Behaviour.h"
 
 class CoverTrigger : public engine::Behaviour {
 public:

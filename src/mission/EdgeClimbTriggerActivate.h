@@ -1,8 +1,7 @@
 // A trigger that switches on another trigger when anything enters it (and never off again).
 #pragma once
 
-#include "engine/scene/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 #include "engine/physics/BoxCollider.h"
 
 class EdgeClimbTriggerActivate : public engine::Behaviour {

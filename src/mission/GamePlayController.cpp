@@ -1,19 +1,19 @@
 #include "mission/GamePlayController.h"
+#include "data/Profile.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "analytics/AnalyticsManager.h"
-#include "engine/core/Debug.h"
-#include "engine/scene/Objects.h"
+#include "engine/Behaviour.h"
 #include "engine/core/Random.h"
-#include "engine/scene/Shared.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "mission/Instance.h"
 #include "mission/PickupTrigger.h"
 #include "mission/TutorialController.h"
 #include "shell/AudioManager.h"
-#include "shell/ProfileKeys.h"
+#include "data/ProfileKeys.h"
+#include "shell/TimeController.h"
 #include "shell/UIManager.h"
 
 using engine::PlayerPrefs;
@@ -23,6 +23,7 @@ GamePlayController* GamePlayController::SharedInstance() { return engine::Shared
 void GamePlayController::Awake() {
     // The controller of an unloaded mission scene is gone, so a fresh scene's controller claims the slot.
     if (!engine::SharedSlot<GamePlayController>::Claim(*this, false)) return;
+    timeOver_ = TimeController::TimeOver().Connect([this] { OnGameLose(); });
     if (env) env->SetActive(true);
 }
 
@@ -36,7 +37,7 @@ const engine::MessageTable* GamePlayController::Messages() const {
 
 void GamePlayController::Start() {
     if (AudioManager* audio = AudioManager::SharedInstance()) audio->PlayGamePlayBGSound(0);
-    isTutorial = PlayerPrefs::GetInt(profile_keys::TUTORIAL, 1) == 1;
+    isTutorial = Profile::TutorialDue();
     if (isTutorial) {
         if (TutorialController* tutorial = TutorialController::SharedInstance()) tutorial->StartTutorial();
     }
@@ -60,7 +61,7 @@ int GamePlayController::DrawTotalEnemies(int missionCounter) {
 void GamePlayController::StartLevel() {
     if (levelComplete) levelComplete->SetActive(false);
     if (levelFailed) levelFailed->SetActive(false);
-    const int m = PlayerPrefs::GetInt(profile_keys::MISSION, 1);
+    const int m = Profile::Mission();
     if (levelText) levelText->text = "Mission : " + std::to_string(static_cast<long long>(m) - 1);
     totalEnemies = DrawTotalEnemies(m);
     ShowMinimap();
@@ -99,16 +100,16 @@ void GamePlayController::OnGameWin() {
     }
     // The counter as the unlock left it, before its own increase below.
     if (AnalyticsManager* analytics = AnalyticsManager::SharedInstance())
-        analytics->LevelCompleted(PlayerPrefs::GetInt(profile_keys::MISSION, 1));
+        analytics->LevelCompleted(Profile::Mission());
     CancelInvoke("ShowLevelClear");
     if (levelComplete) levelComplete->SetActive(true);
     Invoke("ShowLevelClear", RESULT_DELAY);
-    PlayerPrefs::SetInt(profile_keys::MISSION, profile_keys::Next(PlayerPrefs::GetInt(profile_keys::MISSION, 1)));
+    Profile::NextMission();
 }
 
 void GamePlayController::OnGameLose() {
     if (AnalyticsManager* analytics = AnalyticsManager::SharedInstance())
-        analytics->LevelFailed(PlayerPrefs::GetInt(profile_keys::MISSION, 1));
+        analytics->LevelFailed(Profile::Mission());
     engine::Debug::Log(LOSE_LOG);
     if (levelFailed) levelFailed->SetActive(true);
     CancelInvoke("ShowLevelFailed");

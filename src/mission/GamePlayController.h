@@ -8,9 +8,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Text.h"
 
@@ -72,4 +70,5 @@ public:
 
 private:
     void UpdateKillLabel();
+    engine::Event<>::Connection timeOver_;
 };

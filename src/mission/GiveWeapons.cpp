@@ -1,6 +1,6 @@
 #include "mission/GiveWeapons.h"
 
-#include "engine/scene/GameObject.h"
+#include "engine/Behaviour.h"
 #include "platform/shooter/PlayerController.h"
 
 void GiveWeapons::Start() { StartCoroutine(GiveAfterDelay()); }

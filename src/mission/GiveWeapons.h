@@ -1,7 +1,7 @@
 // Hands the player every weapon with full ammunition shortly after the mission starts.
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "engine/Behaviour.h"
 
 class GiveWeapons : public engine::Behaviour {
 public:

@@ -1,6 +1,6 @@
 #include "mission/Instance.h"
 
-#include "engine/scene/Objects.h"
+#include "engine/Behaviour.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Resources.h"
 #include "engine/physics/Collider.h"

@@ -5,9 +5,7 @@
 
 #include <vector>
 
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 
 class Instance : public engine::Behaviour {
 public:

@@ -1,8 +1,9 @@
 #include "mission/LevelsStats.h"
+#include "data/Profile.h"
 
 #include <string>
 
-#include "engine/scene/GameObject.h"
+#include "engine/Behaviour.h"
 #include "mission/GamePlayController.h"
 #include "platform/tween/Tween.h"
 #include "shell/UIManager.h"
@@ -32,5 +33,5 @@ void LevelsStats::OnEnable() {
     platform::tween::Stop(gameObject());
     platform::tween::ValueTo(gameObject(), {.from = 0, .to = total, .time = COUNT_UP_SECONDS,
                                             .onUpdate = "UpdateValue", .ignoreTimeScale = true});
-    if (UIManager* ui = UIManager::SharedInstance()) ui->SetPlayerCash(ui->PlayerCash() + total);
+    Profile::AddCash(total);
 }

@@ -3,8 +3,7 @@
 // cash at once, every time the panel is shown.
 #pragma once
 
-#include "engine/scene/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 #include "engine/ui/Text.h"
 
 class LevelsStats : public engine::Behaviour {

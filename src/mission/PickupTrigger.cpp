@@ -1,12 +1,13 @@
 #include "mission/PickupTrigger.h"
+#include "data/Profile.h"
 
 #include <cstdio>
 
-#include "engine/scene/Objects.h"
+#include "engine/Behaviour.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "mission/GamePlayController.h"
 #include "platform/minimap/MinimapItem.h"
-#include "shell/ProfileKeys.h"
+#include "data/ProfileKeys.h"
 
 const engine::MessageTable* PickupTrigger::Messages() const {
     static const auto table = engine::MessageTableFor<PickupTrigger>().Coroutine("SetTimer", &PickupTrigger::SetTimer);
@@ -39,8 +40,7 @@ std::string PickupTrigger::ConvertSecondsToTimeString(int seconds) {
 
 void PickupTrigger::OnTriggerEnter(engine::Collider&) {
     if (isDestroyed()) return;
-    engine::PlayerPrefs::SetInt(profile_keys::GRENADES,
-                                engine::PlayerPrefs::GetInt(profile_keys::GRENADES, profile_keys::DEFAULT_GRENADES) + 1);
+    Profile::AddGrenades(1);
     DestroyPickup();
 }
 

@@ -4,8 +4,7 @@
 
 #include <string>
 
-#include "engine/scene/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 #include "engine/ui/Text.h"
 
 class PickupTrigger : public engine::Behaviour {

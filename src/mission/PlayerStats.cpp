@@ -1,15 +1,16 @@
 #include "mission/PlayerStats.h"
+#include "data/Profile.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
 
-#include "engine/scene/Objects.h"
+#include "engine/Behaviour.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/shooter/PlayerWeapons.h"
 #include "platform/shooter/ShooterSettings.h"
-#include "shell/ProfileKeys.h"
+#include "data/ProfileKeys.h"
 
 using engine::PlayerPrefs;
 
@@ -38,9 +39,9 @@ void PlayerStats::Update() {
     if (ammoText) ammoText->text = std::to_string(loaded) + " / " + std::to_string(clip);
     if (ammoBar) ammoBar->SetFillAmount(static_cast<float>(loaded) / static_cast<float>(std::max(clip, 1)));
 
-    const int grenades = PlayerPrefs::GetInt(profile_keys::GRENADES, profile_keys::DEFAULT_GRENADES);
+    const int grenades = Profile::Grenades();
     if (weapons) weapons->SetAmmo(platform::shooter::GRENADE_WEAPON_INDEX, grenades);
     if (grenadeCountText) grenadeCountText->text = std::to_string(grenades);
     if (healCountertext)
-        healCountertext->text = std::to_string(PlayerPrefs::GetInt(profile_keys::HEAL, profile_keys::DEFAULT_HEAL));
+        healCountertext->text = std::to_string(Profile::Medkits());
 }

@@ -2,8 +2,7 @@
 // It also keeps the grenade weapon's stock equal to the stored grenade count.
 #pragma once
 
-#include "engine/scene/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "platform/shooter/PlayerController.h"

@@ -1,9 +1,10 @@
 #include "mission/ShooterKitBinding.h"
+#include "data/Profile.h"
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "mission/GamePlayController.h"
 #include "platform/shooter/ShooterKit.h"
-#include "shell/ProfileKeys.h"
+#include "data/ProfileKeys.h"
 #include "shell/UIManager.h"
 
 using engine::PlayerPrefs;
@@ -14,10 +15,7 @@ void BindShooterKit(platform::shooter::ShooterKit& kit) {
         if (UIManager* ui = UIManager::SharedInstance()) ui->OnPauseGameClicked();
     };
     hooks.takeHeal = [] {
-        const int heals = PlayerPrefs::GetInt(profile_keys::HEAL, profile_keys::DEFAULT_HEAL);
-        if (heals < 1) return false;
-        PlayerPrefs::SetInt(profile_keys::HEAL, heals - 1);
-        return true;
+        return Profile::UseMedkit();
     };
     hooks.isTutorial = [] {
         GamePlayController* controller = GamePlayController::SharedInstance();
@@ -28,11 +26,11 @@ void BindShooterKit(platform::shooter::ShooterKit& kit) {
     };
     hooks.selectedHero = [] {
         UIManager* ui = UIManager::SharedInstance();
-        return ui ? ui->CurrentSelectedHero() : PlayerPrefs::GetInt(profile_keys::SELECTED_HERO, 0);
+        return ui ? ui->CurrentSelectedHero() : Profile::SelectedHero();
     };
     hooks.selectedSkin = [] {
         UIManager* ui = UIManager::SharedInstance();
-        return ui ? ui->CurrentSelectedHeroSkin() : PlayerPrefs::GetInt(profile_keys::SELECTED_SKIN, -1);
+        return ui ? ui->CurrentSelectedHeroSkin() : Profile::SelectedHeroSkin();
     };
     hooks.skinTexture = [](int skin) -> std::shared_ptr<engine::Texture2D> {
         UIManager* ui = UIManager::SharedInstance();
@@ -51,7 +49,6 @@ void BindShooterKit(platform::shooter::ShooterKit& kit) {
         if (GamePlayController* controller = GamePlayController::SharedInstance()) controller->EnemyKilled();
     };
     hooks.grenadeThrown = [] {
-        PlayerPrefs::SetInt(profile_keys::GRENADES,
-                            PlayerPrefs::GetInt(profile_keys::GRENADES, profile_keys::DEFAULT_GRENADES) - 1);
+        Profile::UseGrenade();
     };
 }

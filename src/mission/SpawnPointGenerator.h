@@ -2,9 +2,7 @@
 // spawn points are placed with. It does nothing while the game runs.
 #pragma once
 
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 #include "engine/scene/Resources.h"
 
 class SpawnPointGenerator : public engine::Behaviour {

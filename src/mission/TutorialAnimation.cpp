@@ -1,6 +1,6 @@
 #include "mission/TutorialAnimation.h"
 
-#include "engine/scene/GameObject.h"
+#include "engine/Behaviour.h"
 #include "engine/ui/RectTransform.h"
 
 const engine::MessageTable* TutorialAnimation::Messages() const {

@@ -6,7 +6,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/scene/Component.h"
+#include "engine/Behaviour.h"
 
 class TutorialAnimation : public engine::Behaviour {
 public:

@@ -1,10 +1,11 @@
 #include "mission/TutorialController.h"
+#include "data/Profile.h"
 
-#include "engine/scene/Shared.h"
+#include "engine/Behaviour.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "mission/GamePlayController.h"
 #include "platform/tween/Tween.h"
-#include "shell/ProfileKeys.h"
+#include "data/ProfileKeys.h"
 
 TutorialController* TutorialController::SharedInstance() { return engine::SharedSlot<TutorialController>::Get(); }
 
@@ -64,7 +65,7 @@ void TutorialController::ShowNextStep() {
 }
 
 void TutorialController::EndTutorial() {
-    engine::PlayerPrefs::SetInt(profile_keys::TUTORIAL, 0);
+    Profile::SetTutorialDue(false);
     if (playButton) playButton->SetActive(false);
     if (GamePlayController* controller = GamePlayController::SharedInstance()) controller->OnGameWin();
 }

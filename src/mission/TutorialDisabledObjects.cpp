@@ -1,6 +1,6 @@
 #include "mission/TutorialDisabledObjects.h"
 
-#include "engine/scene/GameObject.h"
+#include "engine/Behaviour.h"
 #include "mission/GamePlayController.h"
 
 void TutorialDisabledObjects::Start() {

@@ -2,7 +2,7 @@
 // the tutorial only, val false for normal play only.
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "engine/Behaviour.h"
 
 class TutorialDisabledObjects : public engine::Behaviour {
 public:

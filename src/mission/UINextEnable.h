@@ -1,6 +1,6 @@
 // Marks the element that leads on to the next step of a screen; scene data only.
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "engine/Behaviour.h"
 
 class UINextEnable : public engine::Behaviour {};

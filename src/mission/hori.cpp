@@ -2,8 +2,7 @@
 
 #include <sstream>
 
-#include "engine/core/Debug.h"
-#include "engine/scene/GameObject.h"
+#include "engine/Behaviour.h"
 #include "engine/ui/RectTransform.h"
 
 void hori::OnEnable() {

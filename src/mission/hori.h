@@ -1,7 +1,7 @@
 // A layout diagnostic: logs its element's anchored position and scale whenever it is shown.
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "engine/Behaviour.h"
 
 class hori : public engine::Behaviour {
 public:

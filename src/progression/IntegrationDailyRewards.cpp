@@ -1,12 +1,12 @@
 // The kit owns the calendar and the timing; this side only pays, and forces
 // the save so a claimed reward and its payout reach disk together.
 #include "progression/IntegrationDailyRewards.h"
+#include "data/Profile.h"
 
-#include "engine/core/Debug.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/dailyrewards/DailyRewards.h"
-#include "shell/ProfileKeys.h"
+#include "data/ProfileKeys.h"
 #include "shell/UIManager.h"
 
 using platform::dailyrewards::DailyRewards;
@@ -30,10 +30,9 @@ void IntegrationDailyRewards::OnClaimPrizeDailyRewards(int day) {
     const DailyRewards* kit = DailyRewards::SharedInstance();
     const platform::dailyrewards::Reward reward = kit ? kit->GetReward(day) : platform::dailyrewards::Reward{};
     if (reward.unit == COINS_UNIT) {
-        if (auto* ui = UIManager::SharedInstance()) ui->SetPlayerCash(ui->PlayerCash() + reward.amount);
+        Profile::AddCash(reward.amount);
     } else if (reward.unit == GRENADES_UNIT) {
-        const int stored = engine::PlayerPrefs::GetInt(profile_keys::GRENADES, profile_keys::DEFAULT_GRENADES);
-        engine::PlayerPrefs::SetInt(profile_keys::GRENADES, stored + reward.amount);
+        Profile::AddGrenades(reward.amount);
     }
     engine::PlayerPrefs::Save();
 }

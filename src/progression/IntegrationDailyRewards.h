@@ -2,8 +2,7 @@
 // forced save. Listens to the kit only while active.
 #pragma once
 
-#include "engine/scene/Component.h"
-#include "engine/core/Event.h"
+#include "engine/Behaviour.h"
 
 class IntegrationDailyRewards : public engine::Behaviour {
 public:

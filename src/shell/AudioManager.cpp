@@ -1,7 +1,7 @@
 // A missing source or clip is skipped: the sound is simply not heard.
 #include "shell/AudioManager.h"
 
-#include "engine/scene/Shared.h"
+#include "engine/Behaviour.h"
 
 AudioManager* AudioManager::SharedInstance() { return engine::SharedSlot<AudioManager>::Get(); }
 

@@ -4,8 +4,7 @@
 
 #include <memory>
 
-#include "engine/scene/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 #include "engine/audio/AudioSource.h"
 
 class AudioManager : public engine::Behaviour {

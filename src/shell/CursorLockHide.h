@@ -2,7 +2,7 @@
 // look controls.
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "engine/Behaviour.h"
 
 class CursorLockHide : public engine::Behaviour {
 public:

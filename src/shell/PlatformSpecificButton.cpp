@@ -1,7 +1,7 @@
 // A desktop build stands in for the Android game, so it follows enableAndroid.
 #include "shell/PlatformSpecificButton.h"
 
-#include "engine/scene/GameObject.h"
+#include "engine/Behaviour.h"
 #include "engine/app/Application.h"
 
 bool PlatformSpecificButton::IsEnabledOnThisPlatform() const {

@@ -2,7 +2,7 @@
 // object off the moment it becomes active elsewhere.
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "engine/Behaviour.h"
 
 class PlatformSpecificButton : public engine::Behaviour {
 public:

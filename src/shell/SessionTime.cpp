@@ -4,8 +4,7 @@
 
 #include <charconv>
 
-#include "engine/scene/Objects.h"
-#include "engine/runtime/Time.h"
+#include "engine/Behaviour.h"
 
 std::string SessionTime::FormatSeconds(float seconds) {
     char text[64];

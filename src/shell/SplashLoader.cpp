@@ -5,9 +5,8 @@
 #include "ads/AdsManager.h"
 #include "ads/Constants.h"
 #include "crosspromo/CrossPromoManager.h"
-#include "engine/scene/Objects.h"
+#include "engine/Behaviour.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/runtime/Time.h"
 #include "engine/app/Application.h"
 
 namespace AdsSDK {

@@ -3,8 +3,7 @@
 // is full and the catalogue has answered, whichever comes second.
 #pragma once
 
-#include "engine/scene/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 

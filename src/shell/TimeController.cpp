@@ -4,8 +4,7 @@
 
 #include <climits>
 
-#include "engine/runtime/Time.h"
-#include "mission/GamePlayController.h"
+#include "engine/Behaviour.h"
 
 namespace {
 
@@ -40,7 +39,12 @@ void TimeController::Update() {
     if (levelTimer < 0 && !isTimeOver) {
         isTimeOver = true;
         levelTimer = 0;
-        if (GamePlayController* controller = GamePlayController::SharedInstance()) controller->OnGameLose();
+        TimeOver().Invoke();
     }
     if (timerText) timerText->text = FormatTimer(levelTimer, totalTime);
+}
+
+engine::Event<>& TimeController::TimeOver() {
+    static engine::Event<> timeOver;
+    return timeOver;
 }

@@ -5,8 +5,7 @@
 
 #include <string>
 
-#include "engine/scene/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 #include "engine/ui/Text.h"
 
 class TimeController : public engine::Behaviour {
@@ -24,6 +23,9 @@ public:
     bool isTimeOver = false;
 
     void StartTimer(int pTotalTime);
+
+    /// Heard once when a running timer passes below zero (the mission controller loses the mission).
+    static engine::Event<>& TimeOver();
 
     /// The label for the time left and the allowance: "2:5/5:0" for 125.7 of 300 s.
     static std::string FormatTimer(float levelTimer, int totalTime);

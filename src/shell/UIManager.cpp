@@ -1,30 +1,35 @@
 #include "shell/UIManager.h"
+#include "data/Profile.h"
 
 #include "ads/AdsManager.h"
 #include "analytics/AnalyticsManager.h"
-#include "engine/scene/Objects.h"
+#include "engine/Behaviour.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Button.h"
 #include "platform/dailyrewards/DailyRewards.h"
 #include "engine/app/Application.h"
 #include "shell/AudioManager.h"
-#include "shell/BackStackController.h"
+#include "ui/BackStackController.h"
 #include "ui/PopupView.h"
 #include "ui/ExitDialog.h"
 #include "ui/PrivacyPolicyDialog.h"
 #include "ui/RateUs.h"
 #include "ui/WelcomeDialog.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/Shared.h"
-#include "engine/runtime/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "shell/ProfileKeys.h"
+#include "data/ProfileKeys.h"
 
 using engine::PlayerPrefs;
 
 UIManager* UIManager::SharedInstance() { return engine::SharedSlot<UIManager>::Get(); }
 
-void UIManager::Awake() { engine::SharedSlot<UIManager>::Claim(*this, true); }
+void UIManager::Awake() {
+    if (!engine::SharedSlot<UIManager>::Claim(*this, true)) return;
+    cashLabels_ = Profile::CashChanged().Connect([this](int cash) { UpdatePlayerCashText(cash); });
+    // In the mission scene the back key pauses or resumes through the menu controller's own message.
+    backInMission_ = BackStackController::BackInMission().Connect(
+        [this] { engine::SendMessage(gameObject(), BackStackController::TOGGLE_PAUSE_MESSAGE); });
+}
 
 const engine::MessageTable* UIManager::Messages() const {
     static const auto table = engine::MessageTableFor<UIManager>()
@@ -133,7 +138,7 @@ void UIManager::OnMainMenuEarnCashClicked() {
     if (!ads) return;
     engine::Ref<UIManager> self(this);
     ads->OnRewardedVideoCompleted = [self](int reward) {
-        if (self) self->SetPlayerCash(self->PlayerCash() + reward);
+        if (self) Profile::AddCash(reward);
     };
     ads->ShowRewardedVideo();
 }
@@ -170,7 +175,7 @@ void UIManager::OnGetCash() {
     engine::Ref<UIManager> self(this);
     ads->OnRewardedVideoCompleted = [self](int) {
         if (!self) return;
-        self->SetPlayerCash(self->PlayerCash() + GET_CASH_REWARD);
+        Profile::AddCash(GET_CASH_REWARD);
         self->RewardPopup("You have got 150 coins");
     };
     ads->ShowRewardedVideo();
@@ -183,11 +188,10 @@ void UIManager::OnGetSurpriseCash() {
     ads->OnRewardedVideoCompleted = [self](int) {
         if (!self) return;
         if (engine::Random::Range(0, 2) == 1) {
-            PlayerPrefs::SetInt(profile_keys::GRENADES,
-                                PlayerPrefs::GetInt(profile_keys::GRENADES, profile_keys::DEFAULT_GRENADES) + 1);
+            Profile::AddGrenades(1);
             self->RewardPopup("You have got 1 grenade");
         } else {
-            PlayerPrefs::SetInt(profile_keys::HEAL, PlayerPrefs::GetInt(profile_keys::HEAL, profile_keys::DEFAULT_HEAL) + 1);
+            Profile::AddMedkits(1);
             self->RewardPopup("You have got 1 medkit");
         }
     };
@@ -224,27 +228,22 @@ void UIManager::ShowPopup(const std::string& heading, const std::string& body, c
     if (auto* stack = Stack()) stack->PushScene(popupGO, false);
 }
 
-int UIManager::PlayerCash() const { return PlayerPrefs::GetInt(profile_keys::CASH, 0); }
+int UIManager::PlayerCash() const { return Profile::Cash(); }
 
-void UIManager::SetPlayerCash(int value) {
-    PlayerPrefs::SetInt(profile_keys::CASH, value);
-    UpdatePlayerCashText(value);
-}
+// The labels follow through CashChanged, so a change made anywhere shows.
+void UIManager::SetPlayerCash(int value) { Profile::SetCash(value); }
 
 int UIManager::UnlockedLevelNumber() const {
     if (debug) return numberOfLevels;
-    return PlayerPrefs::GetInt(profile_keys::UNLOCKED_LEVEL, 1);
+    return Profile::UnlockedLevel();
 }
 
-void UIManager::SetUnlockedLevelNumber(int value) {
-    PlayerPrefs::SetInt(profile_keys::UNLOCKED_LEVEL, value);
-    PlayerPrefs::SetInt(profile_keys::MISSION, value);
-}
+void UIManager::SetUnlockedLevelNumber(int value) { Profile::SetUnlockedLevel(value); }
 
-int UIManager::CurrentSelectedHero() const { return PlayerPrefs::GetInt(profile_keys::SELECTED_HERO, 0); }
-void UIManager::SetCurrentSelectedHero(int value) { PlayerPrefs::SetInt(profile_keys::SELECTED_HERO, value); }
-int UIManager::CurrentSelectedHeroSkin() const { return PlayerPrefs::GetInt(profile_keys::SELECTED_SKIN, -1); }
-void UIManager::SetCurrentSelectedHeroSkin(int value) { PlayerPrefs::SetInt(profile_keys::SELECTED_SKIN, value); }
+int UIManager::CurrentSelectedHero() const { return Profile::SelectedHero(); }
+void UIManager::SetCurrentSelectedHero(int value) { Profile::SetSelectedHero(value); }
+int UIManager::CurrentSelectedHeroSkin() const { return Profile::SelectedHeroSkin(); }
+void UIManager::SetCurrentSelectedHeroSkin(int value) { Profile::SetSelectedHeroSkin(value); }
 
 void UIManager::UpdatePlayerCashText(int val) {
     const std::string text = FormatCurrency(val, culture);

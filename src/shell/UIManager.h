@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 #include "engine/scene/Resources.h"
 #include "engine/image/Texture2D.h"
 #include "engine/ui/Text.h"
@@ -123,4 +121,6 @@ private:
     engine::Routine SceneLoader(int buildIndex, std::string sceneName, SceneLoaded OnSceneLoaded);
 
     int currentSelectedLevel_ = 0;
+    engine::Event<int>::Connection cashLabels_;
+    engine::Event<>::Connection backInMission_;
 };

@@ -5,10 +5,7 @@
 
 #include <vector>
 
-#include "engine/scene/Component.h"
-#include "engine/core/Event.h"
-#include "engine/scene/GameObject.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 #include "engine/ui/Image.h"
 
 class ExitDialog : public engine::Behaviour {

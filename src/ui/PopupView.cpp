@@ -2,8 +2,8 @@
 // opens another screen or popup puts it over the screen that was under this one.
 #include "ui/PopupView.h"
 
-#include "engine/scene/Objects.h"
-#include "shell/BackStackController.h"
+#include "engine/Behaviour.h"
+#include "ui/BackStackController.h"
 
 void PopupView::Init(const std::string& heading, const std::string& body, const std::string& buttonTitle1,
                      ButtonClickEvent buttonClickEvent1, const std::string& buttonTitle2,

@@ -6,9 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 

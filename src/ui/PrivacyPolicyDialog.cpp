@@ -3,7 +3,7 @@
 #include "ads/AdKeysController.h"
 #include "ads/AdsManager.h"
 #include "data/SecurePlayerPrefs.h"
-#include "engine/scene/GameObject.h"
+#include "engine/Behaviour.h"
 #include "engine/app/Application.h"
 
 void PrivacyPolicyDialog::ShowDialog(bool isForced) {

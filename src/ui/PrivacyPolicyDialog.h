@@ -2,7 +2,7 @@
 // and a link to the privacy policy.
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "engine/Behaviour.h"
 
 class PrivacyPolicyDialog : public engine::Behaviour {
 public:

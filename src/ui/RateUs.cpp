@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/scene/Shared.h"
+#include "engine/Behaviour.h"
 #include "engine/app/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "shell/BackStackController.h"
+#include "ui/BackStackController.h"
 
 RateUs* RateUs::SharedInstance() { return engine::SharedSlot<RateUs>::Get(); }
 

@@ -1,10 +1,10 @@
 #include "ui/WelcomeDialog.h"
+#include "data/Profile.h"
 
 #include "data/Configuration.h"
 #include "data/SecurePlayerPrefs.h"
-#include "engine/scene/GameObject.h"
+#include "engine/Behaviour.h"
 #include "engine/app/Application.h"
-#include "shell/UIManager.h"
 
 // One pass over the template: a value that itself reads "{1}" stays as it is.
 std::string WelcomeDialog::Format(std::string text, const std::string& zero, const std::string& one) {
@@ -37,8 +37,7 @@ bool WelcomeDialog::ShowDialog() {
 
 void WelcomeDialog::OnClaimClicked() {
     auto* configuration = RezavazOrod::Configuration::SharedInstance();
-    if (UIManager* ui = UIManager::SharedInstance(); ui && configuration)
-        ui->SetPlayerCash(ui->PlayerCash() + configuration->WelcomeReward());
+    if (configuration) Profile::AddCash(configuration->WelcomeReward());
     gameObject().SetActive(false);
     onDialogClosedEvent.Invoke();
 }

@@ -3,9 +3,7 @@
 
 #include <string>
 
-#include "engine/scene/Component.h"
-#include "engine/core/Event.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 #include "engine/ui/Text.h"
 
 class WelcomeDialog : public engine::Behaviour {

@@ -95,10 +95,11 @@ TEST_F(DailyRewardPayout, PaysOnlyWhileActiveAndLogsEachSwitch) {
     EXPECT_EQ(kit->onClaimPrize.Count(), 0u) << "destruction leaves the kit's callbacks too";
 }
 
-TEST_F(DailyRewardPayout, CoinsWithoutAMenuControllerAreSkippedAndStillSave) {
+// The profile owns the cash, so a claim pays even with no menu controller to show it.
+TEST_F(DailyRewardPayout, CoinsWithoutAMenuControllerArePaidAndSaved) {
     engine::Destroy(ui->gameObject());
     ClaimFresh("Coins", 100);
-    EXPECT_FALSE(PlayerPrefs::HasKey("_cash"));
+    EXPECT_EQ(PlayerPrefs::GetInt("_cash"), 100);
     EXPECT_FALSE(PlayerPrefs::Attached()->IsDirty());
     EXPECT_TRUE(Errors().empty());
 }

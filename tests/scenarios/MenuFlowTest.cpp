@@ -6,7 +6,7 @@
 #include "ads/AdsManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "mission/GamePlayController.h"
-#include "shell/BackStackController.h"
+#include "ui/BackStackController.h"
 #include "shell/UIManager.h"
 #include "support/GameFixture.h"
 #include "platform/dailyrewards/DailyRewards.h"

@@ -10,7 +10,7 @@ using engine::PlayerPrefs;
 
 namespace {
 
-class Profile : public testing_support::EngineTest {
+class ProfileOnMenuController : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -19,7 +19,7 @@ protected:
     UIManager* ui = nullptr;
 };
 
-TEST_F(Profile, ANewProfileReadsTheDefaults) {
+TEST_F(ProfileOnMenuController, ANewProfileReadsTheDefaults) {
     EXPECT_EQ(ui->PlayerCash(), 0);
     EXPECT_EQ(ui->UnlockedLevelNumber(), 1);
     EXPECT_EQ(ui->CurrentSelectedHero(), 0);
@@ -28,7 +28,7 @@ TEST_F(Profile, ANewProfileReadsTheDefaults) {
     EXPECT_FALSE(PlayerPrefs::HasKey("_cash")) << "reading writes nothing";
 }
 
-TEST_F(Profile, EveryReadGoesToTheStore) {
+TEST_F(ProfileOnMenuController, EveryReadGoesToTheStore) {
     PlayerPrefs::SetInt("_cash", 75);
     PlayerPrefs::SetInt("_selectedUserHero", 2);
     PlayerPrefs::SetInt("_selectedUserHeroSkin", 4);
@@ -39,7 +39,7 @@ TEST_F(Profile, EveryReadGoesToTheStore) {
     EXPECT_EQ(PlayerPrefs::GetInt("_selectedUserHero"), 7);
 }
 
-TEST_F(Profile, WritingTheUnlockedLevelMovesTheMissionCounterWhateverDebugSays) {
+TEST_F(ProfileOnMenuController, WritingTheUnlockedLevelMovesTheMissionCounterWhateverDebugSays) {
     ui->debug = true;
     ui->numberOfLevels = 40;
     EXPECT_EQ(ui->UnlockedLevelNumber(), 40) << "debug opens every level";
@@ -51,7 +51,7 @@ TEST_F(Profile, WritingTheUnlockedLevelMovesTheMissionCounterWhateverDebugSays) 
     EXPECT_EQ(ui->UnlockedLevelNumber(), 5);
 }
 
-TEST_F(Profile, CashIsStoredThenShownOnEveryLabelInTheCulturesFormat) {
+TEST_F(ProfileOnMenuController, CashIsStoredThenShownOnEveryLabelInTheCulturesFormat) {
     ui->SetPlayerCash(1250);  // no labels at all: stored, nothing else
     EXPECT_EQ(PlayerPrefs::GetInt("_cash"), 1250);
 

@@ -1,4 +1,5 @@
 #include "support/EngineFixture.h"
+#include "engine/runtime/Engine.h"
 
 #include "engine/ui/Button.h"
 

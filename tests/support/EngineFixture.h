@@ -35,8 +35,7 @@ protected:
     /// Runs the function as a builder: lifecycle calls wait until it returns.
     template <class F>
     void Build(F&& builder) {
-        engine::World::BuildScope scope(engine_->world());
-        builder();
+        engine::Build(std::function<void()>(std::forward<F>(builder)));
     }
     /// The scripted web transport every fixture engine runs on.
     engine::FakeTransport& web() { return static_cast<engine::FakeTransport&>(engine_->web().transport()); }

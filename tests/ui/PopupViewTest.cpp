@@ -9,7 +9,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "shell/BackStackController.h"
+#include "ui/BackStackController.h"
 #include "support/EngineFixture.h"
 #include "ui/PopupView.h"
 

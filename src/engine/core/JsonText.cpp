@@ -43,4 +43,17 @@ std::string JsonTextForm(const nlohmann::ordered_json& value) {
     }
 }
 
+std::optional<nlohmann::ordered_json> ParseJsonLimited(std::string_view text, int maxDepth, std::string& problem) {
+    if (JsonNestingDepth(text) > maxDepth) {
+        problem = "is nested too deeply";
+        return std::nullopt;
+    }
+    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, false);
+    if (parsed.is_discarded()) {
+        problem = "is not JSON";
+        return std::nullopt;
+    }
+    return parsed;
+}
+
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/runtime/Engine.h"
+#include "engine/internal/WorldFrame.h"
 
 #include <fstream>
 #include <stdexcept>
@@ -68,6 +69,8 @@ Engine::~Engine() {
     current_ = nullptr;
 }
 
+World& CurrentWorld() { return Engine::Current().world(); }
+
 Engine& Engine::Current() {
     if (!current_) throw std::logic_error("no engine is running");
     return *current_;
@@ -100,15 +103,15 @@ void Engine::Step() {
 
     input_.Sample();
 
-    world_->RunStartPhase();
+    WorldFrame::RunStartPhase(*world_);
 
-    world_->RunUpdates();
+    WorldFrame::RunUpdates(*world_);
 
     scheduler_->RunDue();
 
     scenes_->CompleteReadyLoad();
 
-    world_->FreeDestroyed();
+    WorldFrame::FreeDestroyed(*world_);
     FlushPrefs();
 }
 
@@ -124,7 +127,7 @@ void Engine::Quit() {
 void Engine::SetApplicationPaused(bool paused) {
     if (application_->paused() == paused) return;
     application_->SetPaused(paused);
-    world_->BroadcastApplicationPause(paused);
+    WorldFrame::BroadcastApplicationPause(*world_, paused);
     if (paused) FlushPrefs();
 }
 

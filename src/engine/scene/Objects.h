@@ -1,26 +1,27 @@
 // The static forms through which game code creates, finds and destroys
-// scene objects in the current engine.
+// scene objects in the current engine. Light on purpose: it reaches the
+// world only, never the engine's services.
 #pragma once
 
-#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 
-inline void Destroy(GameObject& object) { Engine::Current().world().Destroy(object); }
-inline void Destroy(Component& component) { Engine::Current().world().Destroy(component); }
+inline void Destroy(GameObject& object) { CurrentWorld().Destroy(object); }
+inline void Destroy(Component& component) { CurrentWorld().Destroy(component); }
 inline void Destroy(GameObject* object) { if (object) Destroy(*object); }
-inline void DontDestroyOnLoad(GameObject& object) { Engine::Current().world().DontDestroyOnLoad(object); }
+inline void DontDestroyOnLoad(GameObject& object) { CurrentWorld().DontDestroyOnLoad(object); }
 
 /// The first active object's component of type T, in build order.
 template <class T>
 T* FindObjectOfType() {
-    return Engine::Current().world().FindObjectOfType<T>();
+    return CurrentWorld().FindObjectOfType<T>();
 }
 template <class T>
 std::vector<T*> FindObjectsOfType() {
-    return Engine::Current().world().FindObjectsOfType<T>();
+    return CurrentWorld().FindObjectsOfType<T>();
 }
 
 }  // namespace engine

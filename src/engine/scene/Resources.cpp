@@ -40,9 +40,7 @@ std::optional<std::string> Resources::ReadText(std::string_view name) const {
 }
 
 GameObject& Instantiate(const Template& source, GameObject* parent) {
-    World& world = Engine::Current().world();
-    World::BuildScope scope(world);
-    return source.build(parent);
+    return Build(source.build, parent);
 }
 
 GameObject* Instantiate(const Template* source, GameObject* parent) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/runtime/Engine.h"
+#include "engine/internal/WorldFrame.h"
 #include "engine/core/Guard.h"
 #include "engine/runtime/Trace.h"
 #include "engine/scene/World.h"
@@ -63,7 +64,7 @@ void SceneManager::Load(int buildIndex) {
     world.DestroySceneObjects();
     activeIndex_ = buildIndex;
     {
-        World::BuildScope scope(world);
+        WorldFrame::BuildScope scope(world);
         Guarded([&] { scenes_[buildIndex].builder(); });
     }
     Trace::Emit("scene", {{"index", buildIndex}, {"phase", "loaded"}});

@@ -4,7 +4,7 @@
 // first one is kept across scene loads.
 #pragma once
 
-#include "engine/runtime/Engine.h"
+#include "engine/scene/World.h"
 #include "engine/scene/GameObject.h"
 #include "engine/core/Ref.h"
 
@@ -21,11 +21,11 @@ public:
     static bool Claim(T& self, bool keepAcrossLoads) {
         T* current = instance_.get();
         if (current && current != &self) {
-            Engine::Current().world().Destroy(self.gameObject());
+            CurrentWorld().Destroy(self.gameObject());
             return false;
         }
         instance_ = Ref<T>(&self);
-        if (keepAcrossLoads) Engine::Current().world().DontDestroyOnLoad(self.gameObject());
+        if (keepAcrossLoads) CurrentWorld().DontDestroyOnLoad(self.gameObject());
         return true;
     }
 

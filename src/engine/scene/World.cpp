@@ -4,6 +4,8 @@
 // deactivated it).
 #include "engine/scene/World.h"
 
+#include "engine/internal/WorldFrame.h"
+
 #include <algorithm>
 
 #include "engine/core/Debug.h"
@@ -72,10 +74,18 @@ void World::Attached(GameObject& object, Behaviour* behaviour, bool wantsUpdate)
     ActivateBehaviour(*behaviour);
 }
 
-World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.buildDepth_; }
+void World::EndBuildScope() {
+    if (--buildDepth_ == 0) EndBuild();
+}
 
-World::BuildScope::~BuildScope() {
-    if (--world_.buildDepth_ == 0) world_.EndBuild();
+GameObject& Build(const std::function<GameObject&(GameObject* parent)>& builder, GameObject* parent) {
+    WorldFrame::BuildScope scope(CurrentWorld());
+    return builder(parent);
+}
+
+void Build(const std::function<void()>& builder) {
+    WorldFrame::BuildScope scope(CurrentWorld());
+    builder();
 }
 
 void World::EndBuild() {

@@ -14,6 +14,16 @@
 namespace engine {
 
 class Scheduler;
+class World;
+
+/// The running engine's world (what the static forms of Objects.h act on).
+World& CurrentWorld();
+
+/// Builds an object tree the way a template does: lifecycle calls wait until
+/// `builder` returns, then Awake and OnEnable run in build order.
+GameObject& Build(const std::function<GameObject&(GameObject* parent)>& builder, GameObject* parent = nullptr);
+/// Runs `builder` with lifecycle calls deferred in the same way (a builder that makes several trees).
+void Build(const std::function<void()>& builder);
 
 class World {
 public:
@@ -58,35 +68,22 @@ public:
         return found;
     }
 
-    /// While a builder runs, lifecycle calls wait; when the outermost one
-    /// returns, Awake and OnEnable run in build order.
-    class BuildScope {
-    public:
-        explicit BuildScope(World& world);
-        ~BuildScope();
-        BuildScope(const BuildScope&) = delete;
-        BuildScope& operator=(const BuildScope&) = delete;
-
-    private:
-        World& world_;
-    };
     bool building() const { return buildDepth_ > 0; }
-
-    /// Frame step 5: pending Start calls, repeated until none is pending.
-    void RunStartPhase();
-    /// Frame step 6: Update of every live behaviour that has started, in build order.
-    void RunUpdates();
-    /// End of frame: frees destroyed objects and closes holes in the update list.
-    void FreeDestroyed();
-    /// OnApplicationPause to every live behaviour.
-    void BroadcastApplicationPause(bool paused);
-
     std::size_t objectCount() const { return owned_.size(); }
 
 private:
     friend class GameObject;
     friend class Behaviour;
     friend class Transform;
+    // The frame steps and build scopes, reached only through engine/internal/WorldFrame.h.
+    friend class WorldFrame;
+
+    void RunStartPhase();
+    void RunUpdates();
+    void FreeDestroyed();
+    void BroadcastApplicationPause(bool paused);
+    void BeginBuild() { ++buildDepth_; }
+    void EndBuildScope();
 
     void Attached(GameObject& object, Behaviour* behaviour, bool wantsUpdate);
     void ActiveChanged(GameObject& object, bool nowActive);

@@ -1,6 +1,6 @@
 #include "platform/ads/AdMob.h"
 
-#include "engine/core/Debug.h"
+#include "engine/Behaviour.h"
 
 namespace platform::ads {
 namespace {

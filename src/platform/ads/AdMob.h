@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Event.h"
+#include "engine/Behaviour.h"
 #include "platform/ads/SimulatedNetwork.h"
 
 namespace platform::ads {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "engine/scene/Component.h"
+#include "engine/Behaviour.h"
 
 namespace platform::ads {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "engine/core/Debug.h"
+#include "engine/Behaviour.h"
 #include "engine/core/Random.h"
 
 namespace platform::ads {

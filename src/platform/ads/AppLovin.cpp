@@ -2,9 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/core/Debug.h"
+#include "engine/Behaviour.h"
 #include "engine/runtime/MainThread.h"
-#include "engine/scene/Objects.h"
 
 namespace platform::ads {
 namespace {

@@ -1,10 +1,10 @@
 #include "platform/ads/SimulatedNetwork.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 
 #include "engine/core/Guard.h"
-#include "engine/scene/Objects.h"
-#include "engine/runtime/Time.h"
+#include "engine/Behaviour.h"
 #include "engine/runtime/Trace.h"
 
 namespace platform::ads {

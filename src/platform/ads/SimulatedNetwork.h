@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 #include "platform/ads/AdNetworkPump.h"
 #include "platform/ads/AdSimulation.h"
 #include "platform/ads/NetworkThread.h"

@@ -1,6 +1,6 @@
 #include "platform/ads/UnityAds.h"
 
-#include "engine/core/Debug.h"
+#include "engine/Behaviour.h"
 #include "engine/app/Application.h"
 
 namespace platform::ads {

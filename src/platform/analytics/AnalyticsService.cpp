@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/runtime/Time.h"
+#include "engine/Behaviour.h"
 #include "engine/runtime/Trace.h"
 #include "engine/app/Application.h"
 #include "platform/analytics/EventQueueFile.h"

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/core/Debug.h"
+#include "engine/Behaviour.h"
 
 namespace platform {
 namespace {

@@ -8,8 +8,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/core/Debug.h"
-#include "engine/scene/Shared.h"
+#include "engine/Behaviour.h"
 #include "engine/runtime/Trace.h"
 #include "engine/prefs/PlayerPrefs.h"
 

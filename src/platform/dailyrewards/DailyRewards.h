@@ -9,10 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Component.h"
-#include "engine/core/Event.h"
-#include "engine/scene/GameObject.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 
 namespace platform::dailyrewards {
 

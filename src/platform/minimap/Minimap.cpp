@@ -7,9 +7,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/Debug.h"
+#include "engine/Behaviour.h"
 #include "engine/runtime/Engine.h"
-#include "engine/scene/Objects.h"
 #include "engine/runtime/Trace.h"
 #include "platform/minimap/MinimapItem.h"
 

@@ -7,9 +7,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 #include "engine/scene/Transform.h"
 
 namespace platform::minimap {

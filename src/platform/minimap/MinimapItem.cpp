@@ -2,7 +2,7 @@
 // until it starts, and pickups are marked before that too.
 #include "platform/minimap/MinimapItem.h"
 
-#include "engine/scene/Objects.h"
+#include "engine/Behaviour.h"
 #include "platform/minimap/Minimap.h"
 
 namespace platform::minimap {

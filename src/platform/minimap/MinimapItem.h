@@ -4,9 +4,7 @@
 
 #include <string>
 
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 
 namespace platform::minimap {
 

@@ -2,9 +2,7 @@
 
 #include <ctime>
 
-#include "engine/core/Debug.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Shared.h"
+#include "engine/Behaviour.h"
 #include "engine/runtime/Trace.h"
 
 namespace platform::notifications {

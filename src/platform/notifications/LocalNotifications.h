@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Component.h"
+#include "engine/Behaviour.h"
 
 namespace platform::notifications {
 

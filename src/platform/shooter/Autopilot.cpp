@@ -9,9 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/runtime/Engine.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Objects.h"
-#include "engine/runtime/Time.h"
+#include "engine/Behaviour.h"
 #include "engine/input/Input.h"
 #include "platform/shooter/Level.h"
 #include "platform/shooter/NpcHealth.h"

@@ -9,8 +9,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/scene/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 
 namespace platform::shooter {
 

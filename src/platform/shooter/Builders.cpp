@@ -3,7 +3,7 @@
 #include "platform/shooter/Builders.h"
 
 #include "engine/runtime/Engine.h"
-#include "engine/scene/GameObject.h"
+#include "engine/Behaviour.h"
 #include "engine/scene/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Renderer.h"
@@ -27,8 +27,8 @@ void AddBodyCollider(engine::GameObject& object, float radius, float height) {
 
 engine::GameObject& BuildPlayer(const ShooterSettings& settings, const glm::vec3& position, engine::GameObject* parent,
                                 std::string name) {
-    engine::World::BuildScope scope(engine::Engine::Current().world());
-    engine::GameObject& root = engine::GameObject::Create(std::move(name), parent);
+    return engine::Build([&](engine::GameObject* into) -> engine::GameObject& {
+    engine::GameObject& root = engine::GameObject::Create(std::move(name), into);
     root.transform().SetPosition(position);
     root.AddComponent<PlayerController>().Configure(settings.player);
     AddBodyCollider(root, settings.player.radius, settings.player.height);
@@ -46,12 +46,13 @@ engine::GameObject& BuildPlayer(const ShooterSettings& settings, const glm::vec3
         weapons.weaponOrder.emplace_back(gun.GetComponent<Weapon>());
     }
     return root;
+    }, parent);
 }
 
 engine::GameObject& BuildNpc(const ShooterSettings& settings, const glm::vec3& position, engine::GameObject* parent,
                              std::string name) {
-    engine::World::BuildScope scope(engine::Engine::Current().world());
-    engine::GameObject& root = engine::GameObject::Create(std::move(name), parent);
+    return engine::Build([&](engine::GameObject* into) -> engine::GameObject& {
+    engine::GameObject& root = engine::GameObject::Create(std::move(name), into);
     root.transform().SetPosition(position);
     auto& health = root.AddComponent<NpcHealth>();
     health.hitPoints = settings.npc.hitPoints;
@@ -61,15 +62,17 @@ engine::GameObject& BuildNpc(const ShooterSettings& settings, const glm::vec3& p
     root.AddComponent<NpcAi>().settings = settings.npc;
     AddBodyCollider(root, settings.npc.radius, settings.npc.height);
     return root;
+    }, parent);
 }
 
 engine::GameObject& BuildObstacle(const glm::vec3& center, const glm::vec3& size, engine::GameObject* parent,
                                   std::string name) {
-    engine::World::BuildScope scope(engine::Engine::Current().world());
-    engine::GameObject& box = engine::GameObject::Create(std::move(name), parent);
+    return engine::Build([&](engine::GameObject* into) -> engine::GameObject& {
+    engine::GameObject& box = engine::GameObject::Create(std::move(name), into);
     box.transform().SetPosition(center);
     box.AddComponent<engine::BoxCollider>().size = size;
     return box;
+    }, parent);
 }
 
 }  // namespace platform::shooter

@@ -7,9 +7,7 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Objects.h"
-#include "engine/runtime/Time.h"
+#include "engine/Behaviour.h"
 #include "engine/runtime/Trace.h"
 #include "engine/scene/Transform.h"
 #include "platform/shooter/Level.h"

@@ -5,7 +5,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/scene/Component.h"
+#include "engine/Behaviour.h"
 #include "platform/shooter/ShooterSettings.h"
 
 namespace platform::shooter {

@@ -11,10 +11,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/runtime/Engine.h"
-#include "engine/scene/GameObject.h"
+#include "engine/Behaviour.h"
 #include "engine/core/Guard.h"
-#include "engine/scene/Objects.h"
-#include "engine/runtime/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "platform/shooter/ShooterKit.h"
 #include "platform/shooter/Target.h"

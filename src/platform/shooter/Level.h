@@ -8,7 +8,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 #include "platform/shooter/Geometry.h"
 
 namespace engine {

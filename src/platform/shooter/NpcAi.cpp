@@ -10,9 +10,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/scene/GameObject.h"
+#include "engine/Behaviour.h"
 #include "engine/core/Random.h"
-#include "engine/runtime/Time.h"
 #include "platform/shooter/Level.h"
 #include "platform/shooter/NpcHealth.h"
 #include "platform/shooter/ShooterKit.h"

@@ -5,8 +5,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/scene/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 #include "engine/scene/Transform.h"
 #include "platform/shooter/ShooterSettings.h"
 

@@ -2,8 +2,7 @@
 // so the removal is the one place that reports it.
 #include "platform/shooter/NpcHealth.h"
 
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Objects.h"
+#include "engine/Behaviour.h"
 #include "engine/runtime/Trace.h"
 #include "engine/scene/Transform.h"
 #include "platform/shooter/NpcAi.h"

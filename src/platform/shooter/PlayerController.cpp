@@ -8,9 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/Debug.h"
-#include "engine/scene/GameObject.h"
-#include "engine/runtime/Time.h"
+#include "engine/Behaviour.h"
 #include "engine/runtime/Trace.h"
 #include "engine/scene/Transform.h"
 #include "engine/input/Input.h"

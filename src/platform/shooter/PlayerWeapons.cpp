@@ -7,10 +7,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/Debug.h"
-#include "engine/scene/GameObject.h"
+#include "engine/Behaviour.h"
 #include "engine/core/Random.h"
-#include "engine/runtime/Time.h"
 #include "engine/runtime/Trace.h"
 #include "engine/scene/Transform.h"
 #include "engine/input/Input.h"

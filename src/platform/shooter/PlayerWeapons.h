@@ -5,8 +5,7 @@
 
 #include <vector>
 
-#include "engine/scene/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 #include "platform/shooter/ShooterSettings.h"
 
 namespace platform::shooter {

@@ -1,9 +1,9 @@
 // The kit is looked up once and then held through a Ref, which reads null
 // when the scene that carried it is gone.
 #include "platform/shooter/ShooterKit.h"
+#include "engine/runtime/Engine.h"
 
-#include "engine/scene/Objects.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 
 namespace platform::shooter {
 

@@ -2,7 +2,7 @@
 // component of that scene. Without one the kit runs on empty hooks.
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "engine/Behaviour.h"
 #include "platform/shooter/GameHooks.h"
 
 namespace platform::shooter {

@@ -6,8 +6,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/scene/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 #include "platform/shooter/Geometry.h"
 
 namespace engine {

@@ -4,8 +4,7 @@
 
 #include <string>
 
-#include "engine/core/Debug.h"
-#include "engine/scene/GameObject.h"
+#include "engine/Behaviour.h"
 #include "engine/render/Renderer.h"
 #include "platform/shooter/ShooterKit.h"
 

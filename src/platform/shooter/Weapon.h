@@ -3,7 +3,7 @@
 // onto every material of them when the weapon starts.
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "engine/Behaviour.h"
 #include "platform/shooter/ShooterSettings.h"
 
 namespace platform::shooter {

@@ -23,7 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/scene/GameObject.h"
+#include "engine/Behaviour.h"
 #include "platform/tween/TweenArgs.h"
 
 namespace platform::tween {

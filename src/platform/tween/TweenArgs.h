@@ -13,9 +13,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/scene/GameObject.h"
+#include "engine/Behaviour.h"
 #include "engine/runtime/Messages.h"
-#include "engine/core/Ref.h"
 #include "platform/tween/Easing.h"
 
 namespace platform::tween {

@@ -8,11 +8,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/Debug.h"
+#include "engine/Behaviour.h"
 #include "engine/core/Guard.h"
-#include "engine/scene/Objects.h"
-#include "engine/scene/Shared.h"
-#include "engine/runtime/Time.h"
 #include "engine/runtime/Trace.h"
 
 namespace platform::tween {

@@ -6,9 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenArgs.h"
 

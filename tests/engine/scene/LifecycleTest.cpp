@@ -156,8 +156,8 @@ TEST_F(Lifecycle, ApplicationPauseReachesEveryLiveBehaviourOnly) {
     Add(off, "B");
     off.SetActive(false);
     journal.clear();
-    engine().world().BroadcastApplicationPause(true);
-    engine().world().BroadcastApplicationPause(false);
+    engine().SetApplicationPaused(true);
+    engine().SetApplicationPaused(false);
     EXPECT_EQ(journal, (Journal{"A.Pause", "A.Resume"}));
 }
 

@@ -7,9 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
-#include "engine/core/Ref.h"
+#include "engine/Behaviour.h"
 
 class BackStackController : public engine::Behaviour {
 public:
@@ -40,6 +38,8 @@ public:
     static constexpr const char* MAIN_MENU_NAME = "MainMenu";
     /// Scenes below this build index pop on the back key; from it on the key toggles pause.
     static constexpr int MISSION_SCENE = 2;
+    /// Heard when the back key is pressed in the mission scene (the menu controller pauses or resumes).
+    static engine::Event<>& BackInMission();
     /// What the back key calls on the menu controller's object in the mission scene.
     static constexpr const char* TOGGLE_PAUSE_MESSAGE = "ToggleGamePause";
 

@@ -1,16 +1,13 @@
 // Screens are held by weak reference: a screen destroyed while on the stack
 // reads as missing and is skipped when it would be hidden or shown.
-#include "shell/BackStackController.h"
+#include "ui/BackStackController.h"
 
 #include <string>
 
 #include "crosspromo/CrossPromoManager.h"
-#include "engine/core/Debug.h"
-#include "engine/scene/Objects.h"
+#include "engine/Behaviour.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/Shared.h"
 #include "engine/input/Input.h"
-#include "shell/UIManager.h"
 
 namespace {
 
@@ -42,7 +39,7 @@ void BackStackController::OnBackKey() {
         PopScene();
         return;
     }
-    if (UIManager* ui = UIManager::SharedInstance()) engine::SendMessage(ui->gameObject(), TOGGLE_PAUSE_MESSAGE);
+    BackInMission().Invoke();
 }
 
 void BackStackController::PushScene(engine::Ref<engine::GameObject> newMenuGO, bool hidePrev) {
@@ -84,6 +81,11 @@ void BackStackController::Replace(engine::Ref<engine::GameObject> menuGo) {
     if (!menuStack.empty()) Hide(menuStack.back());
     menuStack.clear();
     if (menuGo) menuGo->SetActive(true);
+}
+
+engine::Event<>& BackStackController::BackInMission() {
+    static engine::Event<> backInMission;
+    return backInMission;
 }
 
 engine::GameObject* BackStackController::Peak() const { return menuStack.empty() ? nullptr : menuStack.back().get(); }

@@ -9,7 +9,7 @@
 #include "crosspromo/CrossPromoManager.h"
 #include "engine/runtime/Messages.h"
 #include "engine/scene/SceneManager.h"
-#include "shell/BackStackController.h"
+#include "ui/BackStackController.h"
 #include "shell/UIManager.h"
 #include "support/EngineFixture.h"
 
