@@ -17,7 +17,7 @@ using engine::PlayerPrefs;
 
 namespace {
 
-constexpr const char* SCREENS = "UIManager/Canvas/";
+constexpr const char* MENU_SCREENS = "UIManager/Canvas/";
 
 class MenuFlow : public testing_support::GameTest {
 protected:
@@ -33,10 +33,10 @@ protected:
         ASSERT_NE(ads, nullptr);
     }
     void Press(const std::string& path) {
-        ASSERT_TRUE(ClickButton(SCREENS + path)) << path;
+        ASSERT_TRUE(ClickButton(MENU_SCREENS + path)) << path;
         RunFrames(1);
     }
-    bool Showing(const std::string& screen) { return engine::GameObject::Find(SCREENS + screen) != nullptr; }
+    bool Showing(const std::string& screen) { return engine::GameObject::Find(MENU_SCREENS + screen) != nullptr; }
     int Requests(Location location) const { return ads->requestsAt[static_cast<std::size_t>(location)]; }
     void EnterMission(int level = 1) {
         Press("MainMenu/PlayButton");
@@ -163,7 +163,7 @@ TEST_F(MenuFlow, RewardPopupsPayFirstAndClaimClosesThem) {
     RunFrames(1);
     EXPECT_EQ(ui->PlayerCash(), cash + 150);
     ASSERT_TRUE(Showing("Popup"));
-    auto* body = engine::GameObject::Find(std::string(SCREENS) + "Popup/Panel/Body");
+    auto* body = engine::GameObject::Find(std::string(MENU_SCREENS) + "Popup/Panel/Body");
     EXPECT_EQ(body->GetComponent<engine::Text>()->text, "You have got 150 coins");
     Press("Popup/Panel/LeftButton");
     EXPECT_FALSE(Showing("Popup"));
@@ -177,7 +177,7 @@ TEST_F(MenuFlow, RewardPopupsPayFirstAndClaimClosesThem) {
     Press("MainMenu/SurpriseButton");
     ads->VideoWatchedCompletely(40);
     RunFrames(1);
-    const std::string text = engine::GameObject::Find(std::string(SCREENS) + "Popup/Panel/Body")->GetComponent<engine::Text>()->text;
+    const std::string text = engine::GameObject::Find(std::string(MENU_SCREENS) + "Popup/Panel/Body")->GetComponent<engine::Text>()->text;
     if (text == "You have got 1 grenade") EXPECT_EQ(PlayerPrefs::GetInt("Grenades", 3), grenades + 1);
     else {
         EXPECT_EQ(text, "You have got 1 medkit");
@@ -231,7 +231,7 @@ TEST_F(MenuFlow, TheExitDialogTogglesAndAnnouncesEachShowing) {
     Press("ExitDialog/NoButton");
     EXPECT_FALSE(Showing("ExitDialog/YesButton"));
     Press("MainMenu/ExitButton");
-    ASSERT_TRUE(ClickButton(std::string(SCREENS) + "ExitDialog/YesButton"));
+    ASSERT_TRUE(ClickButton(std::string(MENU_SCREENS) + "ExitDialog/YesButton"));
     EXPECT_TRUE(engine().quitRequested());
 }
 
