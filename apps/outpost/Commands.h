@@ -28,6 +28,9 @@ void RegisterCatalogueCommand(CLI::App& app);
 /// `outpost prefs list --data-dir DIR [--decrypt]`.
 void RegisterPrefsCommand(CLI::App& app);
 
+/// `outpost report --trace FILE [--data-dir DIR] --out FILE`.
+void RegisterReportCommand(CLI::App& app);
+
 /// The whole content of a file; CommandFailure when it cannot be read.
 std::string ReadFileText(const std::string& path);
 /// The text of the game's configuration data (game.json of the shipped assets); CommandFailure when unreadable.

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     outpost::RegisterAdKeysCommand(app);
     outpost::RegisterCatalogueCommand(app);
     outpost::RegisterPrefsCommand(app);
+    outpost::RegisterReportCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -1,0 +1,74 @@
+// `outpost report`: one HTML page of plots from a run's trace, for the
+// producer who reads a play test rather than its log.
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "Commands.h"
+#include "engine/prefs/PrefsStore.h"
+#include "report/TraceReport.h"
+
+namespace outpost {
+namespace {
+
+struct ReportOptions {
+    std::string tracePath;
+    std::string dataDir;
+    std::string outPath;
+};
+
+// The values a producer compares with the plots: what the profile holds now.
+std::vector<std::pair<std::string, std::string>> StoredProfile(const std::string& dataDir) {
+    const auto store = engine::PrefsStore::OpenReadOnly(dataDir);
+    if (!store) throw CommandFailure("cannot read the preferences in " + dataDir);
+    static const std::pair<const char*, const char*> SHOWN[] = {
+        {"_cash", "cash"},         {"_lvlUnlocked", "unlocked level"}, {"_Mission", "mission counter"},
+        {"Grenades", "grenades"}, {"Heal", "medkits"},                {"_selectedUserHero", "chosen hero"}};
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const auto& [key, label] : SHOWN)
+        for (const engine::PrefsEntry& entry : store->Entries())
+            if (entry.key == key) rows.emplace_back(label, entry.value);
+    return rows;
+}
+
+}  // namespace
+
+void RegisterReportCommand(CLI::App& app) {
+    auto options = std::make_shared<ReportOptions>();
+    CLI::App* report = app.add_subcommand("report", "Make one self-contained HTML page with the plots of a run's trace");
+    report->footer("Example: outpost play --missions 30 --trace run.jsonl && outpost report --trace run.jsonl --out report.html");
+    report->add_option("--trace", options->tracePath, "The trace of a run (one JSON object a line), or - for standard input")
+        ->required();
+    report->add_option("--data-dir", options->dataDir, "Also show the profile stored in this data directory");
+    report->add_option("--out", options->outPath, "Where to write the page, or - for standard output")->required();
+    report->callback([options] {
+        std::ifstream file;
+        std::istream* in = &std::cin;
+        if (options->tracePath != "-") {
+            file.open(options->tracePath, std::ios::binary);
+            if (!file) throw CommandFailure("cannot read the trace " + options->tracePath);
+            in = &file;
+        }
+        const report::TraceReport read = report::ReadTrace(*in);
+        if (in->bad()) throw CommandFailure("reading the trace " + options->tracePath + " failed");
+        if (read.lines == read.malformedLines)
+            throw CommandFailure(options->tracePath + " holds no trace line (one JSON object a line)");
+        if (read.malformedLines > 0)
+            std::cerr << "outpost: warning: " << read.malformedLines << " line(s) of " << options->tracePath
+                      << " are not JSON objects and were skipped (first: line " << read.firstMalformedLine << ")\n";
+        const auto profile = options->dataDir.empty() ? std::vector<std::pair<std::string, std::string>>{}
+                                                      : StoredProfile(options->dataDir);
+        const std::string page = report::RenderHtml(read, "Outpost Strike play test", profile);
+        if (options->outPath == "-") {
+            std::cout << page << std::flush;
+            if (!std::cout) throw CommandFailure("writing the page to standard output failed");
+            return;
+        }
+        std::ofstream out(options->outPath, std::ios::binary | std::ios::trunc);
+        out << page;
+        out.close();
+        if (!out) throw CommandFailure("cannot write " + options->outPath);
+    });
+}
+
+}  // namespace outpost

@@ -1,0 +1,119 @@
+// `outpost report`: the page's figures are the trace's own, counted here
+// independently from the same trace; a broken trace gets a clear answer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
+#include "RunTool.h"
+#include "support/TempDir.h"
+
+using outpost_tests::RunTool;
+using outpost_tests::ToolRun;
+
+namespace {
+
+std::string Slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::map<std::string, std::string> Figures(const std::string& page) {
+    std::map<std::string, std::string> figures;
+    const std::regex cell("data-figure='([a-z-]+)'>([^<]*)<");
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), cell); it != std::sregex_iterator(); ++it)
+        figures[(*it)[1]] = (*it)[2];
+    return figures;
+}
+
+class ReportCommand : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new testing_support::TempDir();
+        const ToolRun play = RunTool({"play", "--missions", "4", "--seed", "5", "--data-dir", (Dir() / "data").string(),
+                                      "--trace", Trace().string()});
+        ASSERT_EQ(play.status, 0) << play.err;
+    }
+    static void TearDownTestSuite() { delete dir_; }
+    static std::filesystem::path Dir() { return dir_->Path(); }
+    static std::filesystem::path Trace() { return Dir() / "run.jsonl"; }
+    static testing_support::TempDir* dir_;
+};
+testing_support::TempDir* ReportCommand::dir_ = nullptr;
+
+TEST_F(ReportCommand, ThePagesFiguresAreCountedFromTheTrace) {
+    const auto out = Dir() / "report.html";
+    const ToolRun run = RunTool({"report", "--trace", Trace().string(), "--data-dir", (Dir() / "data").string(), "--out",
+                                 out.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string page = Slurp(out);
+    EXPECT_EQ(page.find("<script"), std::string::npos) << "self-contained: no script";
+    EXPECT_EQ(page.find("http://"), page.find("http://www.w3.org/2000/svg")) << "nothing fetched";
+    EXPECT_NE(page.find("<svg"), std::string::npos);
+
+    int won = 0, lost = 0, shown = 0, rewarded = 0, events = 0, cash = 0;
+    std::ifstream trace(Trace());
+    for (std::string text; std::getline(trace, text);) {
+        const auto line = nlohmann::json::parse(text);
+        if (line["kind"] == "analytics") {
+            ++events;
+            won += line["event"] == "level_complete";
+            lost += line["event"] == "level_fail";
+        }
+        if (line["kind"] == "ad" && line["action"] == "show") {
+            ++shown;
+            rewarded += line["format"] == "rewarded";
+        }
+        if (line["kind"] == "prefs" && line["key"] == "_cash") cash = line["value"];
+    }
+    const auto figures = Figures(page);
+    EXPECT_EQ(figures.at("won"), std::to_string(won));
+    EXPECT_EQ(figures.at("lost"), std::to_string(lost));
+    EXPECT_EQ(figures.at("missions"), std::to_string(won + lost));
+    EXPECT_EQ(won + lost, 4);
+    EXPECT_EQ(figures.at("ads-shown"), std::to_string(shown));
+    EXPECT_EQ(figures.at("rewarded"), std::to_string(rewarded));
+    EXPECT_EQ(figures.at("analytics"), std::to_string(events));
+    EXPECT_EQ(figures.at("cash-end"), std::to_string(cash));
+    EXPECT_NE(page.find("Stored profile"), std::string::npos);
+}
+
+TEST_F(ReportCommand, ACutLastLineIsSkippedWithAWarning) {
+    const auto cut = Dir() / "cut.jsonl";
+    std::string text = Slurp(Trace());
+    text.resize(text.size() - 20);
+    std::ofstream(cut, std::ios::binary) << text;
+    const ToolRun run = RunTool({"report", "--trace", cut.string(), "--out", "-"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("not JSON objects and were skipped"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("data-figure='won'"), std::string::npos);
+}
+
+TEST_F(ReportCommand, FailuresAreReportedAndExitNonZero) {
+    const auto empty = Dir() / "empty.jsonl";
+    std::ofstream(empty) << "not a trace\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"report", "--trace", (Dir() / "missing.jsonl").string(), "--out", "-"}, "cannot read the trace"},
+        {{"report", "--trace", empty.string(), "--out", "-"}, "holds no trace line"},
+        {{"report", "--trace", Trace().string(), "--out", (Dir() / "no" / "such" / "x.html").string()}, "cannot write"},
+        {{"report", "--trace", Trace().string(), "--data-dir", (Dir() / "nothing").string(), "--out", "-"},
+         "cannot read the preferences"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = RunTool(c.arguments);
+        EXPECT_EQ(run.status, 1) << c.arguments[2];
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
