@@ -5,7 +5,9 @@ BUILD   ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 CTEST   = ctest --output-on-failure -j $(JOBS) --timeout 600
 
-.PHONY: all deps build test check check-asan check-tsan run bench clean
+PREFIX  ?= /usr/local
+
+.PHONY: all deps build test check check-asan check-tsan run bench install clean
 
 all: build
 
@@ -36,6 +38,10 @@ check-tsan: deps
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+# The program and its game data under PREFIX (bin/outpost, share/outpost-strike/assets).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 run: build
 	$(BUILD)/apps/outpost/outpost play --missions 3

@@ -43,6 +43,8 @@ void RegisterAdKeysCommand(CLI::App& app) {
     adkeys->require_subcommand(1);
     auto file = std::make_shared<std::string>();
     CLI::App* check = adkeys->add_subcommand("check", "Parse FILE as the \"AdKeys\" document and print the values read");
+    AddAssetsOption(*check);
+    check->footer("Example: outpost adkeys check assets/Resources/AdKeys.json");
     check->add_option("FILE", *file, "The document")->required();
     check->callback([file] {
         const std::string text = ReadFileText(*file);

@@ -45,6 +45,8 @@ void RegisterCatalogueCommand(CLI::App& app) {
     catalogue->require_subcommand(1);
     auto file = std::make_shared<std::string>();
     CLI::App* check = catalogue->add_subcommand("check", "Print the models that FILE (genre answer or stored catalogue) yields");
+    AddAssetsOption(*check);
+    check->footer("Example: outpost catalogue check genre-answer.json");
     check->add_option("FILE", *file, "The document")->required();
     check->callback([file] {
         const std::string text = ReadFileText(*file);

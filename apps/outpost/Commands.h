@@ -5,6 +5,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/prefs/PrefsStore.h"
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
@@ -33,7 +38,16 @@ void RegisterReportCommand(CLI::App& app);
 
 /// The whole content of a file; CommandFailure when it cannot be read.
 std::string ReadFileText(const std::string& path);
-/// The text of the game's configuration data (game.json of the shipped assets); CommandFailure when unreadable.
+/// The stored preferences of a data directory, opened without writing; CommandFailure naming the folder and why otherwise.
+std::unique_ptr<engine::PrefsStore> OpenPrefsToRead(const std::string& dataDir);
+/// A stored value as JSON of its own type: integers and floats as numbers, texts as strings.
+nlohmann::ordered_json StoredValueJson(const engine::PrefsEntry& entry);
+
+/// Adds `--assets DIR` to a command: the folder with game.json and Resources/ (every command takes it).
+void AddAssetsOption(CLI::App& command);
+/// The folder --assets named, or the program's own game data (found from where the program is).
+std::filesystem::path AssetsDir();
+/// The text of the game's configuration data (game.json of AssetsDir()); CommandFailure when unreadable.
 std::string GameConfigText();
 
 }  // namespace outpost

@@ -15,6 +15,8 @@ void RegisterPlayCommand(CLI::App& app) {
     auto options = std::make_shared<content::PlayOptions>();
     auto platform = std::make_shared<std::string>("android");
     auto dataDir = std::make_shared<std::string>();
+    AddAssetsOption(*play);
+    play->footer("Example: outpost play --missions 30 --seed 3 --data-dir profile --trace run.jsonl");
     play->add_option("--missions", options->missions, "Missions to play")->check(CLI::Range(1, 100000));
     play->add_option("--seed", options->seed, "Seed of the random stream");
     play->add_option("--data-dir", *dataDir, "Data folder kept between runs (default: a fresh temporary one)");
@@ -24,6 +26,7 @@ void RegisterPlayCommand(CLI::App& app) {
     play->callback([options, platform, dataDir] {
         engine::ParseRuntimePlatform(*platform, options->platform);
         options->dataDir = *dataDir;
+        options->assetsDir = AssetsDir();
         // The game's chatter belongs in the trace; only errors reach the terminal.
         engine::Debug::SetStderrEnabled(false);
         const auto errors = engine::Debug::AddSink([](engine::LogLevel level, const std::string& text) {

@@ -37,16 +37,17 @@ void RegisterPrefsCommand(CLI::App& app) {
     prefs->require_subcommand(1);
     auto options = std::make_shared<PrefsOptions>();
     CLI::App* list = prefs->add_subcommand("list", "List the stored keys with their kinds and values, one JSON object a line");
+    AddAssetsOption(*list);
+    list->footer("Example: outpost prefs list --data-dir profile --decrypt");
     list->add_option("--data-dir", options->dataDir, "The data directory that holds prefs.sqlite")->required();
     list->add_flag("--decrypt", options->decrypt, "Also show the text held by values that are encrypted texts");
     list->callback([options] {
         std::optional<Secure::SecuritySettings> settings;
         if (options->decrypt) settings = Secure::SecuritySettings::FromGameConfig(GameConfigText());
-        const auto store = engine::PrefsStore::OpenReadOnly(options->dataDir);
-        if (!store) throw CommandFailure("cannot read the preferences in " + options->dataDir);
+        const auto store = OpenPrefsToRead(options->dataDir);
         for (const engine::PrefsEntry& entry : store->Entries()) {
             nlohmann::ordered_json line = {
-                {"key", entry.key}, {"kind", std::string(engine::PrefsKindName(entry.kind))}, {"value", entry.value}};
+                {"key", entry.key}, {"kind", std::string(engine::PrefsKindName(entry.kind))}, {"value", StoredValueJson(entry)}};
             if (settings && entry.kind == engine::PrefsKind::String) {
                 if (auto text = DecryptedText(*settings, entry.value)) line["decrypted"] = std::move(*text);
             }

@@ -19,8 +19,7 @@ struct ReportOptions {
 
 // The values a producer compares with the plots: what the profile holds now.
 std::vector<std::pair<std::string, std::string>> StoredProfile(const std::string& dataDir) {
-    const auto store = engine::PrefsStore::OpenReadOnly(dataDir);
-    if (!store) throw CommandFailure("cannot read the preferences in " + dataDir);
+    const auto store = OpenPrefsToRead(dataDir);
     static const std::pair<const char*, const char*> SHOWN[] = {
         {"_cash", "cash"},         {"_lvlUnlocked", "unlocked level"}, {"_Mission", "mission counter"},
         {"Grenades", "grenades"}, {"Heal", "medkits"},                {"_selectedUserHero", "chosen hero"}};
@@ -36,6 +35,7 @@ std::vector<std::pair<std::string, std::string>> StoredProfile(const std::string
 void RegisterReportCommand(CLI::App& app) {
     auto options = std::make_shared<ReportOptions>();
     CLI::App* report = app.add_subcommand("report", "Make one self-contained HTML page with the plots of a run's trace");
+    AddAssetsOption(*report);
     report->footer("Example: outpost play --missions 30 --trace run.jsonl && outpost report --trace run.jsonl --out report.html");
     report->add_option("--trace", options->tracePath, "The trace of a run (one JSON object a line), or - for standard input")
         ->required();

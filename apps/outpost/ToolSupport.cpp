@@ -4,7 +4,8 @@
 #include <sstream>
 
 #include "Commands.h"
-#include "engine/runtime/Engine.h"
+#include "engine/app/AssetsLocation.h"
+#include "engine/core/Debug.h"
 
 namespace outpost {
 
@@ -17,10 +18,55 @@ std::string ReadFileText(const std::string& path) {
     return text.str();
 }
 
+namespace {
+
+std::filesystem::path& ChosenAssets() {
+    static std::filesystem::path chosen;
+    return chosen;
+}
+
+}  // namespace
+
+std::unique_ptr<engine::PrefsStore> OpenPrefsToRead(const std::string& dataDir) {
+    // The store says why it cannot open; that reason belongs in the one message, not in a second line.
+    std::string reason;
+    const bool echo = engine::Debug::StderrEnabled();
+    engine::Debug::SetStderrEnabled(false);
+    const int sink = engine::Debug::AddSink([&reason](engine::LogLevel level, const std::string& text) {
+        if (level == engine::LogLevel::Error && reason.empty()) reason = text;
+    });
+    auto store = engine::PrefsStore::OpenReadOnly(dataDir);
+    engine::Debug::RemoveSink(sink);
+    engine::Debug::SetStderrEnabled(echo);
+    if (!store) throw CommandFailure("cannot read the preferences in " + dataDir + (reason.empty() ? "" : ": " + reason));
+    return store;
+}
+
+nlohmann::ordered_json StoredValueJson(const engine::PrefsEntry& entry) {
+    try {
+        if (entry.kind == engine::PrefsKind::Int) return std::stoll(entry.value);
+        if (entry.kind == engine::PrefsKind::Float) return std::stod(entry.value);
+    } catch (const std::exception&) {
+        // A text form that no longer parses is shown as it is stored.
+    }
+    return entry.value;
+}
+
+void AddAssetsOption(CLI::App& command) {
+    command.add_option_function<std::string>(
+               "--assets", [](const std::string& dir) { ChosenAssets() = dir; },
+               "The game data folder (game.json and Resources/); default: the program's own")
+        ->check(CLI::ExistingDirectory);
+}
+
+std::filesystem::path AssetsDir() {
+    return ChosenAssets().empty() ? engine::ShippedAssetsDir() : ChosenAssets();
+}
+
 std::string GameConfigText() {
-    // The engine knows where the shipped assets are; the tools ask it rather than guess.
-    const engine::Engine engine;
-    return ReadFileText((engine.settings().assetsDir / "game.json").string());
+    const std::filesystem::path path = AssetsDir() / "game.json";
+    if (!std::filesystem::is_regular_file(path)) throw CommandFailure("no game data: " + path.string() + " is not a file");
+    return ReadFileText(path.string());
 }
 
 }  // namespace outpost

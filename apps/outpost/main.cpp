@@ -1,23 +1,66 @@
 // The outpost program: builds the command line from the command groups and
 // runs the one the user named. Each group lives in its own file.
+//
+// Exit codes: 0 done; 1 the command could not do its work (named on standard
+// error); 2 the command line is wrong (what is wrong is named, with the help hint).
 #include <exception>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "Commands.h"
+
+namespace {
+
+constexpr int USAGE_ERROR = 2;
+
+// The product's name and version as the game data says them, so the tools
+// and the game never disagree about which build they are.
+std::string VersionText() {
+    try {
+        const auto config = nlohmann::json::parse(outpost::GameConfigText());
+        const auto& product = config.at("product");
+        return product.at("name").get<std::string>() + " " + product.at("version").get<std::string>();
+    } catch (const std::exception& error) {
+        return std::string("Outpost Strike (version unknown: ") + error.what() + ")";
+    }
+}
+
+// CLI11 says "A subcommand is required" for a word it does not know; a
+// person wants to hear which word that was.
+std::string UnknownCommand(const CLI::App& app, int argc, char** argv) {
+    if (argc < 2) return {};
+    const std::string first = argv[1];
+    if (first.empty() || first.front() == '-') return {};
+    for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
+        if (command->check_name(first)) return {};
+    return first;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Outpost Strike: the game and the tools for the people who ship it"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", VersionText, "Print the product name and version and exit");
+    app.footer("Exit codes: 0 done, 1 the command failed, 2 the command line is wrong.\n"
+               "Run 'outpost COMMAND --help' for a command's options and an example.");
     outpost::RegisterPlayCommand(app);
     outpost::RegisterSecureCommand(app);
     outpost::RegisterAdKeysCommand(app);
     outpost::RegisterCatalogueCommand(app);
     outpost::RegisterPrefsCommand(app);
     outpost::RegisterReportCommand(app);
+    if (const std::string unknown = UnknownCommand(app, argc, argv); !unknown.empty()) {
+        std::cerr << "outpost: unknown command '" << unknown << "'\nRun 'outpost --help' for the commands.\n";
+        return USAGE_ERROR;
+    }
     try {
         app.parse(argc, argv);
+    } catch (const CLI::Success& done) {
+        return app.exit(done);  // --help and --version
     } catch (const CLI::ParseError& error) {
-        return app.exit(error);
+        std::cerr << "outpost: " << error.what() << "\nRun with --help for the options.\n";
+        return USAGE_ERROR;
     } catch (const outpost::CommandFailure& failure) {
         std::cerr << "outpost: " << failure.what() << '\n';
         return failure.status;

@@ -55,11 +55,11 @@ TEST_F(PrefsCommand, ListsEveryKeyWithKindAndValue) {
     const ToolRun run = RunTool({"prefs", "list", "--data-dir", DataDir()});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<Json> expected = {
-        {{"key", "_cash"}, {"kind", "int"}, {"value", "250"}},
+        {{"key", "_cash"}, {"kind", "int"}, {"value", 250}},
         {{"key", "is_welcome"}, {"kind", "string"}, {"value", "Uasbt1yQcKOWC0sg4byYog=="}},
         {{"key", "looks_encoded"}, {"kind", "string"}, {"value", "AAAAAAAAAAAAAAAAAAAAAA=="}},
         {{"key", "name"}, {"kind", "string"}, {"value", "Player One"}},
-        {{"key", "volume"}, {"kind", "float"}, {"value", "0.5"}},
+        {{"key", "volume"}, {"kind", "float"}, {"value", 0.5}},
     };
     EXPECT_EQ(Lines(run.out), expected);
     EXPECT_EQ(Bytes(dir_.Path() / "prefs.sqlite"), before) << "listing never writes";

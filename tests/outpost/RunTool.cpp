@@ -27,7 +27,10 @@ std::string Slurp(const std::filesystem::path& path) {
 }  // namespace
 
 ToolRun RunTool(const std::vector<std::string>& arguments) {
-    const std::string program = OUTPOST_BINARY_DIR "/apps/outpost/outpost";
+    return RunProgram(OUTPOST_BINARY_DIR "/apps/outpost/outpost", arguments);
+}
+
+ToolRun RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
     testing_support::TempDir dir;
     const std::string outPath = (dir.Path() / "out").string();
     const std::string errPath = (dir.Path() / "err").string();

@@ -15,5 +15,7 @@ struct ToolRun {
 
 /// Runs `outpost` with the arguments; the working directory is inherited.
 ToolRun RunTool(const std::vector<std::string>& arguments);
+/// The same with another program (an installed copy, for one); argument 0 is the program's path.
+ToolRun RunProgram(const std::string& program, const std::vector<std::string>& arguments);
 
 }  // namespace outpost_tests

@@ -2,7 +2,10 @@
 // them (the openssl answers of tests/data), and a clear failure for bad input.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "RunTool.h"
+#include "support/TempDir.h"
 
 using outpost_tests::RunTool;
 using outpost_tests::ToolRun;
@@ -38,3 +41,31 @@ TEST(SecureCommand, UnreadableStoredTextExitsWithOneAndAMessage) {
     }
     EXPECT_NE(RunTool({"secure", "decrypt"}).status, 0) << "STORED is required";
 }
+
+namespace {
+
+// Long values (a stored catalogue) come from a file or standard input; a
+// value that is not UTF-8 would come back as replacement characters, so it is refused.
+TEST(SecureCommandInput, FilesAndStandardInputCarryLongTextsAndBadUtf8IsRefused) {
+    testing_support::TempDir dir;
+    const std::string longText(150000, 'x');
+    std::ofstream(dir.Path() / "long.txt", std::ios::binary) << longText << '\n';
+    const ToolRun encrypt = RunTool({"secure", "encrypt", "--file", (dir.Path() / "long.txt").string()});
+    ASSERT_EQ(encrypt.status, 0) << encrypt.err;
+    std::ofstream(dir.Path() / "stored.txt", std::ios::binary) << encrypt.out;
+    const ToolRun decrypt = RunTool({"secure", "decrypt", "--file", (dir.Path() / "stored.txt").string()});
+    ASSERT_EQ(decrypt.status, 0) << decrypt.err;
+    EXPECT_EQ(decrypt.out, longText + "\n") << "the file's last line end is not part of the value";
+
+    std::ofstream(dir.Path() / "latin1.txt", std::ios::binary) << "caf\xe9";
+    const ToolRun latin1 = RunTool({"secure", "encrypt", "--file", (dir.Path() / "latin1.txt").string()});
+    EXPECT_EQ(latin1.status, 1);
+    EXPECT_NE(latin1.err.find("not valid UTF-8"), std::string::npos) << latin1.err;
+
+    const ToolRun nothing = RunTool({"secure", "encrypt"});
+    EXPECT_EQ(nothing.status, 2) << "a missing value is a usage error";
+    const ToolRun both = RunTool({"secure", "encrypt", "x", "--file", (dir.Path() / "long.txt").string()});
+    EXPECT_EQ(both.status, 2);
+}
+
+}  // namespace

@@ -62,5 +62,6 @@ void Debug::RemoveSink(SinkId id) {
 }
 
 void Debug::SetStderrEnabled(bool enabled) { Table().stderrEnabled = enabled; }
+bool Debug::StderrEnabled() { return Table().stderrEnabled; }
 
 }  // namespace engine

@@ -29,6 +29,7 @@ public:
 
     /// The stderr sink is on unless switched off (tests and quiet runs switch it off).
     static void SetStderrEnabled(bool enabled);
+    static bool StderrEnabled();
 };
 
 }  // namespace engine

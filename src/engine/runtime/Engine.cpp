@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/AssetsLocation.h"
 #include "engine/core/Debug.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -14,16 +15,12 @@
 #include "engine/core/Random.h"
 #include "engine/runtime/Trace.h"
 
-#ifndef OUTPOST_ASSETS_DIR
-#define OUTPOST_ASSETS_DIR "assets"
-#endif
-
 namespace engine {
 
 Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     if (current_) throw std::logic_error("an engine is already running");
     current_ = this;
-    if (settings_.assetsDir.empty()) settings_.assetsDir = OUTPOST_ASSETS_DIR;
+    if (settings_.assetsDir.empty()) settings_.assetsDir = ShippedAssetsDir();
     if (settings_.realClock) clock_ = std::make_unique<RealClock>(settings_.frameTime, 1.0 / 3.0);
     else clock_ = std::make_unique<VirtualClock>(settings_.frameTime);
     Random::InitState(settings_.seed);
