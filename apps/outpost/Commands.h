@@ -47,6 +47,8 @@ nlohmann::ordered_json StoredValueJson(const engine::PrefsEntry& entry);
 void AddAssetsOption(CLI::App& command);
 /// The folder --assets named, or the program's own game data (found from where the program is).
 std::filesystem::path AssetsDir();
+/// A JSON document a tool checks: ReadFileText, refusing a folder and a text that starts with a byte-order mark.
+std::string ReadDocumentText(const std::string& path);
 /// The text of the game's configuration data (game.json of AssetsDir()); CommandFailure when unreadable.
 std::string GameConfigText();
 

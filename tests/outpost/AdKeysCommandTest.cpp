@@ -69,3 +69,40 @@ TEST(AdKeysCommand, StoppedParseShowsNullsWhereItNeverGot) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("cannot open"), std::string::npos) << missing.err;
 }
+
+namespace {
+
+// Values the reader takes as they are but that switch a feature off quietly.
+TEST(AdKeysCommandWarnings, QuietlyOffValuesAreWarnedOfAndStrictFailsOnThem) {
+    testing_support::TempDir dir;
+    std::ifstream shipped(OUTPOST_SOURCE_DIR "/assets/Resources/AdKeys.json");
+    const Json original = Json::parse(shipped);
+    struct Case {
+        const char* section;
+        const char* key;
+        Json value;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"utils", "crosspromo", true, "only the text \"true\" turns cross-promotion on"},
+        {"utils", "crosspromo", "True", "only the text \"true\""},
+        {"adPreferences", "banner", "AppLovin, Admob", "\" Admob\" has a blank around it"},
+        {"adPreferences", "interstitial", "AppLovin,Mopub", "\"Mopub\" names no network"},
+        {"adPlacements", "location", "Everywhere", "names no location"},
+    };
+    for (const Case& c : cases) {
+        Json document = original;
+        document["android"][c.section][c.key] = c.value;
+        const std::string path = (dir.Path() / "AdKeys.json").string();
+        std::ofstream(path, std::ios::trunc) << document.dump(2);
+        const ToolRun run = RunTool({"adkeys", "check", path});
+        EXPECT_EQ(run.status, 0) << c.key;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(RunTool({"adkeys", "check", "--strict", path}).status, 1) << c.key;
+    }
+    const ToolRun clean = RunTool({"adkeys", "check", "--strict", OUTPOST_SOURCE_DIR "/assets/Resources/AdKeys.json"});
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.err, "") << "the shipped document has nothing to warn of";
+}
+
+}  // namespace

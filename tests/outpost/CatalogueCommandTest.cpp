@@ -66,3 +66,31 @@ TEST_F(CatalogueCommand, UnreadableDocumentExitsWithOne) {
         EXPECT_NE(run.err.find("outpost: "), std::string::npos) << run.err;
     }
 }
+
+// Records the game drops without a word are named; --strict makes that an error.
+TEST_F(CatalogueCommand, RecordsThatNeverShowAndDuplicateIdsAreWarnedOf) {
+    std::string noStore = Record(8, "No Store");
+    noStore.replace(noStore.find("com.example.g8"), 14, "");
+    const std::string document = "{\"21\": " + Record(7, "One") + ", \"22\": " + Record(7, "Two") +
+                                 R"(, "23": {"_isEnabled": "False", "androidID": "com.example.off"}, "24": )" + noStore + "}";
+    const ToolRun run = Check(document);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("ID 7 is used by more than one record"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("record \"23\" is disabled"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("record \"24\" has an empty Android identifier"), std::string::npos) << run.err;
+
+    const std::string path = (dir_.Path() / "catalogue.json").string();
+    EXPECT_EQ(RunTool({"catalogue", "check", "--strict", path}).status, 1);
+    const ToolRun stored = RunTool({"catalogue", "check", "--stored", path});
+    ASSERT_EQ(stored.status, 0);
+    EXPECT_EQ(stored.out.front(), '[') << "the stored form is the array the game writes";
+}
+
+TEST_F(CatalogueCommand, AByteOrderMarkAndAFolderAreNamedAsSuch) {
+    const ToolRun bom = Check("\xEF\xBB\xBF{}");
+    EXPECT_EQ(bom.status, 1);
+    EXPECT_NE(bom.err.find("byte-order mark"), std::string::npos) << bom.err;
+    const ToolRun folder = RunTool({"catalogue", "check", dir_.Path().string()});
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_NE(folder.err.find("is a folder"), std::string::npos) << folder.err;
+}
