@@ -1,5 +1,6 @@
 #include "ads/AdsManager.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "ads/AdKeysController.h"
@@ -43,8 +44,6 @@ std::vector<std::string> SplitAtCommas(const std::string& list) {
 void Report(AdsProvider provider, bool rewarded) {
     if (auto* analytics = AnalyticsManager::SharedInstance()) analytics->ShowAds(provider, rewarded, std::nullopt);
 }
-
-enum Network { ADMOB = 0, APPLOVIN = 1, UNITY = 2 };
 
 }  // namespace
 
@@ -113,6 +112,7 @@ void AdsManager::Init() {
     appLovin_->InitializeSdk();
     appLovin_->SetHasUserConsent(showPersonalizedAds ? "true" : "false");
 
+    BuildSources();
     // 8.
     CacheInterstitial();
 }
@@ -158,35 +158,49 @@ void AdsManager::ShowAds(Location location) {
     }
 }
 
+std::optional<AdsProvider> AdsManager::Walk(const std::vector<AdSource>& sources, const std::string& order,
+                                            std::array<int, 3>& shownCounts, bool rewarded) {
+    for (const std::string& entry : SplitAtCommas(order)) {
+        const auto source = std::find_if(sources.begin(), sources.end(), [&](const AdSource& s) { return s.name == entry; });
+        if (source == sources.end() || !source->ready()) continue;
+        source->show();
+        ++shownCounts[static_cast<std::size_t>(source->network)];
+        Report(source->provider, rewarded);
+        return source->provider;
+    }
+    return std::nullopt;
+}
+
+void AdsManager::BuildSources() {
+    using platform::ads::UnityAds;
+    interstitialSources_ = {
+        {"Admob", AdsProvider::Admob, ADMOB, [this] { return interstitial && interstitial->IsLoaded(); },
+         [this] {
+             interstitial->Show();
+             interstitial.reset();
+         }},
+        {"AppLovin", AdsProvider::AppLovin, APPLOVIN, [this] { return appLovin_->HasPreloadedInterstitial(); },
+         [this] { appLovin_->ShowInterstitial(); }},
+        {"UnityAds", AdsProvider::UnityAds, UNITY, [this] { return unityAds_->IsReady(); }, [this] { unityAds_->Show(); }},
+    };
+    engine::Ref<AdsManager> self(this);
+    rewardedSources_ = {
+        {"UnityAds", AdsProvider::UnityAds, UNITY, [this] { return unityAds_->IsReady(UnityAds::REWARDED_PLACEMENT); },
+         [this, self] {
+             unityAds_->Show(UnityAds::REWARDED_PLACEMENT, [self](platform::ads::ShowResult result) {
+                 if (self) self->OnUnityRewardedVideoShown(result);
+             });
+         }},
+        {"AppLovin", AdsProvider::AppLovin, APPLOVIN, [this] { return appLovin_->IsIncentInterstitialReady(); },
+         [this] { appLovin_->ShowRewardedInterstitial(); }},
+        {"Admob", AdsProvider::Admob, ADMOB, [this] { return admobRewardBasedVideo && admobRewardBasedVideo->IsLoaded(); },
+         [this] { admobRewardBasedVideo->Show(); }},
+    };
+}
+
 void AdsManager::ShowInterstitial() {
     ++interstitialRequests;
-    std::optional<AdsProvider> shown;
-    for (const std::string& entry : SplitAtCommas(AdKeysController::InterstitialPreferences)) {
-        if (entry == "Admob") {
-            if (interstitial && interstitial->IsLoaded()) {
-                interstitial->Show();
-                interstitial.reset();
-                shown = AdsProvider::Admob;
-                ++interstitialsShown[ADMOB];
-                break;
-            }
-        } else if (entry == "AppLovin") {
-            if (appLovin_ && appLovin_->HasPreloadedInterstitial()) {
-                appLovin_->ShowInterstitial();
-                shown = AdsProvider::AppLovin;
-                ++interstitialsShown[APPLOVIN];
-                break;
-            }
-        } else if (entry == "UnityAds") {
-            if (unityAds_ && unityAds_->IsReady()) {
-                unityAds_->Show();
-                shown = AdsProvider::UnityAds;
-                ++interstitialsShown[UNITY];
-                break;
-            }
-        }
-    }
-    if (shown) Report(*shown, false);
+    Walk(interstitialSources_, AdKeysController::InterstitialPreferences, interstitialsShown, false);
     CacheInterstitial();
 }
 
@@ -200,37 +214,9 @@ void AdsManager::CacheInterstitial() {
 
 bool AdsManager::ShowRewardedVideo() {
     ++rewardedRequests;
-    std::optional<AdsProvider> shown;
-    engine::Ref<AdsManager> self(this);
-    for (const std::string& entry : SplitAtCommas(AdKeysController::RewardedVideoPreferences)) {
-        if (entry == "UnityAds") {
-            if (unityAds_ && unityAds_->IsReady(platform::ads::UnityAds::REWARDED_PLACEMENT)) {
-                unityAds_->Show(platform::ads::UnityAds::REWARDED_PLACEMENT, [self](platform::ads::ShowResult result) {
-                    if (self) self->OnUnityRewardedVideoShown(result);
-                });
-                shown = AdsProvider::UnityAds;
-                ++rewardedShown[UNITY];
-                break;
-            }
-        } else if (entry == "AppLovin") {
-            if (appLovin_ && appLovin_->IsIncentInterstitialReady()) {
-                appLovin_->ShowRewardedInterstitial();
-                shown = AdsProvider::AppLovin;
-                ++rewardedShown[APPLOVIN];
-                break;
-            }
-        } else if (entry == "Admob") {
-            if (admobRewardBasedVideo && admobRewardBasedVideo->IsLoaded()) {
-                admobRewardBasedVideo->Show();
-                shown = AdsProvider::Admob;
-                ++rewardedShown[ADMOB];
-                break;
-            }
-        }
-    }
-    if (shown) Report(*shown, true);
+    const bool shown = Walk(rewardedSources_, AdKeysController::RewardedVideoPreferences, rewardedShown, true).has_value();
     if (appLovin_ && !appLovin_->IsIncentInterstitialReady()) appLovin_->LoadIncentInterstitial();
-    return shown.has_value();
+    return shown;
 }
 
 bool AdsManager::IsRewardedVideoAvailable() const {

@@ -9,9 +9,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/AccountTitle.h"
+#include "data/AdsProvider.h"
 #include "ads/Location.h"
 #include "engine/Behaviour.h"
 #include "platform/ads/AdMob.h"
@@ -118,6 +120,21 @@ public:
     static constexpr const char* BANNER_DESTROY_RANGE_LOG = "Banner Index is out of Range, not destroying ads. Index = ";
 
 private:
+    enum Network { ADMOB = 0, APPLOVIN = 1, UNITY = 2 };
+    /// One network in a format's walk: its name in the provider lists, the provider
+    /// analytics hears of, whether it has an ad ready, and showing that ad.
+    struct AdSource {
+        std::string_view name;
+        AdsProvider provider;
+        Network network;
+        std::function<bool()> ready;
+        std::function<void()> show;
+    };
+
+    /// The first network of `order` with an ad ready shows it, is counted and reported.
+    std::optional<AdsProvider> Walk(const std::vector<AdSource>& sources, const std::string& order,
+                                    std::array<int, 3>& shownCounts, bool rewarded);
+    void BuildSources();
     platform::ads::AdRequest ConsentRequest() const;
     int VideoReward() const;
     int SlotCount() const;
@@ -126,6 +143,8 @@ private:
     std::unique_ptr<platform::ads::AdMob> admob_;
     std::unique_ptr<platform::ads::AppLovin> appLovin_;
     std::unique_ptr<platform::ads::UnityAds> unityAds_;
+    std::vector<AdSource> interstitialSources_;
+    std::vector<AdSource> rewardedSources_;
     std::vector<bool> bannerShown_;
     engine::EventHandle pendingHandler_{};
 };
