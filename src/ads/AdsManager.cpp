@@ -66,6 +66,15 @@ bool AdsManager::IsShowingAd() const {
            (unityAds_ && unityAds_->IsShowingAd());
 }
 
+// The handle is taken on the main thread, when the handler is attached; a network
+// thread only copies it.
+template <class F>
+void AdsManager::OnMainThread(engine::Ref<AdsManager> self, F action) {
+    engine::MainThread::Post([self, action = std::move(action)] {
+        if (AdsManager* manager = self.get()) action(*manager);
+    });
+}
+
 void AdsManager::Init() {
     // 1. A document that stops parsing keeps what it read so far; the ads run on that.
     if (auto* serverData = ServerData::SharedInstance()) engine::Guarded([&] { serverData->Init(); });
@@ -73,48 +82,55 @@ void AdsManager::Init() {
     InitializeIDs();
     showPersonalizedAds = Secure::SecurePlayerPrefs::GetInt(PERSONALIZED_ADS_KEY, 1, true) == 1;
 
-    // 4. AdMob. Its rewarded-video events come on AdMob's thread: they are handed to the main thread.
+    // 4. AdMob. Its events come on AdMob's thread: they are handed to the main thread.
     admob_ = std::make_unique<platform::ads::AdMob>(simulation.admob);
     admob_->Initialize(admobAppID);
-    interstitial = admob_->CreateInterstitial(admobInterstitialID);
-    interstitial->LoadAd(ConsentRequest());
+    NewAdmobInterstitial();
     admobRewardBasedVideo = &admob_->RewardBasedVideo();
-    engine::Ref<AdsManager> self(this);
+    const engine::Ref<AdsManager> self(this);
     admobRewardBasedVideo->OnAdRewarded.Add([self](const platform::ads::Reward& reward) {
-        engine::MainThread::Post([self, reward] {
-            if (self) self->HandleRewardBasedVideoRewarded(reward);
-        });
+        OnMainThread(self, [reward](AdsManager& ads) { ads.HandleRewardBasedVideoRewarded(reward); });
     });
-    admobRewardBasedVideo->OnAdClosed.Add([self] {
-        engine::MainThread::Post([self] {
-            if (self) self->HandleRewardBasedVideoClosed();
+    admobRewardBasedVideo->OnAdClosed.Add([self] { OnMainThread(self, [](AdsManager& ads) { ads.HandleRewardBasedVideoClosed(); }); });
+    admobRewardBasedVideo->OnAdLoaded.Add([self] { OnMainThread(self, [](AdsManager& ads) { ads.Loaded(ads.retries_[ADMOB_REWARDED]); }); });
+    admobRewardBasedVideo->OnAdFailedToLoad.Add(
+        [self] { OnMainThread(self, [](AdsManager& ads) { ads.FailedLoad(ads.retries_[ADMOB_REWARDED]); }); });
+    admobRewardBasedVideo->OnAdFailedToShow.Add([self] {
+        OnMainThread(self, [](AdsManager& ads) {
+            if (ads.retryFailedLoads) ads.Reload(ADMOB_REWARDED);
         });
     });
     admobRewardBasedVideo->LoadAd(ConsentRequest(), admobRewardedVideoID);
 
     // 5.
     bannerView.assign(Config() ? Config()->Banners().size() : 0, nullptr);
-    bannerShown_.assign(bannerView.size(), false);
+    bannerRetries_.assign(bannerView.size(), Retry{});
 
     // 6. The engine's ad network, where the device supports it.
     unityAds_ = std::make_unique<platform::ads::UnityAds>(simulation.unityads);
     if (unityAds_->IsSupported()) {
-        platform::ads::MetaData gdpr("gdpr");
-        gdpr.Set("consent", showPersonalizedAds ? "true" : "false");
-        unityAds_->SetMetaData(gdpr);
+        TellUnityAdsConsent();
         unityAds_->Initialize(unityAdsID);
     }
 
-    // 7. AppLovin reports to this object by name.
+    // 7. AppLovin reports to this object by name. Its rewarded video is asked for at
+    // once, so that the first rewarded request can find one.
     appLovin_ = std::make_unique<platform::ads::AppLovin>(simulation.applovin);
     appLovin_->SetUnityAdListener(gameObject().name());
     appLovin_->SetSdkKey(appLovinAppID);
     appLovin_->InitializeSdk();
     appLovin_->SetHasUserConsent(showPersonalizedAds ? "true" : "false");
+    appLovin_->LoadIncentInterstitial();
 
     BuildSources();
     // 8.
     CacheInterstitial();
+}
+
+void AdsManager::TellUnityAdsConsent() {
+    platform::ads::MetaData gdpr("gdpr");
+    gdpr.Set("consent", showPersonalizedAds ? "true" : "false");
+    unityAds_->SetMetaData(gdpr);
 }
 
 void AdsManager::InitializeIDs() {
@@ -132,8 +148,18 @@ void AdsManager::InitializeIDs() {
 }
 
 void AdsManager::SetPersonalizedAds(bool consent) {
+    const bool changed = consent != showPersonalizedAds;
     showPersonalizedAds = consent;
     Secure::SecurePlayerPrefs::SetInt(PERSONALIZED_ADS_KEY, consent ? 1 : -1, true);
+    // The answer reaches every network now, not at the next start.
+    if (unityAds_ && unityAds_->IsSupported()) TellUnityAdsConsent();
+    if (appLovin_) appLovin_->SetHasUserConsent(consent ? "true" : "false");
+    if (!changed || !admob_) return;
+    // AdMob hears the answer only with a request: what it holds was asked for under the old one.
+    NewAdmobInterstitial();
+    if (admobRewardBasedVideo) admobRewardBasedVideo->LoadAd(ConsentRequest(), admobRewardedVideoID);
+    for (auto& view : bannerView)
+        if (view) view->LoadAd(ConsentRequest());
 }
 
 void AdsManager::ShowAds(Location location) {
@@ -159,12 +185,18 @@ void AdsManager::ShowAds(Location location) {
 }
 
 std::optional<AdsProvider> AdsManager::Walk(const std::vector<AdSource>& sources, const std::string& order,
-                                            std::array<int, 3>& shownCounts, bool rewarded) {
+                                            std::array<int, 3>& shownCounts, std::array<int, 3>& failedCounts,
+                                            bool rewarded) {
     for (const std::string& entry : SplitAtCommas(order)) {
         const auto source = std::find_if(sources.begin(), sources.end(), [&](const AdSource& s) { return s.name == entry; });
         if (source == sources.end() || !source->ready()) continue;
-        source->show();
-        ++shownCounts[static_cast<std::size_t>(source->network)];
+        const auto network = static_cast<std::size_t>(source->network);
+        // Only an ad that reached the screen counts; a failed one is spent, and the next network may have one.
+        if (!source->show()) {
+            ++failedCounts[network];
+            continue;
+        }
+        ++shownCounts[network];
         Report(source->provider, rewarded);
         return source->provider;
     }
@@ -173,15 +205,25 @@ std::optional<AdsProvider> AdsManager::Walk(const std::vector<AdSource>& sources
 
 void AdsManager::BuildSources() {
     using platform::ads::UnityAds;
+    // Each show answers whether the ad is on screen: the network covers the screen exactly then.
     interstitialSources_ = {
         {"Admob", AdsProvider::Admob, ADMOB, [this] { return interstitial && interstitial->IsLoaded(); },
          [this] {
              interstitial->Show();
-             interstitial.reset();
+             // Spent once it was shown or failed to show; the refill after the walk makes a new one.
+             if (!interstitial->IsLoaded()) interstitial.reset();
+             return admob_->IsShowingAd();
          }},
         {"AppLovin", AdsProvider::AppLovin, APPLOVIN, [this] { return appLovin_->HasPreloadedInterstitial(); },
-         [this] { appLovin_->ShowInterstitial(); }},
-        {"UnityAds", AdsProvider::UnityAds, UNITY, [this] { return unityAds_->IsReady(); }, [this] { unityAds_->Show(); }},
+         [this] {
+             appLovin_->ShowInterstitial();
+             return appLovin_->IsShowingAd();
+         }},
+        {"UnityAds", AdsProvider::UnityAds, UNITY, [this] { return unityAds_->IsReady(); },
+         [this] {
+             unityAds_->Show();
+             return unityAds_->IsShowingAd();
+         }},
     };
     engine::Ref<AdsManager> self(this);
     rewardedSources_ = {
@@ -190,17 +232,26 @@ void AdsManager::BuildSources() {
              unityAds_->Show(UnityAds::REWARDED_PLACEMENT, [self](platform::ads::ShowResult result) {
                  if (self) self->OnUnityRewardedVideoShown(result);
              });
+             return unityAds_->IsShowingAd();
          }},
         {"AppLovin", AdsProvider::AppLovin, APPLOVIN, [this] { return appLovin_->IsIncentInterstitialReady(); },
-         [this] { appLovin_->ShowRewardedInterstitial(); }},
+         [this] {
+             appLovin_->ShowRewardedInterstitial();
+             return appLovin_->IsShowingAd();
+         }},
         {"Admob", AdsProvider::Admob, ADMOB, [this] { return admobRewardBasedVideo && admobRewardBasedVideo->IsLoaded(); },
-         [this] { admobRewardBasedVideo->Show(); }},
+         [this] {
+             admobRewardBasedVideo->Show();
+             return admob_->IsShowingAd();
+         }},
     };
 }
 
 void AdsManager::ShowInterstitial() {
+    // One full-screen ad at a time: a second one would start under (or over) the first.
+    if (IsShowingAd()) return;
     ++interstitialRequests;
-    Walk(interstitialSources_, AdKeysController::InterstitialPreferences, interstitialsShown, false);
+    Walk(interstitialSources_, AdKeysController::InterstitialPreferences, interstitialsShown, interstitialsFailed, false);
     CacheInterstitial();
 }
 
@@ -208,20 +259,91 @@ void AdsManager::CacheInterstitial() {
     if (appLovin_ && !appLovin_->HasPreloadedInterstitial()) appLovin_->PreloadInterstitial();
     if (interstitial && interstitial->IsLoaded()) return;
     if (!admob_) return;
+    NewAdmobInterstitial();
+}
+
+void AdsManager::NewAdmobInterstitial() {
+    // Replaces any one still loading; its answer, when it comes, is for an ad nobody holds.
     interstitial = admob_->CreateInterstitial(admobInterstitialID);
-    interstitial->LoadAd(AdRequest());
+    const engine::Ref<AdsManager> self(this);
+    std::weak_ptr<platform::ads::InterstitialAd> which = interstitial;
+    auto current = [which](AdsManager& ads) { return ads.interstitial && ads.interstitial == which.lock(); };
+    interstitial->OnAdLoaded.Add([self, current] {
+        OnMainThread(self, [current](AdsManager& ads) {
+            if (current(ads)) ads.Loaded(ads.retries_[ADMOB_INTERSTITIAL]);
+        });
+    });
+    interstitial->OnAdFailedToLoad.Add([self, current] {
+        OnMainThread(self, [current](AdsManager& ads) {
+            if (current(ads)) ads.FailedLoad(ads.retries_[ADMOB_INTERSTITIAL]);
+        });
+    });
+    interstitial->LoadAd(ConsentRequest());
 }
 
 bool AdsManager::ShowRewardedVideo() {
+    if (IsShowingAd()) return false;
     ++rewardedRequests;
-    const bool shown = Walk(rewardedSources_, AdKeysController::RewardedVideoPreferences, rewardedShown, true).has_value();
+    const bool shown =
+        Walk(rewardedSources_, AdKeysController::RewardedVideoPreferences, rewardedShown, rewardedFailed, true).has_value();
     if (appLovin_ && !appLovin_->IsIncentInterstitialReady()) appLovin_->LoadIncentInterstitial();
     return shown;
 }
 
 bool AdsManager::IsRewardedVideoAvailable() const {
-    return (unityAds_ && unityAds_->IsReady()) || (admobRewardBasedVideo && admobRewardBasedVideo->IsLoaded()) ||
-           (appLovin_ && appLovin_->IsIncentInterstitialReady());
+    for (const std::string& entry : SplitAtCommas(AdKeysController::RewardedVideoPreferences))
+        for (const AdSource& source : rewardedSources_)
+            if (source.name == entry && source.ready()) return true;
+    return false;
+}
+
+// Stock: a failed load is asked again after a wait that doubles up to a cap; a success resets it.
+
+void AdsManager::Loaded(Retry& retry) {
+    retry.backoff.Reset();
+    retry.at = -1;
+}
+
+void AdsManager::FailedLoad(Retry& retry) {
+    if (!retryFailedLoads || retry.at >= 0) return;
+    retry.at = engine::Time::realtimeSinceStartup() + retry.backoff.Next();
+}
+
+void AdsManager::Reload(Stock stock) {
+    switch (stock) {
+        case ADMOB_INTERSTITIAL:
+            if (admob_ && !(interstitial && interstitial->IsLoaded())) NewAdmobInterstitial();
+            return;
+        case ADMOB_REWARDED:
+            if (admobRewardBasedVideo && !admobRewardBasedVideo->IsLoaded())
+                admobRewardBasedVideo->LoadAd(ConsentRequest(), admobRewardedVideoID);
+            return;
+        case APPLOVIN_INTERSTITIAL:
+            if (appLovin_) appLovin_->PreloadInterstitial();
+            return;
+        case APPLOVIN_REWARDED:
+            if (appLovin_) appLovin_->LoadIncentInterstitial();
+            return;
+        case APPLOVIN_BANNER:
+            if (appLovin_) appLovin_->LoadBanner();
+            return;
+        case STOCK_COUNT: return;
+    }
+}
+
+void AdsManager::Update() {
+    const double now = engine::Time::realtimeSinceStartup();
+    for (std::size_t i = 0; i < retries_.size(); ++i) {
+        if (retries_[i].at < 0 || now < retries_[i].at) continue;
+        retries_[i].at = -1;
+        Reload(static_cast<Stock>(i));
+    }
+    for (std::size_t slot = 0; slot < bannerRetries_.size() && slot < bannerView.size(); ++slot) {
+        Retry& retry = bannerRetries_[slot];
+        if (retry.at < 0 || now < retry.at) continue;
+        retry.at = -1;
+        if (bannerView[slot]) bannerView[slot]->LoadAd(ConsentRequest());
+    }
 }
 
 void AdsManager::VideoWatchedCompletely(int reward) {
@@ -238,12 +360,29 @@ void AdsManager::OnUnityRewardedVideoShown(platform::ads::ShowResult result) {
 }
 
 void AdsManager::onAppLovinEventReceived(std::string eventArgs) {
+    using platform::ads::AppLovin;
     if (eventArgs.find("REWARDAPPROVEDINFO") != std::string::npos) {
         VideoWatchedCompletely(VideoReward());
     } else if (eventArgs.find("HIDDENREWARDED") != std::string::npos) {
         if (appLovin_) appLovin_->LoadIncentInterstitial();
     } else if (eventArgs.find("HIDDENINTER") != std::string::npos) {
         if (appLovin_) appLovin_->PreloadInterstitial();
+    } else if (eventArgs == AppLovin::LOADED_INTER) {
+        Loaded(retries_[APPLOVIN_INTERSTITIAL]);
+    } else if (eventArgs == AppLovin::LOAD_INTER_FAILED) {
+        FailedLoad(retries_[APPLOVIN_INTERSTITIAL]);
+    } else if (eventArgs == AppLovin::DISPLAY_FAILED_INTER) {
+        if (retryFailedLoads) Reload(APPLOVIN_INTERSTITIAL);
+    } else if (eventArgs == AppLovin::LOADED_REWARDED) {
+        Loaded(retries_[APPLOVIN_REWARDED]);
+    } else if (eventArgs == AppLovin::LOAD_REWARDED_FAILED) {
+        FailedLoad(retries_[APPLOVIN_REWARDED]);
+    } else if (eventArgs == AppLovin::DISPLAY_FAILED_REWARDED) {
+        if (retryFailedLoads) Reload(APPLOVIN_REWARDED);
+    } else if (eventArgs == AppLovin::LOADED_BANNER) {
+        Loaded(retries_[APPLOVIN_BANNER]);
+    } else if (eventArgs == AppLovin::LOAD_BANNER_FAILED) {
+        FailedLoad(retries_[APPLOVIN_BANNER]);
     }
 }
 
@@ -267,14 +406,11 @@ std::pair<float, float> AdsManager::AppLovinPosition(int bannerPosition) {
     return {X[bannerPosition - 1], Y[bannerPosition - 1]};
 }
 
-void AdsManager::MarkBanner(int index, bool shown) {
-    if (index >= 0 && static_cast<std::size_t>(index) < bannerShown_.size())
-        bannerShown_[static_cast<std::size_t>(index)] = shown;
-}
-
 bool AdsManager::IsBannerShown(int index) const {
-    return index >= 0 && static_cast<std::size_t>(index) < bannerShown_.size() &&
-           bannerShown_[static_cast<std::size_t>(index)];
+    if (index < 0 || index >= SlotCount()) return false;
+    if (const auto& view = bannerView[static_cast<std::size_t>(index)]) return view->IsVisible();
+    // AppLovin's one banner is on screen for the slot it was last placed for.
+    return appLovin_ && appLovin_->IsBannerShown() && appLovinBannerSlot_ == index;
 }
 
 void AdsManager::ShowBanner(int index) {
@@ -298,8 +434,6 @@ void AdsManager::ShowBanner(int index) {
     const std::string first = entries.empty() ? std::string() : entries.front();
     if (first == "Admob") ShowAdmobBanner(index);
     else if (first == "AppLovin") ShowApplovinBanner(index);
-    else return;
-    MarkBanner(index, true);
 }
 
 void AdsManager::ShowAdmobBanner(int index) {
@@ -320,13 +454,32 @@ void AdsManager::ShowAdmobBanner(int index) {
         case BannerSize::Custom: size = platform::ads::AdSize::Custom(slot.width, slot.height); break;
     }
     view = admob_->CreateBannerView(admobBannerID, size, static_cast<platform::ads::AdPosition>(slot.bannerPosition));
-    view->LoadAd(AdRequest());
+    // Answers for a view that was destroyed or replaced since are for nobody.
+    const engine::Ref<AdsManager> self(this);
+    std::weak_ptr<platform::ads::BannerView> which = view;
+    auto retry = [which, index](AdsManager& ads) -> Retry* {
+        const auto slot = static_cast<std::size_t>(index);
+        if (slot >= ads.bannerView.size() || !ads.bannerView[slot] || ads.bannerView[slot] != which.lock()) return nullptr;
+        return &ads.bannerRetries_[slot];
+    };
+    view->OnAdLoaded.Add([self, retry] {
+        OnMainThread(self, [retry](AdsManager& ads) {
+            if (Retry* r = retry(ads)) ads.Loaded(*r);
+        });
+    });
+    view->OnAdFailedToLoad.Add([self, retry] {
+        OnMainThread(self, [retry](AdsManager& ads) {
+            if (Retry* r = retry(ads)) ads.FailedLoad(*r);
+        });
+    });
+    view->LoadAd(ConsentRequest());
 }
 
 void AdsManager::ShowApplovinBanner(int index) {
     if (!appLovin_ || !Config()) return;
     const Banner& slot = Config()->Banners()[static_cast<std::size_t>(index)];
     const auto [x, y] = AppLovinPosition(static_cast<int>(slot.bannerPosition));
+    appLovinBannerSlot_ = index;
     appLovin_->ShowAd(x, y);
 }
 
@@ -335,7 +488,6 @@ void AdsManager::HideBanner(int index) {
         engine::Debug::LogError(BANNER_HIDE_RANGE_LOG + std::to_string(index));
         return;
     }
-    MarkBanner(index, false);
     if (auto& view = bannerView[static_cast<std::size_t>(index)]) view->Hide();
     else if (appLovin_) appLovin_->HideAd();
 }
@@ -345,7 +497,7 @@ void AdsManager::DestoryBanner(int index) {
         engine::Debug::LogError(BANNER_DESTROY_RANGE_LOG + std::to_string(index));
         return;
     }
-    MarkBanner(index, false);
+    bannerRetries_[static_cast<std::size_t>(index)].at = -1;
     if (auto& view = bannerView[static_cast<std::size_t>(index)]) {
         view->Hide();
         view->Destroy();
@@ -359,7 +511,6 @@ void AdsManager::HideAllBanners() {
     for (auto& view : bannerView)
         if (view) view->Hide();
     if (appLovin_) appLovin_->HideAd();
-    bannerShown_.assign(bannerShown_.size(), false);
 }
 
 void AdsManager::DestroyAllBanners() {
@@ -370,7 +521,6 @@ void AdsManager::DestroyAllBanners() {
         view.reset();
     }
     if (appLovin_) appLovin_->HideAd();
-    bannerShown_.assign(bannerShown_.size(), false);
 }
 
 void AdsManager::OnCrossPromoMoreGamesPlayClickedEvent() {

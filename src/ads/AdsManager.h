@@ -16,6 +16,7 @@
 #include "data/AdsProvider.h"
 #include "ads/Location.h"
 #include "engine/Behaviour.h"
+#include "engine/core/Backoff.h"
 #include "platform/ads/AdMob.h"
 #include "platform/ads/AdSimulation.h"
 #include "platform/ads/AppLovin.h"
@@ -40,10 +41,13 @@ public:
     /// An interstitial at that screen, if the configuration lists it and its rule lets it through.
     void ShowAds(Location location);
     /// Walks the configured interstitial order for a network with an ad ready; then refills.
+    /// Does nothing while another ad is on screen.
     void ShowInterstitial();
     void CacheInterstitial();
-    /// True when a network took the request; the reward then comes through OnRewardedVideoCompleted.
+    /// True when a network is showing a video; the reward then comes through OnRewardedVideoCompleted.
+    /// False, with nothing shown, while another ad is on screen.
     bool ShowRewardedVideo();
+    /// Whether a network of the rewarded order has a video ready.
     bool IsRewardedVideoAvailable() const;
     void VideoWatchedCompletely(int reward);
     /// Opens the maker's developer page in the store (Brindlewick builds only).
@@ -64,12 +68,14 @@ public:
     void ShowAdmobBanner(int index);
     void ShowApplovinBanner(int index);
     void OnCrossPromoMoreGamesPlayClickedEvent();
-    /// Whether the slot's banner was last asked to be on screen (shown, not hidden since).
+    /// Whether the slot's banner is on screen now (loaded, shown and not hidden since).
     bool IsBannerShown(int index) const;
     /// AppLovin's codes for a banner position (x, y).
     static std::pair<float, float> AppLovinPosition(int bannerPosition);
 
     void Awake() override;
+    /// Asks again for the stock whose retry wait is over.
+    void Update() override;
     const engine::MessageTable* Messages() const override;
 
     /// Single slot: set (replaced) by each caller before it asks for a video; never cleared here.
@@ -98,9 +104,15 @@ public:
     /// Interstitials the rules let through to the network walk.
     int interstitialRequests = 0;
     int rewardedRequests = 0;
-    /// Ads shown, per network: AdMob, AppLovin, UnityAds.
+    /// Ads that reached the screen, per network: AdMob, AppLovin, UnityAds.
     std::array<int, 3> interstitialsShown{};
     std::array<int, 3> rewardedShown{};
+    /// Ads a network had ready but could not put on screen, per network as above.
+    std::array<int, 3> interstitialsFailed{};
+    std::array<int, 3> rewardedFailed{};
+    /// Off: a failed load or show is left for the next ad point to ask again (the stock
+    /// as it was before the retries; a bench compares the two).
+    bool retryFailedLoads = true;
 
     platform::ads::AdMob* admob() const { return admob_.get(); }
     platform::ads::AppLovin* appLovin() const { return appLovin_.get(); }
@@ -128,24 +140,42 @@ private:
         AdsProvider provider;
         Network network;
         std::function<bool()> ready;
-        std::function<void()> show;
+        /// Asks the network to show; true when the ad is on screen.
+        std::function<bool()> show;
     };
 
-    /// The first network of `order` with an ad ready shows it, is counted and reported.
+    /// The first network of `order` with an ad ready that puts it on screen is counted and reported.
     std::optional<AdsProvider> Walk(const std::vector<AdSource>& sources, const std::string& order,
-                                    std::array<int, 3>& shownCounts, bool rewarded);
+                                    std::array<int, 3>& shownCounts, std::array<int, 3>& failedCounts, bool rewarded);
     void BuildSources();
+
+    /// What the manager keeps loaded, each with its own retry; banner slots have theirs.
+    enum Stock { ADMOB_INTERSTITIAL, ADMOB_REWARDED, APPLOVIN_INTERSTITIAL, APPLOVIN_REWARDED, APPLOVIN_BANNER, STOCK_COUNT };
+    struct Retry {
+        engine::Backoff backoff{2.0, 64.0};
+        /// Unscaled time of the next attempt; -1: none waiting.
+        double at = -1;
+    };
+    void Loaded(Retry& retry);
+    void FailedLoad(Retry& retry);
+    void Reload(Stock stock);
+    void NewAdmobInterstitial();
+    void TellUnityAdsConsent();
+    template <class F>
+    static void OnMainThread(engine::Ref<AdsManager> self, F action);
     platform::ads::AdRequest ConsentRequest() const;
     int VideoReward() const;
     int SlotCount() const;
-    void MarkBanner(int index, bool shown);
 
     std::unique_ptr<platform::ads::AdMob> admob_;
     std::unique_ptr<platform::ads::AppLovin> appLovin_;
     std::unique_ptr<platform::ads::UnityAds> unityAds_;
     std::vector<AdSource> interstitialSources_;
     std::vector<AdSource> rewardedSources_;
-    std::vector<bool> bannerShown_;
+    std::array<Retry, STOCK_COUNT> retries_{};
+    std::vector<Retry> bannerRetries_;
+    /// The slot AppLovin's one banner was last placed for.
+    int appLovinBannerSlot_ = -1;
     engine::EventHandle pendingHandler_{};
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "ads/AdKeysController.h"
@@ -84,6 +85,10 @@ TEST_F(Ads, InitCopiesTheIdsAndTestModeSwapsOnlyTheUnits) {
 
 TEST_F(Ads, TheLocationListAndEachLocationsRule) {
     AdKeysController::AdLocations = "Back,LevelClear";
+    // Nothing fills, so no ad covers the screen and every walk the rules let through happens.
+    Fill(ads->simulation.admob, false);
+    Fill(ads->simulation.unityads, false);
+    Fill(ads->simulation.applovin, false);
     Init();
     struct Step {
         Location location;
@@ -172,14 +177,40 @@ TEST_F(Ads, NoVideoReadyMeansFalseAndTheHandlerStays) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(Ads, DecliningConsentIsStoredAndReachesTheNextRewardedRequest) {
+TEST_F(Ads, ADeclinedConsentReachesEveryNetworkAtOnceAndRidesOnEveryLaterRequest) {
     Init();
-    EXPECT_EQ(AdLines("AdMob", "rewarded", "load").back().find("npa=0") != std::string::npos, true);
+    ads->ShowBanner(0);
+    EXPECT_NE(AdLines("AdMob", "rewarded", "load").back().find("npa=0"), std::string::npos);
+    const auto before = trace.OfKind("ad").size();
     ads->SetPersonalizedAds(false);
     EXPECT_EQ(Secure::SecurePlayerPrefs::GetInt("personalized_ads", 0, true), -1);
+    EXPECT_EQ(ads->appLovin()->userConsent(), false) << "at once, not at the next start";
+    EXPECT_EQ(ads->unityAds()->MetaDataValue("gdpr", "consent"), "false");
+    EXPECT_EQ(AdLines("AppLovin", "consent", "set").back(), "false");
+    EXPECT_EQ(AdLines("UnityAds", "gdpr", "set").back(), "consent=false");
+    // Refills, the interstitial walk, banners and retries: every AdMob request from now on.
+    ads->ShowInterstitial();
+    RunSeconds(2.0);
+    ads->ShowBanner(1);
     ads->HandleRewardBasedVideoClosed();
-    EXPECT_NE(AdLines("AdMob", "rewarded", "load").back().find("npa=1"), std::string::npos);
-    EXPECT_EQ(ads->appLovin()->userConsent(), true) << "the other networks hear it only at the next start";
+    const auto lines = trace.OfKind("ad");
+    int admobLoads = 0;
+    for (std::size_t i = before; i < lines.size(); ++i) {
+        if (lines[i]["network"] != "AdMob" || lines[i]["action"] != "load") continue;
+        ++admobLoads;
+        EXPECT_NE(lines[i]["detail"].get<std::string>().find("npa=1"), std::string::npos) << lines[i].dump();
+    }
+    EXPECT_GE(admobLoads, 5) << "interstitial, rewarded and banner reloaded under the new answer, then the refills";
+}
+
+TEST_F(Ads, TheStoredAnswerIsGivenToEachNetworkAtStart) {
+    Secure::SecurePlayerPrefs::SetInt("personalized_ads", -1, true);
+    Init();
+    EXPECT_EQ(AdLines("AppLovin", "consent", "set"), (std::vector<std::string>{"false"}));
+    EXPECT_EQ(AdLines("UnityAds", "gdpr", "set"), (std::vector<std::string>{"consent=false"}));
+    for (const char* format : {"interstitial", "rewarded"})
+        for (const std::string& load : AdLines("AdMob", format, "load"))
+            EXPECT_NE(load.find("npa=1"), std::string::npos) << format << ": " << load;
 }
 
 TEST_F(Ads, BannerIndexesOutOfRangeAreLoggedExactly) {
@@ -212,6 +243,7 @@ TEST_F(Ads, AppLovinsOneBannerIsSharedByTheSlotsAndPlacedByTheTable) {
     AdKeysController::BannerPreferences = "AppLovin,Admob";
     Init();
     ads->ShowBanner(1);
+    RunSeconds(0.6);  // the banner loads first
     EXPECT_TRUE(ads->appLovin()->IsBannerShown());
     EXPECT_EQ(ads->appLovin()->bannerX(), -20000.0f) << "BottomLeft: left";
     EXPECT_EQ(ads->appLovin()->bannerY(), -50000.0f) << "BottomLeft: bottom";
@@ -240,6 +272,196 @@ TEST_F(Ads, BannersAskedForWhileTheMoreGamesListIsUpWaitForItsPlayButton) {
     EXPECT_TRUE(ads->bannerView[0] && ads->bannerView[1]);
     EXPECT_TRUE(ads->pendingBanners->empty());
     EXPECT_EQ(crossPromo->OnMoreGamesPlayGameClicked.Count(), 0u);
+}
+
+TEST_F(Ads, OneFullScreenAdAtATimeAndOneRewardPerVideo) {
+    Init();
+    int paid = 0;
+    ads->OnRewardedVideoCompleted = [&](int) { ++paid; };
+    // Three requests in one frame: the first video covers the screen, the others are refused.
+    EXPECT_TRUE(ads->ShowRewardedVideo());
+    EXPECT_FALSE(ads->ShowRewardedVideo());
+    EXPECT_FALSE(ads->ShowRewardedVideo());
+    ads->ShowInterstitial();
+    EXPECT_TRUE(ads->IsShowingAd());
+    EXPECT_EQ(ads->rewardedShown, (std::array<int, 3>{0, 0, 1}));
+    EXPECT_EQ(ads->interstitialsShown, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(ads->rewardedRequests, 1);
+    EXPECT_EQ(ads->interstitialRequests, 0);
+    EXPECT_TRUE(ads->appLovin()->IsIncentInterstitialReady()) << "the other networks' stock is untouched";
+    EXPECT_TRUE(engine().input().IsCovered());
+    RunSeconds(1.5);
+    EXPECT_FALSE(ads->IsShowingAd());
+    EXPECT_FALSE(engine().input().IsCovered());
+    EXPECT_EQ(paid, 1);
+    int starts = 0;
+    for (const auto& event : trace.OfKind("analytics")) starts += event["event"] == "ad_start";
+    EXPECT_EQ(starts, 1);
+}
+
+TEST_F(Ads, AnInterstitialAskedForUnderAnotherAdIsNeitherCountedNorDropped) {
+    AdKeysController::InterstitialPreferences = "Admob";
+    AdKeysController::RewardedVideoPreferences = "Admob";
+    Init();
+    ASSERT_TRUE(ads->ShowRewardedVideo());
+    const auto held = ads->interstitial;
+    ASSERT_TRUE(held && held->IsLoaded());
+    ads->ShowAds(Location::Back);
+    EXPECT_EQ(ads->interstitial, held) << "still the one loaded";
+    EXPECT_TRUE(held->IsLoaded());
+    EXPECT_EQ(ads->interstitialsShown, (std::array<int, 3>{0, 0, 0}));
+    for (const auto& event : trace.OfKind("analytics"))
+        if (event["event"] == "ad_start") EXPECT_EQ(event["params"].value("rewarded", false), true);
+}
+
+// A network that had an ad ready but could not put it on screen: the ad is not
+// counted or reported, the next network of the order gets its turn, the failed
+// one is counted apart and asked for again.
+TEST_F(Ads, FailedShowsAreCountedApartAndTheWalkGoesOn) {
+    struct Case {
+        const char* name;
+        std::vector<platform::ads::AdNetworkSimulation*> failing;
+        bool rewarded;
+        std::array<int, 3> shown, failed;
+        bool result;
+    };
+    ads->simulation.applovin.ending = platform::ads::AdEnding::Failed;
+    Init();
+    for (const Case& c : {Case{"interstitial: AppLovin fails, AdMob shows", {}, false, {1, 0, 0}, {0, 1, 0}, true},
+                          Case{"rewarded: every network fails", {}, true, {0, 0, 0}, {1, 1, 1}, false}}) {
+        SCOPED_TRACE(c.name);
+        if (c.rewarded) {
+            for (auto* network : std::initializer_list<platform::ads::SimulatedNetwork*>{ads->admob(), ads->unityAds()}) {
+                auto failing = network->simulation();
+                failing.ending = platform::ads::AdEnding::Failed;
+                network->SetSimulation(failing);
+            }
+        }
+        const auto reportsBefore = trace.OfKind("analytics").size();
+        const bool result = c.rewarded ? ads->ShowRewardedVideo() : (ads->ShowInterstitial(), ads->IsShowingAd());
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(c.rewarded ? ads->rewardedShown : ads->interstitialsShown, c.shown);
+        EXPECT_EQ(c.rewarded ? ads->rewardedFailed : ads->interstitialsFailed, c.failed);
+        EXPECT_EQ(trace.OfKind("analytics").size() - reportsBefore, c.result ? 1u : 0u);
+        RunSeconds(2.0);
+    }
+    // Every failed show was followed by a fresh load of that network's video.
+    EXPECT_EQ(AdLines("AdMob", "rewarded", "load").size(), 2u);
+    EXPECT_TRUE(ads->appLovin()->IsIncentInterstitialReady());
+}
+
+TEST_F(Ads, TheRewardedAnswerComesFromTheRewardedOrder) {
+    AdKeysController::RewardedVideoPreferences = "Admob";
+    Fill(ads->simulation.admob, false);
+    Init();
+    ASSERT_TRUE(ads->unityAds()->IsReady()) << "UnityAds has interstitials and videos ready";
+    EXPECT_FALSE(ads->IsRewardedVideoAvailable()) << "but the order names only AdMob, which has none";
+    EXPECT_FALSE(ads->ShowRewardedVideo());
+    AdKeysController::RewardedVideoPreferences = "Admob,AppLovin";
+    EXPECT_TRUE(ads->IsRewardedVideoAvailable());
+}
+
+// Stock that failed to load is asked for again after 2, 4, 8 ... s, capped at
+// 64 s, on the unscaled clock; a success starts the waits over.
+TEST_F(Ads, FailedLoadsAreRetriedWithABackOffThatASuccessResets) {
+    struct Case {
+        const char* network;
+        const char* format;
+        /// Starts the stock's first load, once the manager runs.
+        std::function<void()> start;
+        /// Spends what loaded, so that a new load follows; empty: the stock stays once loaded.
+        std::function<void()> spend;
+    };
+    auto order = [](const char* name) {
+        AdKeysController::InterstitialPreferences = name;
+        AdKeysController::RewardedVideoPreferences = name;
+        AdKeysController::BannerPreferences = name;
+    };
+    const Case cases[] = {
+        {"AdMob", "rewarded", [&] { order("Admob"); }, [&] { ads->ShowRewardedVideo(); }},
+        {"AdMob", "interstitial", [&] { order("Admob"); }, [&] { ads->ShowInterstitial(); }},
+        {"AppLovin", "rewarded", [&] { order("AppLovin"); }, [&] { ads->ShowRewardedVideo(); }},
+        {"AppLovin", "interstitial", [&] { order("AppLovin"); }, [&] { ads->ShowInterstitial(); }},
+        {"AdMob", "banner", [&] {
+             order("Admob");
+             ads->ShowBanner(0);
+         },
+         [&] {
+             ads->DestoryBanner(0);
+             ads->ShowBanner(0);
+         }},
+        {"AppLovin", "banner", [&] {
+             order("AppLovin");
+             ads->ShowBanner(0);
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.network) + " " + c.format);
+        TearDown();
+        SetUp();
+        Fill(ads->simulation.admob, false);
+        Fill(ads->simulation.applovin, false);
+        Init();
+        c.start();
+        engine().SetTimeScale(0);  // the waits run on the unscaled clock
+        RunSeconds(260);
+        std::vector<double> loads;
+        for (const auto& line : trace.OfKind("ad"))
+            if (line["network"] == c.network && line["format"] == c.format && line["action"] == "load" &&
+                (loads.empty() || line["t"].get<double>() > loads.back()))
+                loads.push_back(line["t"].get<double>());
+        ASSERT_GE(loads.size(), 8u);
+        const std::vector<double> waits = {2, 4, 8, 16, 32, 64, 64};
+        for (std::size_t i = 0; i < waits.size(); ++i)
+            EXPECT_NEAR(loads[i + 1] - loads[i], 0.5 + waits[i], 0.1) << "wait " << i;
+
+        // The network fills again: the next retry (at most 64 s away) finds an ad.
+        platform::ads::SimulatedNetwork* network =
+            std::string(c.network) == "AdMob" ? static_cast<platform::ads::SimulatedNetwork*>(ads->admob()) : ads->appLovin();
+        auto simulation = network->simulation();
+        simulation.fill = AdFill::Always;
+        network->SetSimulation(simulation);
+        RunSeconds(65);
+        if (std::string(c.format) == "banner") EXPECT_TRUE(ads->IsBannerShown(0));
+        if (!c.spend) continue;
+        // After that success, the next failure waits 2 s again.
+        simulation.fill = AdFill::Never;
+        network->SetSimulation(simulation);
+        c.spend();
+        RunSeconds(1.5);
+        const auto afterFailure = AdLines(c.network, c.format, "load").size();
+        RunSeconds(2.5);
+        EXPECT_EQ(AdLines(c.network, c.format, "load").size(), afterFailure + 1) << "back to a 2 s wait";
+    }
+}
+
+TEST_F(Ads, AppLovinsRewardedVideoIsAskedForAtStart) {
+    Init();
+    EXPECT_EQ(ads->rewardedRequests, 0);
+    EXPECT_TRUE(ads->appLovin()->IsIncentInterstitialReady());
+}
+
+TEST_F(Ads, IsBannerShownFollowsTheScreen) {
+    Fill(ads->simulation.admob, false);
+    Init();
+    ads->ShowBanner(0);
+    RunSeconds(1.0);
+    EXPECT_FALSE(ads->IsBannerShown(0)) << "an AdMob view that failed to load shows nothing";
+
+    AdKeysController::BannerPreferences = "AppLovin";
+    ads->DestroyAllBanners();
+    ads->ShowBanner(0);
+    RunSeconds(1.0);
+    EXPECT_TRUE(ads->IsBannerShown(0));
+    EXPECT_FALSE(ads->IsBannerShown(1));
+    ads->ShowBanner(1);
+    RunSeconds(0.1);
+    EXPECT_FALSE(ads->IsBannerShown(0)) << "the one banner moved to slot 1";
+    EXPECT_TRUE(ads->IsBannerShown(1));
+    ads->ShowBanner(0);
+    ads->HideBanner(1);
+    EXPECT_FALSE(ads->IsBannerShown(0)) << "hiding slot 1 took the shared banner off the screen";
 }
 
 // The networks' threads hand their events over the same way the manager's

@@ -21,7 +21,13 @@ constexpr const char* MENU_SCREENS = "UIManager/Canvas/";
 
 class MenuFlow : public testing_support::GameTest {
 protected:
-    void ChangeData(GameData& data) override { data.configuration["isCrossPromoEnabled"] = false; }
+    void ChangeData(GameData& data) override {
+        data.configuration["isCrossPromoEnabled"] = false;
+        // Ads that fill at once and leave the screen within the frame they were shown in,
+        // so that the next press reaches the menus rather than an ad.
+        for (const char* network : {"admob", "unityads", "applovin"})
+            data.document["simulation"][network] = {{"fill", "always"}, {"loadDelay", 0}, {"closeAfter", 0}};
+    }
     void SetUp() override {
         GameTest::SetUp();
         PlayerPrefs::SetInt("Tutorial", 0);
@@ -32,7 +38,12 @@ protected:
         ASSERT_NE(ui, nullptr);
         ASSERT_NE(ads, nullptr);
     }
+    /// A player waits out a shown ad before the next tap or key.
+    void WaitOutAd() {
+        for (int frame = 0; frame < 60 && engine().input().IsCovered(); ++frame) RunFrames(1);
+    }
     void Press(const std::string& path) {
+        WaitOutAd();
         ASSERT_TRUE(ClickButton(MENU_SCREENS + path)) << path;
         RunFrames(1);
     }
@@ -108,6 +119,7 @@ TEST_F(MenuFlow, PauseResumeAndTheBackKeyInTheMission) {
     PressBack();
     RunFrames(1);
     EXPECT_TRUE(Showing("GamePausedMenu")) << "the back key pauses";
+    WaitOutAd();
     PressBack();
     RunFrames(1);
     EXPECT_FALSE(Showing("GamePausedMenu")) << "and resumes";
@@ -157,11 +169,11 @@ TEST_F(MenuFlow, TheWaysOutOfAResultScreen) {
 
 TEST_F(MenuFlow, RewardPopupsPayFirstAndClaimClosesThem) {
     const int cash = ui->PlayerCash();
+    // The networks' videos end at once here; their reports come within a few frames.
     Press("MainMenu/GetCashButton");
     EXPECT_EQ(ads->rewardedRequests, 1);
-    ads->VideoWatchedCompletely(40);  // as a network reports a watched video; the amount is ignored here
-    RunFrames(1);
-    EXPECT_EQ(ui->PlayerCash(), cash + 150);
+    RunFrames(3);
+    EXPECT_EQ(ui->PlayerCash(), cash + 150) << "the fixed amount, whatever the network passes";
     ASSERT_TRUE(Showing("Popup"));
     auto* body = engine::GameObject::Find(std::string(MENU_SCREENS) + "Popup/Panel/Body");
     EXPECT_EQ(body->GetComponent<engine::Text>()->text, "You have got 150 coins");
@@ -170,13 +182,13 @@ TEST_F(MenuFlow, RewardPopupsPayFirstAndClaimClosesThem) {
     EXPECT_TRUE(Showing("MainMenu"));
 
     Press("MainMenu/EarnCashButton");
-    ads->VideoWatchedCompletely(40);
-    EXPECT_EQ(ui->PlayerCash(), cash + 190) << "earn cash pays what the manager passes";
+    RunFrames(3);
+    EXPECT_EQ(ui->PlayerCash(), cash + 150 + data_.configuration["videoReward"].get<int>())
+        << "earn cash pays what the manager passes";
 
     const int grenades = PlayerPrefs::GetInt("Grenades", 3), heals = PlayerPrefs::GetInt("Heal", 3);
     Press("MainMenu/SurpriseButton");
-    ads->VideoWatchedCompletely(40);
-    RunFrames(1);
+    RunFrames(3);
     const std::string text = engine::GameObject::Find(std::string(MENU_SCREENS) + "Popup/Panel/Body")->GetComponent<engine::Text>()->text;
     if (text == "You have got 1 grenade") EXPECT_EQ(PlayerPrefs::GetInt("Grenades", 3), grenades + 1);
     else {

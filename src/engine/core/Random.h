@@ -4,8 +4,27 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace engine {
+
+/// A stream of its own, for a part of the run whose draws must not move the
+/// game's (a stand-in network's fills, say). Same generator and mappings as Random.
+class RandomStream {
+public:
+    explicit RandomStream(std::uint64_t seed = 1) { Seed(seed); }
+    void Seed(std::uint64_t seed);
+    int Range(int min, int maxExclusive);
+    float Range(float min, float max);
+    float value();
+    std::uint64_t NextU64();
+
+private:
+    std::uint64_t s_[4];
+};
+
+/// A seed for a named stream of a run: the run's seed and the name, mixed.
+std::uint64_t StreamSeed(std::uint64_t runSeed, std::string_view name);
 
 class Random {
 public:

@@ -27,6 +27,12 @@ void InputState::Sample() {
     previous_ = std::move(held_);
     held_ = feed_;
     axes_ = axisFeed_;
+    if (IsCovered()) {
+        // What the player does on an overlay is the overlay's: the game sees nothing held.
+        keysDown_.clear();
+        held_.clear();
+        axes_.clear();
+    }
 }
 
 namespace {
@@ -46,6 +52,7 @@ bool Input::GetButton(std::string_view name) { return State().GetButton(name); }
 bool Input::GetButtonDown(std::string_view name) { return State().GetButtonDown(name); }
 bool Input::GetButtonUp(std::string_view name) { return State().GetButtonUp(name); }
 float Input::GetAxis(std::string_view name) { return State().GetAxis(name); }
+bool Input::IsCovered() { return Engine::HasCurrent() && State().IsCovered(); }
 
 CursorLockMode Cursor::lockState() { return State().lockState; }
 void Cursor::SetLockState(CursorLockMode mode) { State().lockState = mode; }

@@ -28,6 +28,15 @@ public:
     /// Sets a stick or look axis of that name (-1..1 for sticks; look axes in degrees per frame).
     void SetAxis(std::string_view name, float value);
 
+    /// A full-screen overlay (a shown ad) goes over the game: while one covers the
+    /// screen, taps, touch buttons and the back key reach it, not the game, as on a
+    /// phone. Counted, so each overlay removes only itself.
+    void AddOverlay() { ++overlays_; }
+    void RemoveOverlay() {
+        if (overlays_ > 0) --overlays_;
+    }
+    bool IsCovered() const { return overlays_ > 0; }
+
     /// Frame step 4.
     void Sample();
 
@@ -46,6 +55,7 @@ public:
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
 
 private:
+    int overlays_ = 0;
     std::set<KeyCode> queuedKeys_;
     std::set<KeyCode> keysDown_;
     std::map<std::string, bool, std::less<>> feed_;     // what the feeder holds now
@@ -63,6 +73,8 @@ public:
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);
     static float GetAxis(std::string_view name);
+    /// True while a full-screen overlay takes the input (no engine: false).
+    static bool IsCovered();
 };
 
 class Cursor {

@@ -12,8 +12,8 @@ public:
     /// Whether taps reach the control; code may still change a non-interactable one.
     bool interactable = true;
 
-    /// Interactable, enabled, not destroyed, and its object active in the hierarchy:
-    /// a tap reaches it.
+    /// Interactable, enabled, not destroyed, its object active in the hierarchy, and
+    /// no full-screen overlay over the game (Input::IsCovered): a tap reaches it.
     bool IsInteractable() const;
 };
 

@@ -60,7 +60,8 @@ std::string_view AdPositionName(AdPosition position) {
 AdMob::AdMob(const AdNetworkSimulation& simulation)
     : SimulatedNetwork("AdMob", simulation, true), rewarded_(new RewardBasedVideoAd(*this)) {}
 
-AdMob::~AdMob() = default;
+// Deliveries still queued point into the ads this object owns: they go out first.
+AdMob::~AdMob() { FlushDeliveries(); }
 
 void AdMob::Initialize(const std::string& appId) {
     if (appId.empty()) {
@@ -90,6 +91,8 @@ void InterstitialAd::LoadAd(const AdRequest& request) {
         if (!ad || ad->loadGeneration_ != generation || ad->shown_) return;
         ad->loaded_ = ad->network_.initialized() && ad->network_.DrawFill();
         ad->network_.Record(INTERSTITIAL, "event", ad->loaded_ ? "loaded" : "failed_to_load");
+        const bool loaded = ad->loaded_;
+        ad->network_.Deliver([ad, loaded] { (loaded ? ad->OnAdLoaded : ad->OnAdFailedToLoad).Invoke(); });
     });
 }
 
@@ -98,13 +101,17 @@ void InterstitialAd::Show() {
     loaded_ = false;
     shown_ = true;
     const AdEnding ending = network_.simulation().ending;
+    auto self = shared_from_this();
     if (ending == AdEnding::Failed) {
         network_.Record(INTERSTITIAL, "event", "failed_to_show");
+        network_.Deliver([self] { self->OnAdFailedToShow.Invoke(); });
         return;
     }
     network_.Record(INTERSTITIAL, "show", adUnitId_);
-    AdMob& network = network_;
-    network_.Cover(network_.simulation().closeAfter, [&network] { network.Record(INTERSTITIAL, "event", "closed"); });
+    network_.Cover(network_.simulation().closeAfter, [self] {
+        self->network_.Record(INTERSTITIAL, "event", "closed");
+        self->network_.Deliver([self] { self->OnAdClosed.Invoke(); });
+    });
 }
 
 void RewardBasedVideoAd::LoadAd(const AdRequest& request, const std::string& adUnitId) {
@@ -115,6 +122,7 @@ void RewardBasedVideoAd::LoadAd(const AdRequest& request, const std::string& adU
         if (loadGeneration_ != generation) return;
         loaded_ = network_.initialized() && network_.DrawFill();
         network_.Record(REWARDED, "event", loaded_ ? "loaded" : "failed_to_load");
+        network_.Deliver([this, loaded = loaded_] { (loaded ? OnAdLoaded : OnAdFailedToLoad).Invoke(); });
     });
 }
 
@@ -125,6 +133,7 @@ void RewardBasedVideoAd::Show() {
     const AdNetworkSimulation& simulation = network_.simulation();
     if (simulation.ending == AdEnding::Failed) {
         network_.Record(REWARDED, "event", "failed_to_show");
+        network_.Deliver([this] { OnAdFailedToShow.Invoke(); });
         return;
     }
     network_.Record(REWARDED, "show");
@@ -150,6 +159,7 @@ void BannerView::LoadAd(const AdRequest& request) {
         if (!view || view->destroyed_ || view->loadGeneration_ != generation) return;
         const bool filled = view->network_.initialized() && view->network_.DrawFill();
         view->network_.Record(BANNER, "event", filled ? "loaded" : "failed_to_load");
+        view->network_.Deliver([view, filled] { (filled ? view->OnAdLoaded : view->OnAdFailedToLoad).Invoke(); });
         if (!filled) return;
         view->loaded_ = true;
         if (!view->hidden_) view->network_.Record(BANNER, "show", view->adUnitId_);

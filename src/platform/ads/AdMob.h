@@ -55,12 +55,20 @@ struct AdSize {
 enum class AdPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
 
 /// One interstitial, for one ad unit; loaded at most once at a time, shown once.
+/// Its events are raised on AdMob's thread (see RewardBasedVideoAd); attach before LoadAd.
 class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
 public:
+    engine::Event<> OnAdLoaded;
+    engine::Event<> OnAdFailedToLoad;
+    /// The loaded ad could not reach the screen; it is spent.
+    engine::Event<> OnAdFailedToShow;
+    engine::Event<> OnAdClosed;
+
     /// Asks for an ad; a later load replaces an answer still to come.
     void LoadAd(const AdRequest& request);
     bool IsLoaded() const { return loaded_; }
-    /// Covers the screen with the loaded ad; does nothing when none is loaded.
+    /// Covers the screen with the loaded ad; does nothing when none is loaded or another
+    /// ad of AdMob's is on screen (the ad then stays loaded).
     void Show();
     const std::string& adUnitId() const { return adUnitId_; }
 
@@ -80,6 +88,10 @@ private:
 /// to the main thread (engine::MainThread::Post) and must not call AdMob itself.
 class RewardBasedVideoAd {
 public:
+    engine::Event<> OnAdLoaded;
+    engine::Event<> OnAdFailedToLoad;
+    /// The loaded video could not reach the screen; it is spent.
+    engine::Event<> OnAdFailedToShow;
     /// The player has earned the reward (raised before OnAdClosed).
     engine::Event<const Reward&> OnAdRewarded;
     /// The video left the screen, watched or not.
@@ -100,8 +112,12 @@ private:
 };
 
 /// A banner view: created for a unit, size and position; appears by itself once loaded.
+/// Its events are raised on AdMob's thread, as the rewarded video's are.
 class BannerView : public std::enable_shared_from_this<BannerView> {
 public:
+    engine::Event<> OnAdLoaded;
+    engine::Event<> OnAdFailedToLoad;
+
     void LoadAd(const AdRequest& request);
     /// Shows the view again after Hide (once it has loaded).
     void Show();

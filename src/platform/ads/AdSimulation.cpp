@@ -4,26 +4,47 @@
 #include <fstream>
 
 #include "engine/Behaviour.h"
-#include "engine/core/Random.h"
 
 namespace platform::ads {
 namespace {
 
 // The block is ours but hand-edited: a typo must say where it is, not silently change a run.
-void Complain(std::string_view where, std::string_view member, std::string_view expected) {
-    engine::Debug::LogError("game data: " + std::string(where) + "." + std::string(member) + " must be " +
-                            std::string(expected) + "; the default is kept");
+std::string Wrong(std::string_view where, std::string_view member, std::string_view expected) {
+    return "game data: " + std::string(where) + "." + std::string(member) + " must be " + std::string(expected) +
+           "; the default is kept";
 }
 
-bool ReadSeconds(const nlohmann::json& block, std::string_view where, const char* member, double& field) {
+std::string Unknown(std::string_view where, const std::string& member, std::string_view known) {
+    return "game data: " + std::string(where) + "." + member + " is not a setting here (known: " + std::string(known) +
+           ")";
+}
+
+void ReadSeconds(const nlohmann::json& block, std::string_view where, const char* member, double& field,
+                 std::vector<std::string>& errors) {
     const auto it = block.find(member);
-    if (it == block.end()) return false;
+    if (it == block.end()) return;
     if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0) {
-        Complain(where, member, "a number of seconds, 0 or more");
-        return false;
+        errors.push_back(Wrong(where, member, "a number of seconds, 0 or more"));
+        return;
     }
     field = it->get<double>();
-    return true;
+}
+
+constexpr const char* NETWORK_MEMBERS[] = {"fill", "loadDelay", "ending", "closeAfter", "rewardAmount"};
+constexpr const char* NETWORK_BLOCKS[] = {"admob", "unityads", "applovin"};
+
+template <std::size_t N>
+bool Known(const char* const (&names)[N], const std::string& key) {
+    for (const char* name : names)
+        if (key == name) return true;
+    return false;
+}
+
+template <std::size_t N>
+std::string Listed(const char* const (&names)[N]) {
+    std::string text;
+    for (const char* name : names) text += (text.empty() ? "" : ", ") + std::string(name);
+    return text;
 }
 
 }  // namespace
@@ -37,12 +58,16 @@ std::string_view AdEndingName(AdEnding ending) {
     return "watched";
 }
 
-AdNetworkSimulation ReadAdNetworkSimulation(const nlohmann::json& block, std::string_view where) {
-    AdNetworkSimulation simulation;
+AdSimulationRead<AdNetworkSimulation> ParseAdNetworkSimulation(const nlohmann::json& block, std::string_view where) {
+    AdSimulationRead<AdNetworkSimulation> read;
+    AdNetworkSimulation& simulation = read.settings;
+    std::vector<std::string>& errors = read.errors;
     if (!block.is_object()) {
-        Complain(where, "", "an object");
-        return simulation;
+        errors.push_back("game data: " + std::string(where) + " must be an object; the defaults are kept");
+        return read;
     }
+    for (const auto& [key, value] : block.items())
+        if (!Known(NETWORK_MEMBERS, key)) errors.push_back(Unknown(where, key, Listed(NETWORK_MEMBERS)));
     if (const auto fill = block.find("fill"); fill != block.end()) {
         if (fill->is_string() && *fill == "always") {
             simulation.fill = AdFill::Always;
@@ -52,11 +77,11 @@ AdNetworkSimulation ReadAdNetworkSimulation(const nlohmann::json& block, std::st
             simulation.fill = AdFill::Chance;
             simulation.fillChance = fill->get<float>();
         } else {
-            Complain(where, "fill", "\"always\", \"never\" or a chance from 0 to 1");
+            errors.push_back(Wrong(where, "fill", "\"always\", \"never\" or a chance from 0 to 1"));
         }
     }
-    ReadSeconds(block, where, "loadDelay", simulation.loadDelay);
-    ReadSeconds(block, where, "closeAfter", simulation.closeAfter);
+    ReadSeconds(block, where, "loadDelay", simulation.loadDelay, errors);
+    ReadSeconds(block, where, "closeAfter", simulation.closeAfter, errors);
     if (const auto ending = block.find("ending"); ending != block.end()) {
         bool known = false;
         for (AdEnding candidate : {AdEnding::Watched, AdEnding::Skipped, AdEnding::Failed})
@@ -64,30 +89,41 @@ AdNetworkSimulation ReadAdNetworkSimulation(const nlohmann::json& block, std::st
                 simulation.ending = candidate;
                 known = true;
             }
-        if (!known) Complain(where, "ending", "\"watched\", \"skipped\" or \"failed\"");
+        if (!known) errors.push_back(Wrong(where, "ending", "\"watched\", \"skipped\" or \"failed\""));
     }
     if (const auto amount = block.find("rewardAmount"); amount != block.end()) {
         if (amount->is_number_integer() && amount->get<long long>() >= 0 && amount->get<long long>() <= 1000000)
             simulation.rewardAmount = amount->get<int>();
-        else Complain(where, "rewardAmount", "a whole number from 0 to 1000000");
+        else errors.push_back(Wrong(where, "rewardAmount", "a whole number from 0 to 1000000"));
     }
-    return simulation;
+    return read;
+}
+
+AdSimulationRead<AdSimulationSettings> ParseAdSimulation(const nlohmann::json& simulation) {
+    AdSimulationRead<AdSimulationSettings> read;
+    if (!simulation.is_object()) {
+        read.errors.push_back("game data: simulation must be an object; the defaults are kept");
+        return read;
+    }
+    for (const auto& [key, value] : simulation.items())
+        if (!Known(NETWORK_BLOCKS, key)) read.errors.push_back(Unknown("simulation", key, Listed(NETWORK_BLOCKS)));
+    auto network = [&](const char* member, AdNetworkSimulation& field) {
+        const auto it = simulation.find(member);
+        if (it == simulation.end()) return;
+        auto block = ParseAdNetworkSimulation(*it, "simulation." + std::string(member));
+        field = block.settings;
+        read.errors.insert(read.errors.end(), block.errors.begin(), block.errors.end());
+    };
+    network("admob", read.settings.admob);
+    network("unityads", read.settings.unityads);
+    network("applovin", read.settings.applovin);
+    return read;
 }
 
 AdSimulationSettings ReadAdSimulation(const nlohmann::json& simulation) {
-    AdSimulationSettings settings;
-    if (!simulation.is_object()) {
-        engine::Debug::LogError("game data: simulation must be an object; the defaults are kept");
-        return settings;
-    }
-    auto read = [&](const char* member, AdNetworkSimulation& field) {
-        if (const auto it = simulation.find(member); it != simulation.end())
-            field = ReadAdNetworkSimulation(*it, "simulation." + std::string(member));
-    };
-    read("admob", settings.admob);
-    read("unityads", settings.unityads);
-    read("applovin", settings.applovin);
-    return settings;
+    auto read = ParseAdSimulation(simulation);
+    for (const std::string& error : read.errors) engine::Debug::LogError(error);
+    return read.settings;
 }
 
 AdSimulationSettings LoadAdSimulation(const std::filesystem::path& assetsDir) {
@@ -107,13 +143,13 @@ AdSimulationSettings LoadAdSimulation(const std::filesystem::path& assetsDir) {
     return ReadAdSimulation(*simulation);
 }
 
-bool DrawFill(const AdNetworkSimulation& simulation) {
+bool DrawFill(const AdNetworkSimulation& simulation, engine::RandomStream& stream) {
     switch (simulation.fill) {
         case AdFill::Always: return true;
         case AdFill::Never: return false;
         case AdFill::Chance: {
             // Always one draw, so a chance of 1 uses the stream the same way as any other chance.
-            const float draw = engine::Random::value();
+            const float draw = stream.value();
             return simulation.fillChance >= 1.0f || draw < simulation.fillChance;
         }
     }

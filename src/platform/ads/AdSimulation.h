@@ -1,13 +1,17 @@
 // How each stand-in ad network behaves in a run: whether it fills, how long
 // a load takes and how a shown ad ends. Read from the "simulation" block of
-// game.json, so a run or a test can make a network empty, slow or stingy.
+// game.json, so a run or a test can make a network empty, slow or stingy; a
+// misspelt member is an error, never a silent default.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Random.h"
 
 namespace platform::ads {
 
@@ -39,16 +43,25 @@ struct AdSimulationSettings {
 /// "watched", "skipped", "failed".
 std::string_view AdEndingName(AdEnding ending);
 
-/// Reads one network's block; members that are missing keep their defaults, members that
-/// are wrong are logged as errors naming `where` (e.g. "simulation.admob") and keep them too.
-AdNetworkSimulation ReadAdNetworkSimulation(const nlohmann::json& block, std::string_view where);
-/// Reads the "simulation" object (members "admob", "unityads", "applovin").
+/// What a block read to, and what was wrong in it: one message per wrong or unknown member,
+/// naming it and where it is (e.g. "simulation.admob.Fill"); those members keep their defaults.
+template <class Settings>
+struct AdSimulationRead {
+    Settings settings;
+    std::vector<std::string> errors;
+};
+
+/// Reads one network's block ("fill", "loadDelay", "ending", "closeAfter", "rewardAmount").
+AdSimulationRead<AdNetworkSimulation> ParseAdNetworkSimulation(const nlohmann::json& block, std::string_view where);
+/// Reads the "simulation" object (blocks "admob", "unityads", "applovin").
+AdSimulationRead<AdSimulationSettings> ParseAdSimulation(const nlohmann::json& simulation);
+/// ParseAdSimulation, with each error logged.
 AdSimulationSettings ReadAdSimulation(const nlohmann::json& simulation);
 /// Reads the "simulation" object of <assetsDir>/game.json; defaults, with an error logged,
 /// when the file cannot be read.
 AdSimulationSettings LoadAdSimulation(const std::filesystem::path& assetsDir);
 
-/// One draw for a load's answer; only AdFill::Chance takes a number from the seeded stream. Main thread.
-bool DrawFill(const AdNetworkSimulation& simulation);
+/// One draw for a load's answer; only AdFill::Chance takes a number from the stream. Main thread.
+bool DrawFill(const AdNetworkSimulation& simulation, engine::RandomStream& stream);
 
 }  // namespace platform::ads

@@ -30,9 +30,12 @@ void AppLovin::InitializeSdk() {
 }
 
 void AppLovin::SetHasUserConsent(std::string_view consent) {
-    if (consent == "true") consent_ = true;
-    else if (consent == "false") consent_ = false;
-    else engine::Debug::LogError("AppLovin: user consent must be \"true\" or \"false\", not \"" + std::string(consent) + "\"");
+    if (consent != "true" && consent != "false") {
+        engine::Debug::LogError("AppLovin: user consent must be \"true\" or \"false\", not \"" + std::string(consent) + "\"");
+        return;
+    }
+    consent_ = consent == "true";
+    Record("consent", "set", consent);
 }
 
 void AppLovin::Report(const char* format, const std::string& event) {
@@ -89,15 +92,29 @@ void AppLovin::ShowRewardedInterstitial() {
 }
 
 void AppLovin::ShowAd(float x, float y) {
-    bannerShown_ = true;
+    bannerWanted_ = true;
     bannerX_ = x;
     bannerY_ = y;
-    Record("banner", "show", PositionText(x, y));
+    if (bannerLoaded_) Record("banner", "show", PositionText(x, y));
+    else LoadBanner();
 }
 
 void AppLovin::HideAd() {
-    bannerShown_ = false;
-    Record("banner", "hide");
+    const bool wasShown = IsBannerShown();
+    bannerWanted_ = false;
+    if (wasShown) Record("banner", "hide");
+}
+
+void AppLovin::LoadBanner() {
+    if (bannerLoaded_ || bannerLoading_) return;
+    bannerLoading_ = true;
+    Record("banner", "load");
+    After(simulation().loadDelay, [this] {
+        bannerLoading_ = false;
+        bannerLoaded_ = initialized_ && DrawFill();
+        Report("banner", bannerLoaded_ ? LOADED_BANNER : LOAD_BANNER_FAILED);
+        if (IsBannerShown()) Record("banner", "show", PositionText(bannerX_, bannerY_));
+    });
 }
 
 }  // namespace platform::ads

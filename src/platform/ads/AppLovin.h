@@ -31,6 +31,8 @@ public:
     static constexpr const char* REWARD_APPROVED_INFO = "REWARDAPPROVEDINFO";
     static constexpr const char* USER_CLOSED_EARLY = "USERCLOSEDEARLY";
     static constexpr const char* HIDDEN_REWARDED = "HIDDENREWARDED";
+    static constexpr const char* LOADED_BANNER = "LOADEDBANNER";
+    static constexpr const char* LOAD_BANNER_FAILED = "LOADBANNERFAILED";
     static constexpr const char* REWARD_CURRENCY = "coins";
     // Banner position codes.
     static constexpr float CENTER = -10000.0f;
@@ -48,7 +50,7 @@ public:
     /// Needs the SDK key: without one an error is logged and nothing loads.
     void InitializeSdk();
     bool isInitialized() const { return initialized_; }
-    /// "true" or "false"; any other text is logged as an error and changes nothing.
+    /// "true" or "false" (a trace line); any other text is logged as an error and changes nothing.
     void SetHasUserConsent(std::string_view consent);
     std::optional<bool> userConsent() const { return consent_; }
 
@@ -62,10 +64,14 @@ public:
     bool IsIncentInterstitialReady() const { return rewarded_.ready; }
     void ShowRewardedInterstitial();
 
-    /// Shows the one banner at the position codes (x then y), moving it when shown already.
+    /// Puts the one banner at the position codes (x then y), moving it when shown already.
+    /// It reaches the screen once it has loaded (LoadBanner, started here when needed).
     void ShowAd(float x, float y);
     void HideAd();
-    bool IsBannerShown() const { return bannerShown_; }
+    /// Starts loading the banner unless it is loaded or loading; the answer is reported.
+    void LoadBanner();
+    /// True while the banner is on screen: asked for, not hidden, and loaded.
+    bool IsBannerShown() const { return bannerWanted_ && bannerLoaded_; }
     float bannerX() const { return bannerX_; }
     float bannerY() const { return bannerY_; }
 
@@ -85,7 +91,9 @@ private:
     std::optional<bool> consent_;
     Slot interstitial_;
     Slot rewarded_;
-    bool bannerShown_ = false;
+    bool bannerWanted_ = false;
+    bool bannerLoaded_ = false;
+    bool bannerLoading_ = false;
     float bannerX_ = CENTER;
     float bannerY_ = TOP;
 };

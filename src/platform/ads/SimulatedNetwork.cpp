@@ -10,7 +10,9 @@
 namespace platform::ads {
 
 SimulatedNetwork::SimulatedNetwork(std::string networkName, AdNetworkSimulation simulation, bool ownThread)
-    : networkName_(std::move(networkName)), simulation_(simulation) {
+    : networkName_(std::move(networkName)),
+      simulation_(simulation),
+      fills_(engine::StreamSeed(engine::Engine::Current().settings().seed, networkName_)) {
     if (ownThread) thread_ = std::make_unique<NetworkThread>();
     engine::GameObject& holder = engine::GameObject::Create(networkName_ + " SDK");
     engine::DontDestroyOnLoad(holder);
@@ -22,6 +24,7 @@ SimulatedNetwork::SimulatedNetwork(std::string networkName, AdNetworkSimulation 
 SimulatedNetwork::~SimulatedNetwork() {
     // The engine may already be gone (its world took the pump along); then there is nothing to detach.
     if (engine::Engine::HasCurrent()) {
+        Uncover();
         if (AdNetworkPump* pump = pump_.get()) {
             pump->tick = nullptr;
             engine::Destroy(pump->gameObject());
@@ -47,13 +50,25 @@ void SimulatedNetwork::Deliver(std::function<void()> delivery) {
 }
 
 void SimulatedNetwork::Cover(double seconds, std::function<void()> onEnd) {
+    Uncover();
     const std::uint64_t seq = nextSeq_;
     coverUntil_ = engine::Time::realtimeSinceStartup() + std::max(0.0, seconds);
     coverSeq_ = seq;
+    engine::Engine::Current().input().AddOverlay();
     After(seconds, [this, seq, onEnd = std::move(onEnd)] {
-        if (coverSeq_ == seq) coverSeq_ = 0;
+        if (coverSeq_ == seq) Uncover();
         onEnd();
     });
+}
+
+void SimulatedNetwork::Uncover() {
+    if (!coverSeq_) return;
+    coverSeq_ = 0;
+    engine::Engine::Current().input().RemoveOverlay();
+}
+
+void SimulatedNetwork::FlushDeliveries() {
+    if (thread_) thread_->Flush();
 }
 
 void SimulatedNetwork::Record(std::string_view format, std::string_view action, std::string_view detail) const {

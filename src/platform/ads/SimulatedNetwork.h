@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/core/Random.h"
 #include "platform/ads/AdNetworkPump.h"
 #include "platform/ads/AdSimulation.h"
 #include "platform/ads/NetworkThread.h"
@@ -33,6 +34,8 @@ public:
     /// Unscaled seconds until the shown ad goes away; 0 when none is shown.
     double SecondsLeftOfAd() const;
     const AdNetworkSimulation& simulation() const { return simulation_; }
+    /// New settings for what is asked from now on (a network that starts or stops filling).
+    void SetSimulation(const AdNetworkSimulation& simulation) { simulation_ = simulation; }
     /// "AdMob", "AppLovin" or "UnityAds", as the trace names it.
     const std::string& networkName() const { return networkName_; }
     /// The thread events are delivered on; a default id for a network that delivers on the main thread.
@@ -48,10 +51,15 @@ protected:
     /// Runs `delivery` on the network thread (at once on the main thread for a network without one).
     void Deliver(std::function<void()> delivery);
     /// Covers the screen for `seconds`; `onEnd` runs when the ad goes away. One ad at a time.
+    /// While it covers, the overlay takes the game's input (taps, touch buttons, back key).
     void Cover(double seconds, std::function<void()> onEnd);
+    /// Waits until every delivery handed to the network thread has run.
+    void FlushDeliveries();
     /// A line of kind "ad" in the trace.
     void Record(std::string_view format, std::string_view action, std::string_view detail = {}) const;
-    bool DrawFill() const { return platform::ads::DrawFill(simulation_); }
+    /// One draw from the network's own stream (seeded from the run's seed and the network's
+    /// name), so an ad setting never moves the game's draws.
+    bool DrawFill() { return platform::ads::DrawFill(simulation_, fills_); }
 
 private:
     struct Pending {
@@ -61,6 +69,7 @@ private:
     };
 
     void Tick();
+    void Uncover();
 
     std::string networkName_;
     AdNetworkSimulation simulation_;
@@ -68,6 +77,7 @@ private:
     engine::Ref<AdNetworkPump> pump_;
     std::vector<Pending> pending_;
     std::uint64_t nextSeq_ = 1;
+    engine::RandomStream fills_;
     std::uint64_t coverSeq_ = 0;  // the pending entry that ends the shown ad; 0: none
     double coverUntil_ = 0;
 };

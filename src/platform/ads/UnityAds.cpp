@@ -13,7 +13,10 @@ UnityAds::UnityAds(const AdNetworkSimulation& simulation) : SimulatedNetwork("Un
 bool UnityAds::IsSupported() const { return engine::Application::platform() != engine::RuntimePlatform::Desktop; }
 
 void UnityAds::SetMetaData(const MetaData& metaData) {
-    for (const auto& [key, value] : metaData.values()) metaData_[metaData.category()][key] = value;
+    for (const auto& [key, value] : metaData.values()) {
+        metaData_[metaData.category()][key] = value;
+        Record(metaData.category(), "set", key + "=" + value);
+    }
 }
 
 std::optional<std::string> UnityAds::MetaDataValue(const std::string& category, const std::string& key) const {
@@ -43,7 +46,8 @@ const char* UnityAds::FormatOf(const std::string& placementId) {
     return placementId == REWARDED_PLACEMENT ? "rewarded" : "interstitial";
 }
 
-// The network fills its placements by itself, and keeps asking after an empty answer.
+// The network fills its placements by itself, and keeps asking after an empty
+// answer, waiting longer after each one so that an empty network is not hammered.
 void UnityAds::LoadPlacement(const std::string& placementId) {
     Placement& placement = placements_[placementId];
     if (placement.loading || placement.ready) return;
@@ -51,10 +55,18 @@ void UnityAds::LoadPlacement(const std::string& placementId) {
     Record(FormatOf(placementId), "load", placementId);
     After(simulation().loadDelay, [this, placementId] {
         Placement& answered = placements_[placementId];
-        answered.loading = false;
         answered.ready = DrawFill();
         Record(FormatOf(placementId), "event", answered.ready ? "loaded" : "failed_to_load");
-        if (!answered.ready) LoadPlacement(placementId);
+        if (answered.ready) {
+            answered.loading = false;
+            answered.retry.Reset();
+            return;
+        }
+        // Still counts as loading while it waits: a show's refill must not start a second load.
+        After(answered.retry.Next(), [this, placementId] {
+            placements_[placementId].loading = false;
+            LoadPlacement(placementId);
+        });
     });
 }
 

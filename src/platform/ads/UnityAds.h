@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Backoff.h"
 #include "platform/ads/SimulatedNetwork.h"
 
 namespace platform::ads {
@@ -28,7 +29,8 @@ private:
     std::map<std::string, std::string> values_;
 };
 
-/// Main thread only, callbacks included. Placements start loading at Initialize.
+/// Main thread only, callbacks included. Placements start loading at Initialize and
+/// fill themselves again: after a show at once, after an empty answer with a back-off.
 class UnityAds : public SimulatedNetwork {
 public:
     static constexpr const char* DEFAULT_PLACEMENT = "video";
@@ -38,7 +40,7 @@ public:
 
     /// Ads run on phones only.
     bool IsSupported() const;
-    /// Merges the values into those of the category.
+    /// Merges the values into those of the category; each value set is a trace line.
     void SetMetaData(const MetaData& metaData);
     std::optional<std::string> MetaDataValue(const std::string& category, const std::string& key) const;
     /// Starts the network and the loading of both placements; later calls change nothing.
@@ -57,6 +59,7 @@ private:
     struct Placement {
         bool ready = false;
         bool loading = false;
+        engine::Backoff retry;
     };
 
     void LoadPlacement(const std::string& placementId);

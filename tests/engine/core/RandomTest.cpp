@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
+#include "engine/core/Backoff.h"
 #include "engine/core/Random.h"
 
 using engine::Random;
@@ -41,6 +43,37 @@ TEST(Random, FloatRangeStaysInsideItsBounds) {
         ASSERT_GE(f, -1.5f);
         ASSERT_LE(f, 2.5f);
     }
+}
+
+// A stream of its own gives the same draws as the game's stream from the same
+// seed, and drawing from it leaves the game's stream where it was.
+TEST(Random, AStreamOfItsOwnLeavesTheGamesStreamAlone) {
+    Random::InitState(11);
+    const std::uint64_t gameFirst = Random::NextU64();
+    Random::InitState(11);
+    engine::RandomStream own(11);
+    for (int i = 0; i < 100; ++i) own.NextU64();
+    EXPECT_EQ(Random::NextU64(), gameFirst);
+    engine::RandomStream again(11);
+    Random::InitState(11);
+    EXPECT_EQ(again.NextU64(), Random::NextU64());
+}
+
+TEST(Random, NamedStreamSeedsDifferByNameAndByRun) {
+    using engine::StreamSeed;
+    EXPECT_EQ(StreamSeed(1, "AdMob"), StreamSeed(1, "AdMob"));
+    EXPECT_NE(StreamSeed(1, "AdMob"), StreamSeed(1, "AppLovin"));
+    EXPECT_NE(StreamSeed(1, "AdMob"), StreamSeed(2, "AdMob"));
+    EXPECT_NE(StreamSeed(1, "AdMob"), 1u);
+}
+
+TEST(Backoff, DoublesUpToItsCapAndStartsOverAfterASuccess) {
+    engine::Backoff backoff(2.0, 64.0);
+    std::vector<double> waits;
+    for (int i = 0; i < 8; ++i) waits.push_back(backoff.Next());
+    EXPECT_EQ(waits, (std::vector<double>{2, 4, 8, 16, 32, 64, 64, 64}));
+    backoff.Reset();
+    EXPECT_EQ(backoff.Next(), 2.0);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "engine/scene/Objects.h"
 #include "engine/core/Ref.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "support/EngineFixture.h"
 
@@ -56,6 +58,32 @@ TEST_F(ButtonTest, PressIsRefusedUnlessInteractableEnabledAndActive) {
         engine::Destroy(canvas);
         RunFrames(1);
     }
+}
+
+// A shown ad covers the game as on a phone: taps, touch buttons and the back key
+// land on it until the last overlay is gone.
+TEST_F(ButtonTest, AFullScreenOverlayTakesEveryInputUntilTheLastOneGoes) {
+    Button& button = MakePlayButton();
+    engine::InputState& input = engine().input();
+    input.SetButton("Fire", true);
+    input.AddOverlay();
+    input.AddOverlay();
+    input.PressKey(engine::KeyCode::Escape);
+    RunFrames(1);
+    EXPECT_FALSE(button.Click());
+    EXPECT_FALSE(engine::Input::GetKeyDown(engine::KeyCode::Escape));
+    EXPECT_FALSE(engine::Input::GetButton("Fire"));
+    input.RemoveOverlay();
+    RunFrames(1);
+    EXPECT_FALSE(button.Click()) << "one overlay is still up";
+    input.RemoveOverlay();
+    input.RemoveOverlay();  // one too many changes nothing
+    RunFrames(1);
+    EXPECT_TRUE(button.Click());
+    EXPECT_TRUE(engine::Input::GetButton("Fire"));
+    EXPECT_EQ(presses, 1);
+    input.AddOverlay();
+    EXPECT_TRUE(engine::Input::IsCovered());
 }
 
 TEST_F(ButtonTest, RemovingListenersStopsTheirCalls) {

@@ -2,9 +2,11 @@
 // AdMob's thread, the screen cover and banner views.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "AdTestSupport.h"
+#include "engine/core/Random.h"
 #include "engine/runtime/MainThread.h"
 #include "platform/ads/AdMob.h"
 #include "support/EngineFixture.h"
@@ -47,6 +49,75 @@ TEST_F(AdMobTest, InterstitialLoadsAfterItsDelayOnlyWhenItFills) {
                                             fill == AdFill::Always ? "interstitial event loaded"
                                                                    : "interstitial event failed_to_load"}));
     }
+}
+
+// Every format tells how its load ended, on AdMob's thread, so that the game can ask again.
+TEST_F(AdMobTest, LoadAnswersReachTheHandlersOfEachFormat) {
+    for (AdFill fill : {AdFill::Always, AdFill::Never}) {
+        AdMob admob(Simulation(fill));
+        admob.Initialize("app-id");
+        std::vector<std::string> heard;
+        auto listen = [&](const char* format, engine::Event<>& loaded, engine::Event<>& failed) {
+            loaded.Add([&heard, format] { engine::MainThread::Post([&heard, format] { heard.push_back(std::string(format) + " loaded"); }); });
+            failed.Add([&heard, format] { engine::MainThread::Post([&heard, format] { heard.push_back(std::string(format) + " failed"); }); });
+        };
+        auto interstitial = admob.CreateInterstitial("unit-i");
+        auto banner = admob.CreateBannerView("unit-b", AdSize::Banner(), AdPosition::Top);
+        listen("interstitial", interstitial->OnAdLoaded, interstitial->OnAdFailedToLoad);
+        listen("rewarded", admob.RewardBasedVideo().OnAdLoaded, admob.RewardBasedVideo().OnAdFailedToLoad);
+        listen("banner", banner->OnAdLoaded, banner->OnAdFailedToLoad);
+        interstitial->LoadAd(AdRequest());
+        admob.RewardBasedVideo().LoadAd(AdRequest(), "unit-r");
+        banner->LoadAd(AdRequest());
+        RunSeconds(2.1);
+        const std::string end = fill == AdFill::Always ? " loaded" : " failed";
+        EXPECT_EQ(heard, (std::vector<std::string>{"interstitial" + end, "rewarded" + end, "banner" + end}));
+    }
+}
+
+TEST_F(AdMobTest, AFailedShowIsHeardAndSpendsTheAd) {
+    AdMob admob(Simulation(AdFill::Always, AdEnding::Failed));
+    admob.Initialize("app-id");
+    auto interstitial = admob.CreateInterstitial("unit-i");
+    int failed = 0;
+    interstitial->OnAdFailedToShow.Add([&] { engine::MainThread::Post([&] { ++failed; }); });
+    admob.RewardBasedVideo().OnAdFailedToShow.Add([&] { engine::MainThread::Post([&] { ++failed; }); });
+    interstitial->LoadAd(AdRequest());
+    admob.RewardBasedVideo().LoadAd(AdRequest(), "unit-r");
+    RunSeconds(2.1);
+    interstitial->Show();
+    admob.RewardBasedVideo().Show();
+    EXPECT_FALSE(admob.IsShowingAd());
+    EXPECT_FALSE(interstitial->IsLoaded());
+    EXPECT_FALSE(admob.RewardBasedVideo().IsLoaded());
+    RunFrames(2);
+    EXPECT_EQ(failed, 2);
+}
+
+// The fills come from the network's own stream: the same run seed and name give
+// the same answers, and the game's stream never moves for them.
+TEST_F(AdMobTest, FillsDrawFromTheNetworksOwnStream) {
+    auto answers = [&] {
+        AdMob admob(Simulation(AdFill::Chance));
+        auto chance = admob.simulation();
+        chance.fillChance = 0.5f;
+        admob.SetSimulation(chance);
+        admob.Initialize("app-id");
+        std::vector<bool> filled;
+        for (int i = 0; i < 40; ++i) {
+            admob.RewardBasedVideo().LoadAd(AdRequest(), "unit-r");
+            RunSeconds(2.05);
+            filled.push_back(admob.RewardBasedVideo().IsLoaded());
+        }
+        return filled;
+    };
+    engine::Random::InitState(5);
+    const std::uint64_t gameDraw = engine::RandomStream(5).NextU64();
+    const auto first = answers();
+    EXPECT_EQ(engine::Random::NextU64(), gameDraw) << "the game's stream is where it was";
+    EXPECT_EQ(answers(), first);
+    EXPECT_NE(std::count(first.begin(), first.end(), true), 0);
+    EXPECT_NE(std::count(first.begin(), first.end(), false), 0);
 }
 
 TEST_F(AdMobTest, NothingLoadsBeforeInitialize) {

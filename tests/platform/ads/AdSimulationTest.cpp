@@ -50,24 +50,43 @@ TEST_F(AdSimulationTest, AMissingFileGivesTheDefaultsWithAnError) {
     EXPECT_EQ(Errors().size(), 1u);
 }
 
-TEST_F(AdSimulationTest, FillChanceFollowsTheSeededStream) {
+TEST_F(AdSimulationTest, MisspeltMembersAndBlocksAreErrorsThatNameThem) {
+    const auto read = ParseAdSimulation(nlohmann::json::parse(R"({
+        "admob": {"Fill": 0.5, "loadDelay": 1},
+        "unityads": {"load_delay": 2},
+        "appLovin": {"fill": "never"}
+    })"));
+    ASSERT_EQ(read.errors.size(), 3u);
+    auto mentions = [&](const std::string& text) {
+        for (const auto& error : read.errors)
+            if (error.find(text) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(mentions("simulation.admob.Fill is not a setting here"));
+    EXPECT_TRUE(mentions("simulation.unityads.load_delay is not a setting here"));
+    EXPECT_TRUE(mentions("simulation.appLovin is not a setting here (known: admob, unityads, applovin)"));
+    EXPECT_DOUBLE_EQ(read.settings.admob.loadDelay, 1) << "the rest of the block is still read";
+    EXPECT_EQ(read.settings.applovin.fill, AdFill::Always) << "the misspelt block changes nothing";
+    EXPECT_TRUE(Errors().empty()) << "parsing alone logs nothing";
+}
+
+TEST_F(AdSimulationTest, FillChanceFollowsItsStream) {
     AdNetworkSimulation simulation;
     simulation.fill = AdFill::Chance;
     simulation.fillChance = 0.3f;
-    auto draw = [&] {
+    auto draw = [&](std::uint64_t seed) {
+        engine::RandomStream stream(seed);
         int filled = 0;
         std::vector<bool> answers;
         for (int i = 0; i < 10000; ++i) {
-            answers.push_back(DrawFill(simulation));
+            answers.push_back(DrawFill(simulation, stream));
             filled += answers.back();
         }
         return std::make_pair(filled, answers);
     };
-    engine::Random::InitState(7);
-    const auto first = draw();
-    engine::Random::InitState(7);
-    const auto second = draw();
-    EXPECT_EQ(first.second, second.second);
+    const auto first = draw(7);
+    EXPECT_EQ(first.second, draw(7).second);
+    EXPECT_NE(first.second, draw(8).second);
     EXPECT_NEAR(first.first, 3000, 200);
 }
 
@@ -75,12 +94,10 @@ TEST_F(AdSimulationTest, AlwaysAndNeverTakeNoDraw) {
     for (AdFill fill : {AdFill::Always, AdFill::Never}) {
         AdNetworkSimulation simulation;
         simulation.fill = fill;
-        engine::Random::InitState(3);
+        engine::RandomStream stream(3);
         int filled = 0;
-        for (int i = 0; i < 100; ++i) filled += DrawFill(simulation);
+        for (int i = 0; i < 100; ++i) filled += DrawFill(simulation, stream);
         EXPECT_EQ(filled, fill == AdFill::Always ? 100 : 0);
-        const auto next = engine::Random::NextU64();
-        engine::Random::InitState(3);
-        EXPECT_EQ(next, engine::Random::NextU64()) << "the game's own draws must not shift";
+        EXPECT_EQ(stream.NextU64(), engine::RandomStream(3).NextU64());
     }
 }

@@ -107,16 +107,39 @@ TEST_F(AppLovinTest, ConsentIsTakenOnlyAsTrueOrFalseText) {
     EXPECT_EQ(applovin.userConsent(), true);
 }
 
-TEST_F(AppLovinTest, TheOneBannerMovesAndHides) {
-    AppLovin applovin;
-    applovin.ShowAd(AppLovin::LEFT, AppLovin::BOTTOM);
-    applovin.ShowAd(AppLovin::CENTER, AppLovin::TOP);
-    EXPECT_TRUE(applovin.IsBannerShown());
-    EXPECT_EQ(applovin.bannerX(), AppLovin::CENTER);
-    applovin.HideAd();
-    EXPECT_FALSE(applovin.IsBannerShown());
+TEST_F(AppLovinTest, TheOneBannerLoadsFirstThenMovesAndHides) {
+    EventListener& listener = Listener("L");
+    auto applovin = Started("L", Simulation());
+    applovin->ShowAd(AppLovin::LEFT, AppLovin::BOTTOM);
+    EXPECT_FALSE(applovin->IsBannerShown()) << "nothing on screen before the ad has come";
+    RunSeconds(1.1);
+    EXPECT_TRUE(applovin->IsBannerShown());
+    applovin->ShowAd(AppLovin::CENTER, AppLovin::TOP);
+    EXPECT_EQ(applovin->bannerX(), AppLovin::CENTER);
+    applovin->HideAd();
+    EXPECT_FALSE(applovin->IsBannerShown());
     EXPECT_EQ(ads_test::AdLines(trace_, "AppLovin"),
-              (std::vector<std::string>{"banner show -20000,-50000", "banner show -10000,-40000", "banner hide"}));
+              (std::vector<std::string>{"banner load", "banner event LOADEDBANNER", "banner show -20000,-50000",
+                                        "banner show -10000,-40000", "banner hide"}));
+    RunFrames(1);
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"LOADEDBANNER"}));
+}
+
+TEST_F(AppLovinTest, TheBannerFollowsTheFillAndTheSdkKeyLikeEveryFormat) {
+    EventListener& listener = Listener("L");
+    auto empty = Simulation();
+    empty.fill = AdFill::Never;
+    auto unfilled = Started("L", empty);
+    AppLovin keyless(Simulation());
+    keyless.SetUnityAdListener("L");
+    keyless.InitializeSdk();
+    for (AppLovin* applovin : {unfilled.get(), &keyless}) {
+        applovin->ShowAd(AppLovin::CENTER, AppLovin::TOP);
+        RunSeconds(1.1);
+        EXPECT_FALSE(applovin->IsBannerShown());
+    }
+    RunFrames(1);
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"LOADBANNERFAILED", "LOADBANNERFAILED"}));
 }
 
 // Several networks, each on its own thread, each driven by its listener the way the
