@@ -43,7 +43,8 @@ std::unique_ptr<engine::PrefsStore> OpenPrefsToRead(const std::string& dataDir);
 /// A stored value as JSON of its own type: integers and floats as numbers, texts as strings.
 nlohmann::ordered_json StoredValueJson(const engine::PrefsEntry& entry);
 
-/// Adds `--assets DIR` to a command: the folder with game.json and Resources/ (every command takes it).
+/// Adds `--assets DIR` to a command: the folder with game.json and Resources/ (every command takes it);
+/// a DIR that is no folder or has no game.json is a usage error.
 void AddAssetsOption(CLI::App& command);
 /// The folder --assets named, or the program's own game data (found from where the program is).
 std::filesystem::path AssetsDir();

@@ -36,7 +36,7 @@ void RegisterPlayCommand(CLI::App& app) {
         const content::PlaySummary summary = content::RunPlaySession(*options);
         engine::Debug::RemoveSink(errors);
         std::ostream& out = options->tracePath == "-" ? std::cerr : std::cout;
-        out << summary.Text();
+        if (summary.started) out << summary.Text();
         if (!summary.error.empty()) throw CommandFailure(summary.error);
     });
 }

@@ -67,7 +67,14 @@ void AddAssetsOption(CLI::App& command) {
     command.add_option_function<std::string>(
                "--assets", [](const std::string& dir) { ChosenAssets() = dir; },
                "The game data folder (game.json and Resources/); default: the program's own")
-        ->check(CLI::ExistingDirectory);
+        ->check(CLI::ExistingDirectory)
+        ->check([](const std::string& dir) -> std::string {
+            // Without its game.json a run would quietly play on built-in defaults.
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(std::filesystem::path(dir) / "game.json", error))
+                return dir + " has no game.json";
+            return {};
+        });
 }
 
 std::filesystem::path AssetsDir() {

@@ -13,6 +13,7 @@
 #include "content/Autoplayer.h"
 #include "content/GameData.h"
 #include "content/Scenes.h"
+#include "platform/ads/AdSimulation.h"
 #include "engine/Behaviour.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Trace.h"
@@ -41,6 +42,15 @@ private:
 
 }  // namespace
 
+namespace {
+
+std::string PerNetwork(const std::array<int, 3>& counts) {
+    return "AdMob " + std::to_string(counts[0]) + ", AppLovin " + std::to_string(counts[1]) + ", UnityAds " +
+           std::to_string(counts[2]);
+}
+
+}  // namespace
+
 std::string PlaySummary::Text() const {
     std::ostringstream out;
     out << "missions won: " << missionsWon << "\n"
@@ -48,10 +58,10 @@ std::string PlaySummary::Text() const {
         << "cash: " << cashBefore << " -> " << cashAfter << "\n"
         << "interstitial requests: " << interstitialRequests << "\n"
         << "rewarded requests: " << rewardedRequests << "\n"
-        << "interstitials shown: AdMob " << interstitialsShown[0] << ", AppLovin " << interstitialsShown[1]
-        << ", UnityAds " << interstitialsShown[2] << "\n"
-        << "rewarded videos shown: AdMob " << rewardedShown[0] << ", AppLovin " << rewardedShown[1] << ", UnityAds "
-        << rewardedShown[2] << "\n"
+        << "interstitials shown: " << PerNetwork(interstitialsShown) << "\n"
+        << "rewarded videos shown: " << PerNetwork(rewardedShown) << "\n"
+        << "interstitials failed to show: " << PerNetwork(interstitialsFailed) << "\n"
+        << "rewarded videos failed to show: " << PerNetwork(rewardedFailed) << "\n"
         << "analytics events: " << analyticsEvents << "\n"
         << "simulated time: " << static_cast<long long>(simulatedSeconds) << " s in " << frames << " frames\n";
     if (!error.empty()) out << "stopped: " << error << "\n";
@@ -88,9 +98,20 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
     {
         engine::Engine engine(settings);
         const GameData data = GameData::Load(engine.resources().assetsDir());
+        // A misspelt ad setting would quietly run the networks on defaults: refuse to start instead.
+        if (const auto it = data.document.find("simulation"); it != data.document.end()) {
+            const auto read = platform::ads::ParseAdSimulation(*it);
+            if (!read.errors.empty()) {
+                for (const std::string& error : read.errors) engine::Debug::LogError(error);
+                summary.error = read.errors.front() + (read.errors.size() > 1 ? " (and more, see the errors above)" : "");
+                return summary;
+            }
+        }
         RegisterGameScenes(engine, data);
+        summary.started = true;
         summary.cashBefore = Profile::Cash();
         engine.LoadFirstScene(SPLASH_SCENE);
+        if (auto* ads = AdsSDK::AdsManager::SharedInstance()) ads->retryFailedLoads = options.adRetries;
 
         Autoplayer player(options.missions);
         int lastPlayed = -1;
@@ -118,6 +139,8 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
             summary.rewardedRequests = ads->rewardedRequests;
             summary.interstitialsShown = ads->interstitialsShown;
             summary.rewardedShown = ads->rewardedShown;
+            summary.interstitialsFailed = ads->interstitialsFailed;
+            summary.rewardedFailed = ads->rewardedFailed;
         }
         if (auto* analytics = AnalyticsManager::SharedInstance())
             summary.analyticsEvents = static_cast<int>(analytics->service().sentCount());

@@ -23,6 +23,8 @@ struct PlayOptions {
     std::filesystem::path assetsDir;  // empty: the shipped assets
     /// Simulated seconds after which a run that has not finished is given up.
     double maxSeconds = 3600.0;
+    /// Off: failed ad loads and shows wait for the next ad point (to measure what the retries bring).
+    bool adRetries = true;
     /// Writes a progress line to this stream while running (a terminal); nullptr: none.
     std::ostream* progress = nullptr;
 };
@@ -34,14 +36,19 @@ struct PlaySummary {
     int cashAfter = 0;
     int interstitialRequests = 0;
     int rewardedRequests = 0;
-    /// Ads shown per network, in the order AdMob, AppLovin, UnityAds.
+    /// Ads that reached the screen per network, in the order AdMob, AppLovin, UnityAds.
     std::array<int, 3> interstitialsShown{};
     std::array<int, 3> rewardedShown{};
+    /// Ads a network had ready but could not put on screen, per network as above.
+    std::array<int, 3> interstitialsFailed{};
+    std::array<int, 3> rewardedFailed{};
     int analyticsEvents = 0;
     double simulatedSeconds = 0;
     std::uint64_t frames = 0;
     /// Empty when the run completed; otherwise why it stopped.
     std::string error;
+    /// False when the run was refused before the game started (then nothing above was counted).
+    bool started = false;
 
     /// The summary as printed at the end of a run.
     std::string Text() const;

@@ -9,6 +9,7 @@
 #include "content/PlaySession.h"
 #include "engine/core/Debug.h"
 #include "engine/prefs/PrefsStore.h"
+#include "support/AssetsCopy.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -135,6 +136,51 @@ TEST_F(PlaySession, ASecondRunContinuesTheProfileAndTheSameSeedPlaysTheSameRun) 
     options.tracePath = (traceDir.Path() / "again.jsonl").string();
     content::RunPlaySession(options);
     EXPECT_EQ(ReadTrace(traceDir.Path() / "again.jsonl"), firstTrace) << "one seed, one run";
+}
+
+// The networks draw their fills from streams of their own: an ad setting that
+// gives the same ads gives the same run, draw for draw.
+TEST_F(PlaySession, AnAdSettingNeverMovesTheGamesDraws) {
+    auto run = [&](const nlohmann::json& fill, const char* name) {
+        const testing_support::AssetsCopy assets([&](nlohmann::json& game) {
+            for (const char* network : {"admob", "unityads", "applovin"}) game["simulation"][network]["fill"] = fill;
+        });
+        testing_support::TempDir data;
+        content::PlayOptions options;
+        options.missions = 2;
+        options.seed = 4;
+        options.dataDir = data.Path();
+        options.assetsDir = assets.Path();
+        options.tracePath = (traceDir.Path() / name).string();
+        EXPECT_TRUE(content::RunPlaySession(options).error.empty());
+        return ReadTrace(traceDir.Path() / name);
+    };
+    const auto always = run("always", "always.jsonl");
+    const auto one = run(1, "one.jsonl");
+    ASSERT_FALSE(always.empty());
+    EXPECT_EQ(always, one);
+}
+
+TEST_F(PlaySession, TheSummaryCountsWhatReachedTheScreenAndFailedShowsApart) {
+    const testing_support::AssetsCopy assets([](nlohmann::json& game) {
+        for (const char* network : {"admob", "unityads", "applovin"}) game["simulation"][network]["ending"] = "failed";
+    });
+    content::PlayOptions options;
+    options.missions = 2;
+    options.dataDir = dataDir.Path();
+    options.assetsDir = assets.Path();
+    options.tracePath = (traceDir.Path() / "trace.jsonl").string();
+    const content::PlaySummary summary = content::RunPlaySession(options);
+    ASSERT_TRUE(summary.error.empty()) << summary.error;
+    EXPECT_EQ(summary.interstitialsShown, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(summary.rewardedShown, (std::array<int, 3>{0, 0, 0}));
+    int failed = 0;
+    for (int n : summary.interstitialsFailed) failed += n;
+    for (int n : summary.rewardedFailed) failed += n;
+    EXPECT_GT(failed, 0);
+    for (const auto& line : ReadTrace(traceDir.Path() / "trace.jsonl"))
+        EXPECT_FALSE(line["kind"] == "analytics" && line["event"] == "ad_start") << line.dump();
+    EXPECT_NE(summary.Text().find("rewarded videos failed to show: "), std::string::npos);
 }
 
 }  // namespace
