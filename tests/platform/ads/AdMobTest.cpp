@@ -7,6 +7,7 @@
 
 #include "AdTestSupport.h"
 #include "engine/core/Random.h"
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/MainThread.h"
 #include "platform/ads/AdMob.h"
 #include "support/EngineFixture.h"
@@ -214,6 +215,27 @@ TEST_F(AdMobTest, AShownInterstitialCoversTheScreenUntilItCloses) {
     const auto lines = AdLines(trace_, "AdMob");
     EXPECT_EQ(lines.back(), "interstitial event closed");
     EXPECT_EQ(lines[lines.size() - 2], "interstitial show unit-i");
+}
+
+TEST_F(AdMobTest, AShownAdTakesTheInputUntilItGoesEvenWithItsNetwork) {
+    {
+        AdMob admob(Simulation(AdFill::Always));
+        admob.Initialize("app-id");
+        auto interstitial = admob.CreateInterstitial("unit-i");
+        interstitial->LoadAd(AdRequest());
+        RunSeconds(2.1);
+        EXPECT_FALSE(engine().input().IsCovered());
+        interstitial->Show();
+        EXPECT_TRUE(engine().input().IsCovered());
+        RunSeconds(4.1);
+        EXPECT_FALSE(engine().input().IsCovered()) << "closed";
+        interstitial = admob.CreateInterstitial("unit-i");
+        interstitial->LoadAd(AdRequest());
+        RunSeconds(2.1);
+        interstitial->Show();
+        EXPECT_TRUE(engine().input().IsCovered());
+    }
+    EXPECT_FALSE(engine().input().IsCovered()) << "a network that goes takes its overlay along";
 }
 
 TEST_F(AdMobTest, BannerViewsAppearWhenLoadedAndRecordShowHideDestroy) {

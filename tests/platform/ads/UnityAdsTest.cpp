@@ -66,6 +66,27 @@ TEST_F(UnityAdsTest, ANotReadyPlacementFailsAtOnce) {
     EXPECT_FALSE(unity.IsShowingAd());
 }
 
+// An empty network is asked again after 2, 4, 8 ... s, not every load delay.
+TEST_F(UnityAdsTest, EmptyAnswersAreAskedAgainWithABackOff) {
+    AdNetworkSimulation simulation;
+    simulation.fill = AdFill::Never;
+    simulation.loadDelay = 1;
+    UnityAds unity(simulation);
+    unity.Initialize("game-id");
+    RunSeconds(40);
+    std::vector<double> loads;
+    for (const auto& line : trace_.OfKind("ad"))
+        if (line["action"] == "load" && line["detail"] == UnityAds::REWARDED_PLACEMENT) loads.push_back(line["t"]);
+    ASSERT_GE(loads.size(), 5u);
+    for (std::size_t i = 0; i + 1 < 5; ++i) EXPECT_NEAR(loads[i + 1] - loads[i], 1 + (2 << i), 0.05) << i;
+
+    auto filling = unity.simulation();
+    filling.fill = AdFill::Always;
+    unity.SetSimulation(filling);
+    RunSeconds(34);
+    EXPECT_TRUE(unity.IsReady(UnityAds::REWARDED_PLACEMENT));
+}
+
 TEST_F(UnityAdsTest, DefaultPlacementShowIsRecordedAsAnInterstitial) {
     UnityAds unity;
     unity.Initialize("game-id");
