@@ -101,6 +101,7 @@ struct Reader {
         const std::string network = Text(line, "network");
         const std::string format = Text(line, "format");
         const std::string action = Text(line, "action");
+        if (action == "set") return;  // the consent a network was given, not an ad
         AdCounts& counts = report.ads[network][format];
         if (action == "load") ++counts.requested;
         if (action == "show") {
