@@ -7,7 +7,7 @@ CTEST   = ctest --output-on-failure -j $(JOBS) --timeout 600
 
 PREFIX  ?= /usr/local
 
-.PHONY: all deps build test check check-asan check-tsan run bench install clean
+.PHONY: all deps build test check check-asan check-tsan fuzz run bench install clean
 
 all: build
 
@@ -36,6 +36,12 @@ check-tsan: deps
 	cmake --build build-tsan -j $(JOBS)
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(CTEST)
 
+# The libFuzzer harnesses of fuzz/, in a clang build of their own
+# (build-fuzz), each run for FUZZ_SECONDS; a finding fails the target.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/fuzz
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
@@ -47,4 +53,4 @@ run: build
 	$(BUILD)/apps/outpost/outpost play --missions 3
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz

@@ -14,6 +14,13 @@ bool IsAlphabet(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
+int SextetOf(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    return c == '+' ? 62 : 63;
+}
+
 }  // namespace
 
 std::string Base64::Encode(std::string_view bytes) {
@@ -42,6 +49,14 @@ std::optional<std::string> Base64::Decode(std::string_view text) {
     if (text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
     for (std::size_t i = 0; i < text.size() - padding; ++i) {
         if (!IsAlphabet(text[i])) return std::nullopt;
+    }
+    // The last character before the padding carries bits that no byte uses
+    // (four before "==", two before "="); an encoder writes them as zeros, so
+    // anything else is a damaged text, and accepting it would let several
+    // texts decode to one value.
+    if (padding > 0) {
+        const int unused = padding == 2 ? 0x0f : 0x03;
+        if ((SextetOf(text[text.size() - padding - 1]) & unused) != 0) return std::nullopt;
     }
     std::string bytes(text.size() / 4 * 3, '\0');
     const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),

@@ -16,6 +16,8 @@ using EventHandle = std::uint64_t;
 
 template <class... Args>
 class Event {
+    struct State;  // declared ahead: Connection names it before its definition below
+
 public:
     using Handler = std::function<void(Args...)>;
 

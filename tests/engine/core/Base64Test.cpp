@@ -28,7 +28,9 @@ TEST(Base64, EncodesAndDecodesTheRfcVectors) {
 
 TEST(Base64, RejectsWhatIsNotStrictBase64) {
     // The block coder alone would decode most of these to zeros or trimmed text.
-    for (const char* text : {"Zg", "Zg=", "Zm9v=", "Q===", "====", "QQ==QQ==", "Zm9v\n", " Zm9v", "Z m9v", "Zm-v", "Zm_v", "Zm9\xC3"}) {
+    for (const char* text : {"Zg", "Zg=", "Zm9v=", "Q===", "====", "QQ==QQ==", "Zm9v\n", " Zm9v", "Z m9v", "Zm-v", "Zm_v", "Zm9\xC3",
+                             // Unused bits after the last byte must be zero: these would decode as "f" and "fo".
+                             "Zh==", "Zv==", "Zm9=", "Zm/="}) {
         EXPECT_EQ(engine::Base64::Decode(text), std::nullopt) << text;
     }
 }

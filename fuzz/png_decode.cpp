@@ -1,6 +1,5 @@
-// libFuzzer target for the PNG decoder: any input must end in a texture or an
-// error, never a crash, leak or over-limit allocation. Not part of the CMake build. From the worktree:
-// clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc fuzz/png_decode_fuzz.cpp src/engine/image/Png.cpp src/engine/image/Texture2D.cpp src/engine/Debug.cpp $(pkg-config --cflags --libs libpng) -o png_decode_fuzz && ./png_decode_fuzz -max_len=65536
+// PNG decoder: any input must end in a texture or an error, never a crash,
+// leak or over-limit allocation; a decoded picture survives re-encoding.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
