@@ -19,11 +19,15 @@
 namespace engine {
 namespace {
 
-// Long enough to ride out another process's short write (the listing tool
-// never holds one); short enough that a flush at the end of a frame cannot
-// stall the game noticeably when something else keeps the file locked.
+// Opening at start-up may ride out another process's short write. A flush
+// runs at the end of a frame and never waits: a busy database is simply
+// tried again at a later frame, with the changes still in memory.
 constexpr int OPEN_BUSY_TIMEOUT_MS = 1000;
-constexpr int FLUSH_BUSY_TIMEOUT_MS = 100;
+constexpr int FLUSH_BUSY_TIMEOUT_MS = 0;
+// A database that could not be opened for writing is tried again on later
+// flushes, at most this many flushes apart (1, 2, 4, ... up to the cap), so a
+// read-only folder does not cost an open attempt on every frame.
+constexpr int MAX_RECONNECT_INTERVAL = 32;
 
 constexpr const char* SIDE_FILE_SUFFIXES[] = {"-wal", "-shm", "-journal"};
 constexpr const char* KIND_INT = "int";
@@ -53,8 +57,14 @@ bool IsContentError(int rc) {
 }
 
 std::string ErrorText(sqlite3* db, int rc) {
-    if (db) return sqlite3_errmsg(db);
-    return sqlite3_errstr(rc);
+    if (!db) return sqlite3_errstr(rc);
+    std::string text = sqlite3_errmsg(db);
+    // "unable to open database file" alone does not say why; the system does.
+    const int code = rc & 0xff;
+    const int systemError = sqlite3_system_errno(db);
+    if (systemError != 0 && (code == SQLITE_CANTOPEN || code == SQLITE_IOERR || code == SQLITE_FULL))
+        text += std::string(": ") + std::strerror(systemError);
+    return text;
 }
 
 // Steps a statement that returns no rows and makes it ready for the next use.
@@ -94,6 +104,26 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
     return result;
 }
 
+// The SQLite URI of a local file: every byte outside the unreserved set is
+// percent-encoded, so no folder name can add or change a query parameter.
+std::string FileUri(const std::filesystem::path& path, std::string_view query) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : path.string()) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
+            c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += HEX[c >> 4];
+            uri += HEX[c & 15];
+        }
+    }
+    uri += '?';
+    uri += query;
+    return uri;
+}
+
 bool SameValue(const std::variant<std::int64_t, float, std::string>& a,
                const std::variant<std::int64_t, float, std::string>& b) {
     if (a.index() != b.index()) return false;
@@ -118,20 +148,23 @@ PrefsStore::PrefsStore(const std::filesystem::path& dataDir, OpenMode mode)
 
 PrefsStore::PrefsStore(const std::filesystem::path& dataDir) : PrefsStore(dataDir, OpenMode::ReadWrite) {
     const std::string where = path_.string();
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-        Debug::LogError("Prefs data directory " + dataDir.string() + " cannot be created (" + ec.message() +
-                        "); preferences will not be saved this session");
+    std::string reason;
+    if (!MakeFolder(reason)) {
+        writeProblem_ = reason;
+        Debug::LogError("Prefs data directory " + dataDir.string() + " cannot be created (" + reason +
+                        "); changes are kept in memory and saved once it can be");
         return;
     }
-    std::string reason;
-    OpenResult result = OpenDatabase(reason);
+    OpenResult result = Connect(Access::Write, OPEN_BUSY_TIMEOUT_MS, values_, reason);
     if (result == OpenResult::Unreadable) {
         CloseDatabase();
         std::filesystem::path movedTo;
         std::string moveReason;
         if (!MoveAside(movedTo, moveReason)) {
+            // Writing would mean writing over the only copy of a damaged
+            // profile, so this session stays in memory for good.
+            reconnectable_ = false;
+            writeProblem_ = reason;
             Debug::LogError("Prefs database " + where + " cannot be read (" + reason +
                             ") and could not be moved aside (" + moveReason +
                             "); preferences will not be saved this session");
@@ -139,12 +172,29 @@ PrefsStore::PrefsStore(const std::filesystem::path& dataDir) : PrefsStore(dataDi
         }
         Debug::LogError("Prefs database " + where + " cannot be read (" + reason + "); moved aside to " +
                         movedTo.string() + ", starting with empty preferences");
-        result = OpenDatabase(reason);
+        result = Connect(Access::Write, OPEN_BUSY_TIMEOUT_MS, values_, reason);
     }
-    if (result != OpenResult::Ok) {
-        CloseDatabase();
-        Debug::LogError("Prefs database " + where + " could not be opened (" + reason +
-                        "); preferences will not be saved this session");
+    if (result == OpenResult::Ok) return;
+
+    // The file may be perfectly good and merely not writable now (locked by
+    // another process, a read-only folder, a full disk): the profile in it
+    // is loaded all the same, and the changes wait in memory for a flush
+    // that can write them.
+    CloseDatabase();
+    writeProblem_ = reason;
+    std::error_code ec;
+    if (!std::filesystem::exists(path_, ec)) {
+        Debug::LogError("Prefs database " + where + " cannot be created (" + reason +
+                        "); changes are kept in memory and saved once it can be");
+        return;
+    }
+    std::string readReason;
+    if (LoadReadOnly(values_, readReason) == OpenResult::Ok) {
+        Debug::LogError("Prefs database " + where + " cannot be written (" + reason +
+                        "); loaded read-only, changes are kept in memory and saved once it can be written");
+    } else {
+        Debug::LogError("Prefs database " + where + " could not be opened (" + reason + "; reading: " + readReason +
+                        "); changes are kept in memory and saved once it can be");
     }
 }
 
@@ -156,7 +206,7 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenReadOnly(const std::filesystem::path
         Debug::LogError("Prefs database " + store->path_.string() + " does not exist");
         return nullptr;
     }
-    if (store->OpenDatabase(reason) != OpenResult::Ok) {
+    if (store->LoadReadOnly(store->values_, reason) != OpenResult::Ok) {
         Debug::LogError("Prefs database " + store->path_.string() + " cannot be read (" + reason + ")");
         return nullptr;
     }
@@ -164,12 +214,44 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenReadOnly(const std::filesystem::path
 }
 
 PrefsStore::~PrefsStore() {
-    if (db_ && mode_ == OpenMode::ReadWrite && IsDirty()) Flush();
+    if (mode_ == OpenMode::ReadWrite && IsDirty() && !Flush())
+        Debug::LogError("Prefs changes not written to " + path_.string() + " are lost (" + writeProblem_ + ")");
     CloseDatabase();
 }
 
-PrefsStore::OpenResult PrefsStore::OpenDatabase(std::string& reason) {
-    values_.clear();
+bool PrefsStore::MakeFolder(std::string& reason) const {
+    const std::filesystem::path folder = path_.parent_path();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!ec && !std::filesystem::is_directory(folder, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+    if (!ec) return true;
+    reason = ec.message();
+    return false;
+}
+
+PrefsStore::OpenResult PrefsStore::LoadReadOnly(Values& into, std::string& reason) {
+    // Without a -wal beside it the main file holds every commit: it is read
+    // as an immutable file, which takes no lock and creates no side file, so
+    // a read-only folder can be read and a listing leaves no trace. With a
+    // -wal it is read as SQLite reads it, commits in the log included; if that
+    // is refused (another process holds it exclusively, a read-only folder
+    // that lacks the -shm), the main file alone is still the last
+    // checkpointed profile, far better than none.
+    std::error_code ec;
+    const bool hasLog = std::filesystem::file_size(WithSuffix(path_, "-wal"), ec) > 0 && !ec;
+    OpenResult result = OpenResult::Unavailable;
+    if (hasLog) {
+        result = Connect(Access::Read, OPEN_BUSY_TIMEOUT_MS, into, reason);
+        CloseDatabase();
+        if (result != OpenResult::Unavailable) return result;
+        Debug::LogWarning("Prefs database " + path_.string() + " read without its -wal file (" + reason + ")");
+    }
+    result = Connect(Access::Snapshot, 0, into, reason);
+    CloseDatabase();
+    return result;
+}
+
+PrefsStore::OpenResult PrefsStore::CheckHeader(std::string& reason) const {
     // SQLite would report a foreign file only once it reads a page; checking
     // the header first gives a clear reason. A 0-byte file holds nothing to
     // lose, and SQLite initialises it as a new database, unless a -wal lies
@@ -205,9 +287,20 @@ PrefsStore::OpenResult PrefsStore::OpenDatabase(std::string& reason) {
             return OpenResult::Unreadable;
         }
     }
+    return OpenResult::Ok;
+}
 
-    const int flags = mode_ == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+PrefsStore::OpenResult PrefsStore::Connect(Access access, int busyTimeoutMs, Values& into, std::string& reason) {
+    into.clear();
+    if (const OpenResult header = CheckHeader(reason); header != OpenResult::Ok) return header;
+
+    int rc = SQLITE_OK;
+    if (access == Access::Write) {
+        rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    } else {
+        const std::string uri = FileUri(path_, access == Access::Snapshot ? "mode=ro&immutable=1" : "mode=ro");
+        rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    }
     if (rc != SQLITE_OK) {
         reason = ErrorText(db_, rc);
         return IsContentError(rc) ? OpenResult::Unreadable : OpenResult::Unavailable;
@@ -215,10 +308,30 @@ PrefsStore::OpenResult PrefsStore::OpenDatabase(std::string& reason) {
     // Until the file has proved readable nothing may write to it, and closing
     // must not checkpoint a WAL into a database that is about to be moved aside.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db_, OPEN_BUSY_TIMEOUT_MS);
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
 
+    if (const OpenResult checked = CheckIntegrity(reason); checked != OpenResult::Ok) return checked;
+    if (const OpenResult loaded = LoadRows(into, reason); loaded != OpenResult::Ok) return loaded;
+    if (access != Access::Write) return OpenResult::Ok;
+
+    if (const OpenResult journal = ConfigureJournal(reason); journal != OpenResult::Ok) return journal;
+    rc = sqlite3_exec(db_, CREATE_TABLE_SQL, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        reason = ErrorText(db_, rc);
+        return IsContentError(rc) ? OpenResult::Unreadable : OpenResult::Unavailable;
+    }
+    if (!PrepareWrites(reason)) return OpenResult::Unavailable;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(db_, FLUSH_BUSY_TIMEOUT_MS);
+    return OpenResult::Ok;
+}
+
+PrefsStore::OpenResult PrefsStore::CheckIntegrity(std::string& reason) {
+    // The full check, not quick_check: only it finds rows out of key order,
+    // which let one key appear twice. The database holds a few hundred rows,
+    // so the check costs well under a millisecond at start-up.
     sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr);
     std::string firstProblem;
     if (rc == SQLITE_OK) {
         while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
@@ -234,19 +347,20 @@ PrefsStore::OpenResult PrefsStore::OpenDatabase(std::string& reason) {
         reason = "integrity check: " + firstProblem;
         return OpenResult::Unreadable;
     }
+    return OpenResult::Ok;
+}
 
-    if (const OpenResult loaded = LoadRows(reason); loaded != OpenResult::Ok) return loaded;
-    if (mode_ == OpenMode::ReadOnly) return OpenResult::Ok;
-
+PrefsStore::OpenResult PrefsStore::ConfigureJournal(std::string& reason) {
     // WAL with synchronous=NORMAL: a COMMIT has written the transaction into
     // the -wal file (the OS page cache) before it returns, so a killed process
     // cannot lose it and the next open replays it. Only a power cut or kernel
     // crash before the next checkpoint's fsync can drop the newest commits,
     // and the database stays consistent even then. FULL would fsync the WAL
     // on every commit, a stall of milliseconds on phone flash at the end of
-    // every frame that changed a preference.
+    // every frame that changed a preference. Checkpoints are SQLite's own
+    // (automatic, and on close).
     sqlite3_stmt* journal = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &journal, nullptr);
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &journal, nullptr);
     std::string journalMode;
     if (rc == SQLITE_OK && (rc = sqlite3_step(journal)) == SQLITE_ROW) journalMode = ColumnText(journal, 0);
     if (rc != SQLITE_ROW) reason = ErrorText(db_, rc);
@@ -257,18 +371,14 @@ PrefsStore::OpenResult PrefsStore::OpenDatabase(std::string& reason) {
         return OpenResult::Unavailable;
     }
     rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, CREATE_TABLE_SQL, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         reason = ErrorText(db_, rc);
         return IsContentError(rc) ? OpenResult::Unreadable : OpenResult::Unavailable;
     }
-    if (!PrepareWrites(reason)) return OpenResult::Unavailable;
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    sqlite3_busy_timeout(db_, FLUSH_BUSY_TIMEOUT_MS);
     return OpenResult::Ok;
 }
 
-PrefsStore::OpenResult PrefsStore::LoadRows(std::string& reason) {
+PrefsStore::OpenResult PrefsStore::LoadRows(Values& into, std::string& reason) {
     sqlite3_stmt* exists = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
                                 &exists, nullptr);
@@ -285,33 +395,66 @@ PrefsStore::OpenResult PrefsStore::LoadRows(std::string& reason) {
 
     sqlite3_stmt* select = nullptr;
     rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
+    // Every key once: a key met twice means the table's order is broken, and
+    // whichever copy won, a flushed write could be the one lost.
+    std::set<std::string, std::less<>> seen;
+    std::string duplicate;
     if (rc == SQLITE_OK) {
         while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
             std::string key = ColumnText(select, 0);
+            if (!seen.insert(key).second) {
+                duplicate = key;
+                break;
+            }
             const std::string kind = ColumnText(select, 1);
             if (kind == KIND_INT) {
-                values_.insert_or_assign(std::move(key), Value(std::int64_t{sqlite3_column_int64(select, 2)}));
+                into.insert_or_assign(std::move(key), Value(std::int64_t{sqlite3_column_int64(select, 2)}));
             } else if (kind == KIND_FLOAT) {
                 // SQLite stores a NaN as NULL; nothing else writes NULL here.
                 const float value = sqlite3_column_type(select, 2) == SQLITE_NULL
                                         ? std::numeric_limits<float>::quiet_NaN()
                                         : static_cast<float>(sqlite3_column_double(select, 2));
-                values_.insert_or_assign(std::move(key), Value(value));
+                into.insert_or_assign(std::move(key), Value(value));
             } else if (kind == KIND_STRING) {
-                values_.insert_or_assign(std::move(key), Value(ColumnText(select, 2)));
+                into.insert_or_assign(std::move(key), Value(ColumnText(select, 2)));
             } else {
                 // Left on disk untouched: it is not ours to interpret or drop.
                 Debug::LogWarning("Prefs key \"" + key + "\" has an unknown kind \"" + kind + "\"; ignored");
             }
         }
     }
+    if (!duplicate.empty()) {
+        sqlite3_finalize(select);
+        into.clear();
+        reason = "key \"" + duplicate + "\" is stored twice";
+        return OpenResult::Unreadable;
+    }
     if (rc != SQLITE_DONE) reason = ErrorText(db_, rc);
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) {
-        values_.clear();
+        into.clear();
         return IsContentError(rc) ? OpenResult::Unreadable : OpenResult::Unavailable;
     }
     return OpenResult::Ok;
+}
+
+bool PrefsStore::Reconnect(std::string& reason) {
+    if (!reconnectable_) {
+        reason = writeProblem_;
+        return false;
+    }
+    // Memory is the truth for this session: what the file holds now is only
+    // checked, never loaded over the values in memory.
+    Values onDisk;
+    OpenResult result = MakeFolder(reason) ? Connect(Access::Write, FLUSH_BUSY_TIMEOUT_MS, onDisk, reason)
+                                           : OpenResult::Unavailable;
+    if (result != OpenResult::Ok) {
+        CloseDatabase();
+        writeProblem_ = reason;
+        return false;
+    }
+    writeProblem_.clear();
+    return true;
 }
 
 bool PrefsStore::PrepareWrites(std::string& reason) {
@@ -443,13 +586,16 @@ bool PrefsStore::IsDirty() const { return clearPending_ || !dirtyKeys_.empty(); 
 
 bool PrefsStore::Flush() {
     if (!IsDirty()) return true;
-    if (!db_) {
-        ReportFlushFailure("the database is not open");
-        return false;
-    }
     if (mode_ == OpenMode::ReadOnly) {
         ReportFlushFailure("the store is open read-only");
         return false;
+    }
+    if (!db_) {
+        std::string reason;
+        if (!Reconnect(reason)) {
+            ReportFlushFailure(reason);
+            return false;
+        }
     }
 
     int rc = RunOnce(begin_);
@@ -477,9 +623,11 @@ bool PrefsStore::Flush() {
     if (!ok) {
         const std::string reason = ErrorText(db_, rc);
         if (!sqlite3_get_autocommit(db_)) RunOnce(rollback_);
+        writeProblem_ = reason;
         ReportFlushFailure(reason);
         return false;
     }
+    writeProblem_.clear();
     dirtyKeys_.clear();
     clearPending_ = false;
     if (flushFailing_) {

@@ -41,10 +41,11 @@ struct PrefsEntry {
 /// Preferences of one data directory. Main thread only; not copyable.
 ///
 /// Reads and writes work on memory; Flush() commits everything changed since
-/// the last flush in one transaction. A database whose content cannot be read
-/// is moved aside to prefs.sqlite.corrupt-<n> and the store starts empty; a
-/// database that merely cannot be reached (locked, no permission, I/O error)
-/// is left alone and the store runs in memory only for this session.
+/// the last flush in one transaction, and never waits for a lock. A database
+/// whose content cannot be read (including a key stored twice) is moved aside
+/// to prefs.sqlite.corrupt-<n> and the store starts empty; a database that
+/// merely cannot be written (locked, read-only folder, full disk) is left
+/// alone, loaded read-only, and every later flush tries to write again.
 class PrefsStore {
 public:
     /// Opens or creates <dataDir>/prefs.sqlite, creating dataDir if needed.
@@ -87,8 +88,10 @@ public:
 
     /// Every stored value, sorted by key.
     std::vector<PrefsEntry> Entries() const;
-    /// True when the store is backed by its database (false: memory only).
+    /// True while the store's database is open for writing (false: changes wait in memory).
     bool IsPersistent() const { return db_ != nullptr; }
+    /// Why the last open or flush could not write; empty after one that could.
+    const std::string& WriteProblem() const { return writeProblem_; }
     /// <dataDir>/prefs.sqlite.
     const std::filesystem::path& DatabasePath() const { return path_; }
 
@@ -100,12 +103,25 @@ public:
 
 private:
     using Value = std::variant<std::int64_t, float, std::string>;  // alternatives in PrefsKind's order
+    using Values = std::map<std::string, Value, std::less<>>;
     enum class OpenMode { ReadWrite, ReadOnly };
     enum class OpenResult { Ok, Unreadable, Unavailable };
+    /// How a connection reaches the file.
+    enum class Access {
+        Write,     ///< read-write, creating the file: the store's own connection
+        Read,      ///< read-only, with locks, reading the -wal too
+        Snapshot,  ///< immutable: no lock, no side file, the main file alone
+    };
 
     PrefsStore(const std::filesystem::path& dataDir, OpenMode mode);
-    OpenResult OpenDatabase(std::string& reason);
-    OpenResult LoadRows(std::string& reason);
+    bool MakeFolder(std::string& reason) const;
+    OpenResult Connect(Access access, int busyTimeoutMs, Values& into, std::string& reason);
+    OpenResult LoadReadOnly(Values& into, std::string& reason);
+    bool Reconnect(std::string& reason);
+    OpenResult CheckHeader(std::string& reason) const;
+    OpenResult CheckIntegrity(std::string& reason);
+    OpenResult ConfigureJournal(std::string& reason);
+    OpenResult LoadRows(Values& into, std::string& reason);
     bool PrepareWrites(std::string& reason);
     void CloseDatabase();
     bool MoveAside(std::filesystem::path& movedTo, std::string& reason) const;
@@ -124,10 +140,12 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
 
-    std::map<std::string, Value, std::less<>> values_;
+    Values values_;
     std::set<std::string, std::less<>> dirtyKeys_;  // set or deleted since the last flush
     bool clearPending_ = false;                      // DeleteAll since the last flush
     bool flushFailing_ = false;                      // logs once per run of failures
+    bool reconnectable_ = true;                      // false: a damaged file that must not be written over
+    std::string writeProblem_;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "RawDatabase.h"
 #include "support/LogCapture.h"
+#include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
 
 using engine::LogLevel;
@@ -287,28 +288,102 @@ TEST_P(PrefsFlushFailureTest, FailedFlushLosesNothingAndRetries) {
 INSTANTIATE_TEST_SUITE_P(Failures, PrefsFlushFailureTest, ::testing::ValuesIn(FLUSH_FAILURES),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PrefsStoreTest, LockedDatabaseIsNotMovedAside) {
+namespace {
+
+// Three ways a sound database cannot be written, each made for real: another
+// process holds it exclusively, its folder is read-only, its disk is full.
+struct WriteFault {
+    const char* name;
+    // Makes the fault; an empty text means it holds, else why it cannot be made here.
+    std::string (*start)(testing_support::SmallFileSystem&, std::unique_ptr<RawDatabase>&);
+    void (*end)(testing_support::SmallFileSystem&, std::unique_ptr<RawDatabase>&);
+};
+
+void PrintTo(const WriteFault& fault, std::ostream* os) { *os << fault.name; }
+
+const WriteFault WRITE_FAULTS[] = {
+    {"LockedByAnotherProcess",
+     [](testing_support::SmallFileSystem& fs, std::unique_ptr<RawDatabase>& other) {
+         other = std::make_unique<RawDatabase>(fs.Path() / "prefs.sqlite");
+         other->Exec("PRAGMA locking_mode=EXCLUSIVE");
+         other->Exec("BEGIN EXCLUSIVE");
+         return std::string();
+     },
+     [](testing_support::SmallFileSystem&, std::unique_ptr<RawDatabase>& other) {
+         other->Exec("ROLLBACK");
+         other.reset();
+     }},
+    {"ReadOnlyFolder",
+     [](testing_support::SmallFileSystem& fs, std::unique_ptr<RawDatabase>&) {
+         return fs.SetReadOnly(true) ? std::string() : fs.Limitation();
+     },
+     [](testing_support::SmallFileSystem& fs, std::unique_ptr<RawDatabase>&) { ASSERT_TRUE(fs.SetReadOnly(false)); }},
+    {"FullDisk",
+     [](testing_support::SmallFileSystem& fs, std::unique_ptr<RawDatabase>&) {
+         return fs.Fill() ? std::string() : fs.Limitation();
+     },
+     [](testing_support::SmallFileSystem& fs, std::unique_ptr<RawDatabase>&) { fs.Unfill(); }},
+};
+
+class PrefsWriteFaultTest : public PrefsStoreTest, public ::testing::WithParamInterface<WriteFault> {};
+
+}  // namespace
+
+TEST_P(PrefsWriteFaultTest, ProfileIsLoadedAndChangesAreWrittenOnceTheFaultEnds) {
+    testing_support::SmallFileSystem fs;
+    const std::filesystem::path db = fs.Path() / "prefs.sqlite";
     {
-        PrefsStore store(dir.Path());
-        store.SetInt("kept", 42);
+        PrefsStore store(fs.Path());
+        store.SetInt("cash", 500);
+        store.SetString("hero", "Ranger");
+        // Enough rows that a change needs pages the full disk cannot give.
+        for (int i = 0; i < 50; ++i) store.SetString("filler." + std::to_string(i), std::string(200, 'f'));
     }
+    std::unique_ptr<RawDatabase> other;
+    if (const std::string limitation = GetParam().start(fs, other); !limitation.empty()) GTEST_SKIP() << limitation;
     {
-        RawDatabase locker(Db());
-        locker.Exec("PRAGMA locking_mode=EXCLUSIVE");
-        locker.Exec("BEGIN EXCLUSIVE");
-        PrefsStore store(dir.Path());
-        EXPECT_FALSE(store.IsPersistent());
-        EXPECT_TRUE(log.Contains(LogLevel::Error, "Prefs database " + Db().string() + " could not be opened"));
-        // Still usable for this session, in memory.
-        store.SetInt("session", 1);
-        EXPECT_EQ(store.GetInt("session"), 1);
+        PrefsStore store(fs.Path());
+        // The player's profile, not an empty one, even though it cannot be written.
+        EXPECT_EQ(store.GetInt("cash"), 500);
+        EXPECT_EQ(store.GetString("hero"), "Ranger");
+        store.SetInt("cash", 600);
+        store.SetInt("level", 2);
+        for (int i = 0; i < 50; ++i) store.SetString("filler." + std::to_string(i), std::string(300, 'g'));
+        EXPECT_FALSE(store.Flush());
         EXPECT_FALSE(store.Flush());
         EXPECT_TRUE(store.IsDirty());
+        EXPECT_FALSE(store.WriteProblem().empty());
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "Prefs flush to " + db.string() + " failed"));
+        EXPECT_EQ(store.GetInt("cash"), 600);
+
+        GetParam().end(fs, other);
+        EXPECT_TRUE(store.Flush());
+        EXPECT_FALSE(store.IsDirty());
+        EXPECT_TRUE(store.WriteProblem().empty());
+        EXPECT_TRUE(log.Contains(LogLevel::Message, "succeeded again"));
     }
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    for (const auto& entry : std::filesystem::directory_iterator(fs.Path()))
         EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
-    PrefsStore store(dir.Path());
-    EXPECT_EQ(store.GetInt("kept"), 42);
+    PrefsStore store(fs.Path());
+    EXPECT_EQ(store.GetInt("cash"), 600);
+    EXPECT_EQ(store.GetInt("level"), 2);
+    EXPECT_EQ(store.GetString("hero"), "Ranger");
+    EXPECT_EQ(store.GetString("filler.49"), std::string(300, 'g'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, PrefsWriteFaultTest, ::testing::ValuesIn(WRITE_FAULTS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsStoreTest, FolderThatCannotHoldADatabaseKeepsChangesInMemory) {
+    const std::filesystem::path notAFolder = dir.Path() / "file";
+    std::ofstream(notAFolder) << "x";
+    PrefsStore store(notAFolder);
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, notAFolder.string()));
+    store.SetInt("session", 1);
+    EXPECT_EQ(store.GetInt("session"), 1);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_FALSE(store.WriteProblem().empty());
 }
 
 TEST_F(PrefsStoreTest, RowsOfAnUnknownKindAreSkippedAndKept) {
