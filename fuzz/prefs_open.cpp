@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Debug.h"
 #include "engine/prefs/PrefsStore.h"
@@ -51,6 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The listing tool's way in first: it must not write, so the bytes are
     // still exactly the input afterwards.
     (void)engine::PrefsStore::OpenReadOnly(folder);
+    {
+        std::ifstream file(folder / engine::PrefsStore::FILE_NAME, std::ios::binary);
+        const std::string after((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (after != std::string_view(reinterpret_cast<const char*>(data), size)) std::abort();
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename() != engine::PrefsStore::FILE_NAME) std::abort();
+    }
 
     bool flushed = false;
     {

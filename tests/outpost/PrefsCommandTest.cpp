@@ -6,10 +6,13 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "RunTool.h"
 #include "engine/core/Debug.h"
 #include "engine/prefs/PrefsStore.h"
+#include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
 
 using Json = nlohmann::ordered_json;
@@ -30,6 +33,12 @@ std::string Bytes(const std::filesystem::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    return names;
 }
 
 class PrefsCommand : public ::testing::Test {
@@ -63,6 +72,30 @@ TEST_F(PrefsCommand, ListsEveryKeyWithKindAndValue) {
     };
     EXPECT_EQ(Lines(run.out), expected);
     EXPECT_EQ(Bytes(dir_.Path() / "prefs.sqlite"), before) << "listing never writes";
+    EXPECT_EQ(Names(dir_.Path()), std::vector<std::string>{"prefs.sqlite"}) << "no -wal or -shm left behind";
+}
+
+TEST_F(PrefsCommand, ListsAReadOnlyFolderAndTheCommitsStillInTheLog) {
+    testing_support::SmallFileSystem fs;
+    {
+        engine::PrefsStore store(fs.Path());
+        store.SetInt("_cash", 250);
+    }
+    if (!fs.SetReadOnly(true)) GTEST_SKIP() << fs.Limitation();
+    ToolRun run = RunTool({"prefs", "list", "--data-dir", fs.Path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<Json> expected250 = {{{"key", "_cash"}, {"kind", "int"}, {"value", "250"}}};
+    EXPECT_EQ(Lines(run.out), expected250);
+    ASSERT_TRUE(fs.SetReadOnly(false));
+
+    // A running game's newest commits are in its -wal until a checkpoint.
+    engine::PrefsStore game(fs.Path());
+    game.SetInt("_cash", 300);
+    ASSERT_TRUE(game.Flush());
+    run = RunTool({"prefs", "list", "--data-dir", fs.Path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<Json> expected300 = {{{"key", "_cash"}, {"kind", "int"}, {"value", "300"}}};
+    EXPECT_EQ(Lines(run.out), expected300);
 }
 
 TEST_F(PrefsCommand, DecryptShowsTheTextOfEncryptedValuesOnly) {

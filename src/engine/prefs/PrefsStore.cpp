@@ -24,10 +24,6 @@ namespace {
 // tried again at a later frame, with the changes still in memory.
 constexpr int OPEN_BUSY_TIMEOUT_MS = 1000;
 constexpr int FLUSH_BUSY_TIMEOUT_MS = 0;
-// A database that could not be opened for writing is tried again on later
-// flushes, at most this many flushes apart (1, 2, 4, ... up to the cap), so a
-// read-only folder does not cost an open attempt on every frame.
-constexpr int MAX_RECONNECT_INTERVAL = 32;
 
 constexpr const char* SIDE_FILE_SUFFIXES[] = {"-wal", "-shm", "-journal"};
 constexpr const char* KIND_INT = "int";

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "RawDatabase.h"
@@ -57,6 +58,29 @@ std::string ForeignPrefsTable() {
     return ReadFile(dir.Path() / "other.sqlite");
 }
 
+// A sound-looking database whose rows are out of key order, so that one key
+// is stored twice: PRAGMA quick_check passes it, integrity_check does not.
+std::string KeysOutOfOrder() {
+    testing_support::TempDir dir;
+    {
+        PrefsStore store(dir.Path());
+        store.SetInt("key.a", 1);
+        store.SetInt("key.b", 2);
+        store.SetInt("key.c", 3);
+    }
+    std::string bytes = ReadFile(dir.Path() / "prefs.sqlite");
+    const std::size_t at = bytes.find("key.c");
+    if (at == std::string::npos || bytes.find("key.c", at + 1) != std::string::npos)
+        throw std::runtime_error("the fixture expects one copy of key.c");
+    bytes.replace(at, 5, "key.a");
+    WriteFile(dir.Path() / "prefs.sqlite", bytes);
+    prefs_test::RawDatabase check(dir.Path() / "prefs.sqlite");
+    if (check.QueryText("PRAGMA quick_check") != "ok" ||
+        check.QueryText("SELECT group_concat(key) FROM prefs") != "key.a,key.b,key.a")
+        throw std::runtime_error("the fixture no longer fools quick_check");
+    return bytes;
+}
+
 struct CorruptCase {
     const char* name;
     std::string (*make)();
@@ -76,6 +100,7 @@ const CorruptCase CORRUPT_CASES[] = {
      true},
     {"ShorterThanAHeader", [] { return std::string("SQLite"); }, false, true},
     {"ForeignPrefsTable", ForeignPrefsTable, false, true},
+    {"KeysOutOfOrder", KeysOutOfOrder, false, true},
     // SQLite would silently delete a -wal beside a 0-byte file.
     {"EmptyFileWithLeftoverWal", [] { return std::string(); }, true, true},
     // A 0-byte file alone holds nothing to lose: SQLite initialises it in place.
