@@ -15,6 +15,8 @@ namespace engine {
 namespace {
 
 constexpr const char* ALLOWED_PROTOCOLS = "http,https";
+// A transfer that began on https never continues in the clear.
+constexpr const char* SECURE_PROTOCOLS = "https";
 
 void InitCurlOnce() {
     static std::once_flag once;
@@ -40,6 +42,16 @@ std::string SchemeOf(const std::string& url) {
     return scheme;
 }
 
+// True when a header line names this field (given in lower case, with its colon).
+bool HasFieldName(std::string_view line, std::string_view lowerName) {
+    if (line.size() < lowerName.size()) return false;
+    for (std::size_t i = 0; i < lowerName.size(); ++i) {
+        const char c = line[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lowerName[i]) return false;
+    }
+    return true;
+}
+
 std::string BodyTooLarge(std::size_t cap) { return "body exceeds " + std::to_string(cap) + " bytes"; }
 
 }  // namespace
@@ -52,6 +64,10 @@ struct CurlTransport::Transfer {
     bool overCap = false;
     // The last status line received ("HTTP/1.1 404 Not Found"), for the error text.
     std::string statusLine;
+    // The Location of the last response, if it had one: the redirect that a
+    // refused protocol came from.
+    std::string location;
+    bool secure = false;  // the first URL was https
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -78,6 +94,13 @@ struct CurlTransport::Transfer {
             // A new response begins (after a redirect or an interim 1xx): only
             // the final response's body is the request's body.
             self.body.clear();
+            self.location.clear();
+        } else if (HasFieldName(line, "location:")) {
+            line.remove_prefix(9);
+            while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+            while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
+                line.remove_suffix(1);
+            self.location = line;
         }
         return length;
     }
@@ -130,6 +153,7 @@ void CurlTransport::Start(std::shared_ptr<WebRequest> request) {
     transfer->request = request;
     transfer->easy = easy;
     transfer->maxBodyBytes = settings_.maxBodyBytes;
+    transfer->secure = scheme == "https";
 
     CURLcode setup = CURLE_OK;
     auto set = [&](CURLoption option, auto value) {
@@ -138,11 +162,13 @@ void CurlTransport::Start(std::shared_ptr<WebRequest> request) {
     set(CURLOPT_URL, request->url.c_str());
 #if LIBCURL_VERSION_NUM >= 0x075500  // 7.85: the string forms replace the bitmasks
     set(CURLOPT_PROTOCOLS_STR, ALLOWED_PROTOCOLS);
-    set(CURLOPT_REDIR_PROTOCOLS_STR, ALLOWED_PROTOCOLS);
+    set(CURLOPT_REDIR_PROTOCOLS_STR, transfer->secure ? SECURE_PROTOCOLS : ALLOWED_PROTOCOLS);
 #else
     (void)ALLOWED_PROTOCOLS;
+    (void)SECURE_PROTOCOLS;
     set(CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-    set(CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    set(CURLOPT_REDIR_PROTOCOLS,
+        static_cast<long>(transfer->secure ? CURLPROTO_HTTPS : CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
     set(CURLOPT_FOLLOWLOCATION, 1L);
     set(CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, settings_.maxRedirects)));
@@ -161,6 +187,11 @@ void CurlTransport::Start(std::shared_ptr<WebRequest> request) {
     set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.maxBodyBytes));
     if (!settings_.userAgent.empty()) set(CURLOPT_USERAGENT, settings_.userAgent.c_str());
     set(CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700  // 7.87
+    // A name lookup that never answers must not hold up the quit: the
+    // resolver thread is left to end on its own instead of being joined.
+    set(CURLOPT_QUICK_EXIT, 1L);
+#endif
     set(CURLOPT_ERRORBUFFER, transfer->errorBuffer);
     set(CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
     set(CURLOPT_WRITEDATA, static_cast<void*>(transfer.get()));
@@ -219,9 +250,13 @@ void CurlTransport::Finish(Transfer& transfer, int curlCode) {
         }
     } else if (transfer.overCap || code == CURLE_FILESIZE_EXCEEDED) {
         request.error = BodyTooLarge(settings_.maxBodyBytes);
-    } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
-        // Start let only http and https through, so this was a redirect's target.
-        request.error = "unsupported scheme in redirect";
+    } else if (code == CURLE_UNSUPPORTED_PROTOCOL && !transfer.location.empty()) {
+        // Start let only http and https through, so a refused protocol after a
+        // response that redirected was the redirect's target. Anything else
+        // (an HTTP/0.9 reply, a status line of garbage) is libcurl's to name.
+        const std::string target = SchemeOf(transfer.location);
+        request.error = transfer.secure && target == "http" ? "redirect from https to http refused"
+                                                            : "unsupported scheme in redirect";
     } else {
         request.error = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(code);
     }

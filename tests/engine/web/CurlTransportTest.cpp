@@ -237,6 +237,25 @@ TEST_F(CurlTransportTest, DestroyingTheTransportCancelsWhatIsRunning) {
     EXPECT_EQ(request->error, "request cancelled");
 }
 
+TEST_F(CurlTransportTest, RepliesThatAreNotHttpReportLibcurlsOwnError) {
+    struct Case {
+        const char* what;
+        std::string reply;
+    };
+    const std::vector<Case> cases = {
+        {"HTTP/0.9 (a body without a status line)", "catalogue without headers\n"},
+        {"a status line of garbage", "HTTX/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        web_test::RawReplyServer server(c.reply);
+        auto request = Fetch({}, server.Url("/"));
+        // libcurl takes a reply without a valid status line for HTTP/0.9, which it refuses.
+        EXPECT_EQ(request->error, "Received HTTP/0.9 when not allowed");
+        EXPECT_TRUE(request->bytes.empty());
+    }
+}
+
 class CurlTransportTlsTest : public CurlTransportTest {
 protected:
     void SetUp() override {
@@ -283,6 +302,21 @@ TEST_F(CurlTransportTlsTest, OnlyAServerCertifiedByTheTrustedCaForThisHostIsAcce
             EXPECT_TRUE(request->bytes.empty());
         }
     }
+}
+
+TEST_F(CurlTransportTlsTest, RedirectFromHttpsToHttpIsRefused) {
+    WebTestServer secure(files.serverPem, files.serverKeyPem);
+    WebTestServer plain;
+    WebSettings settings;
+    settings.caFile = files.caPem.string();
+    auto request = Fetch(settings, secure.Url("/redirect?to=" + plain.Url("/hops/0")));
+    EXPECT_EQ(request->error, "redirect from https to http refused");
+    EXPECT_TRUE(request->bytes.empty());
+    EXPECT_FALSE(plain.ReachedLastHop()) << "nothing was sent in the clear";
+    // A first URL on http may still be sent on to http.
+    auto fromPlain = Fetch(settings, plain.Url("/redirect?to=" + plain.Url("/hops/0")));
+    EXPECT_EQ(fromPlain->error, "");
+    EXPECT_EQ(fromPlain->Text(), "arrived");
 }
 
 TEST_F(CurlTransportTlsTest, RedirectFromHttpsToHttpsIsFollowed) {

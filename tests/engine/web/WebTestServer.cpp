@@ -1,10 +1,15 @@
 // Routes: /bytes/<n> (known length), /chunked/<n> (chunked), /status/<code>,
 // /hops/<n> (redirect chain), /to-ftp and /to-file (redirects off http),
-// /agent (echoes User-Agent), /gate/<name> (answers once the test opens the
+// /redirect?to=<url>, /agent (echoes User-Agent), /gate/<name> (answers once the test opens the
 // gate), /stall (answers only when the server stops).
 #include "WebTestServer.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -121,6 +126,10 @@ void WebTestServer::AddRoutes() {
     server.Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
         response.set_redirect("file:///etc/passwd");
     });
+    // Sends the client on to any URL: "/redirect?to=http://127.0.0.1:..."
+    server.Get("/redirect", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_redirect(request.get_param_value("to"));
+    });
     server.Get("/agent", [](const httplib::Request& request, httplib::Response& response) {
         response.set_content(request.get_header_value("User-Agent"), "text/plain");
     });
@@ -133,6 +142,52 @@ void WebTestServer::AddRoutes() {
         gates_.Wait("never opened", 20s);
         response.set_content("too late", "text/plain");
     });
+}
+
+RawReplyServer::RawReplyServer(std::string reply) : reply_(std::move(reply)) {
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener_, 8) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        throw std::runtime_error("raw reply server: cannot listen on 127.0.0.1");
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+}
+
+RawReplyServer::~RawReplyServer() {
+    stopping_ = true;
+    thread_.join();
+    close(listener_);
+}
+
+std::string RawReplyServer::Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+void RawReplyServer::Serve() {
+    while (!stopping_) {
+        pollfd waiting{listener_, POLLIN, 0};
+        if (poll(&waiting, 1, 20) <= 0) continue;
+        const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) continue;
+        // The request up to its blank line, bounded in size and time.
+        std::string request;
+        char buffer[1024];
+        for (int round = 0; round < 100 && request.find("\r\n\r\n") == std::string::npos && request.size() < 65536;
+             ++round) {
+            pollfd readable{connection, POLLIN, 0};
+            if (poll(&readable, 1, 20) <= 0) continue;
+            const ssize_t got = recv(connection, buffer, sizeof buffer, 0);
+            if (got <= 0) break;
+            request.append(buffer, static_cast<size_t>(got));
+        }
+        (void)!send(connection, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+        shutdown(connection, SHUT_WR);
+        close(connection);
+    }
 }
 
 bool PollUntilDone(engine::WebTransport& transport,

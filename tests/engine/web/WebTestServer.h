@@ -65,6 +65,26 @@ private:
     std::atomic<bool> reachedLastHop_{false};
 };
 
+/// A TCP server on 127.0.0.1 that answers every request with the same raw
+/// bytes and closes: for replies no HTTP library would send.
+class RawReplyServer {
+public:
+    explicit RawReplyServer(std::string reply);
+    ~RawReplyServer();
+    RawReplyServer(const RawReplyServer&) = delete;
+    RawReplyServer& operator=(const RawReplyServer&) = delete;
+    std::string Url(const std::string& path) const;
+
+private:
+    void Serve();
+
+    std::string reply_;
+    int listener_ = -1;
+    int port_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
+
 /// Polls until every request is done or a generous limit passes; true if all are done.
 bool PollUntilDone(engine::WebTransport& transport,
                    const std::vector<std::shared_ptr<engine::WebRequest>>& requests,
