@@ -59,6 +59,8 @@ std::string BodyTooLarge(std::size_t cap) { return "body exceeds " + std::to_str
 struct CurlTransport::Transfer {
     std::shared_ptr<WebRequest> request;
     CURL* easy = nullptr;
+    CurlTransport* owner = nullptr;
+    bool paused = false;  // held back until a later Poll's budget
     std::size_t maxBodyBytes = 0;
     std::vector<std::uint8_t> body;
     bool overCap = false;
@@ -73,6 +75,15 @@ struct CurlTransport::Transfer {
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
         auto& self = *static_cast<Transfer*>(user);
         const size_t length = size * count;
+        // The frame's share of the network is spent: libcurl keeps this piece
+        // and hands it over again once a later Poll resumes the transfer.
+        std::size_t& taken = self.owner->pollBytes_;
+        const std::size_t budget = self.owner->settings_.maxBytesPerPoll;
+        if (taken > 0 && length > budget - std::min(taken, budget)) {
+            self.paused = true;
+            return CURL_WRITEFUNC_PAUSE;
+        }
+        taken += length;
         // Counted as it arrives: a body without Content-Length (chunked) is
         // stopped here as soon as it passes the cap, not after it is all in memory.
         if (length > self.maxBodyBytes - self.body.size()) {
@@ -152,6 +163,7 @@ void CurlTransport::Start(std::shared_ptr<WebRequest> request) {
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
     transfer->easy = easy;
+    transfer->owner = this;
     transfer->maxBodyBytes = settings_.maxBodyBytes;
     transfer->secure = scheme == "https";
 
@@ -214,7 +226,16 @@ void CurlTransport::Poll() {
         request->isDone = true;
     }
     refused_.clear();
+    pollBytes_ = 0;
     if (!multi_ || transfers_.empty()) return;
+
+    // Transfers held back by an earlier budget go first; resuming one hands
+    // over what libcurl kept for it, counted against this Poll's budget.
+    for (auto& [easy, transfer] : transfers_) {
+        if (!transfer->paused || pollBytes_ >= settings_.maxBytesPerPoll) continue;
+        transfer->paused = false;
+        curl_easy_pause(easy, CURLPAUSE_CONT);
+    }
 
     int running = 0;
     if (const CURLMcode performed = curl_multi_perform(multi_, &running); performed != CURLM_OK)

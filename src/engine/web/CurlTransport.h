@@ -22,9 +22,12 @@ public:
     CurlTransport& operator=(const CurlTransport&) = delete;
 
     void Start(std::shared_ptr<WebRequest> request) override;
-    /// Never blocks: one non-blocking round of the multi interface, then completions.
+    /// Never blocks: one non-blocking round of the multi interface, then
+    /// completions; takes at most settings.maxBytesPerPoll body bytes.
     void Poll() override;
     std::size_t InFlight() const override;
+    /// Body bytes the last Poll took from the network.
+    std::size_t LastPollBytes() const { return pollBytes_; }
 
     const WebSettings& Settings() const { return settings_; }
 
@@ -37,6 +40,7 @@ private:
     WebSettings settings_;
     void* multi_ = nullptr;
     std::unordered_map<void*, std::unique_ptr<Transfer>> transfers_;
+    std::size_t pollBytes_ = 0;  // body bytes taken in the current (or last) Poll
     /// Requests refused before any transfer began; they complete in the next Poll like the rest.
     std::vector<std::pair<std::shared_ptr<WebRequest>, std::string>> refused_;
 };

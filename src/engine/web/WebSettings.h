@@ -17,6 +17,11 @@ struct WebSettings {
     long totalTimeoutMs = 30000;
     /// A body longer than this ends the request with an error, counted while it arrives.
     std::size_t maxBodyBytes = DEFAULT_MAX_BODY_BYTES;
+    /// Body bytes taken from the network in one Poll, over all transfers: the
+    /// rest waits in the library and the kernel for later frames, so a large
+    /// download never costs one frame more than a slice of it. At least one
+    /// piece (up to 16 KiB) moves per Poll, so 0 still makes progress.
+    std::size_t maxBytesPerPoll = 256 * 1024;
     /// Redirects followed at most; one more is an error. Negative counts as 0.
     int maxRedirects = 5;
     /// Sent as User-Agent; empty sends none.

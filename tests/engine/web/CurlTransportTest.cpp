@@ -6,6 +6,9 @@
 #include <set>
 #include <string>
 #include <vector>
+#include <thread>
+#include <chrono>
+#include <algorithm>
 
 #include "WebTestServer.h"
 #include "engine/core/Debug.h"
@@ -187,6 +190,34 @@ TEST_F(CurlTransportTest, BodyOverTheCapIsCutOffWhetherOrNotItsLengthIsAnnounced
             EXPECT_EQ(requests[i]->error, "body exceeds 65536 bytes");
             EXPECT_TRUE(requests[i]->bytes.empty());
         }
+    }
+}
+
+TEST_F(CurlTransportTest, EachPollTakesAtMostItsByteBudget) {
+    WebTestServer server;
+    WebSettings settings;
+    settings.maxBytesPerPoll = 64 * 1024;
+    CurlTransport transport(settings);
+    // Two transfers share one budget, of known and of unannounced length.
+    const std::size_t size = 2 * 1024 * 1024;
+    auto known = Get(transport, server.Url("/bytes/" + std::to_string(size)));
+    auto chunked = Get(transport, server.Url("/chunked/" + std::to_string(size)));
+    std::size_t most = 0, polls = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((!known->isDone || !chunked->isDone) && std::chrono::steady_clock::now() < deadline) {
+        transport.Poll();
+        most = std::max(most, transport.LastPollBytes());
+        ++polls;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(known->isDone && chunked->isDone);
+    // The first piece of a Poll is always taken; with a budget of at least one
+    // piece (CURL_MAX_WRITE_SIZE, 16 KiB) the budget is never passed.
+    EXPECT_LE(most, settings.maxBytesPerPoll);
+    EXPECT_GE(polls, 2 * size / settings.maxBytesPerPoll);
+    for (const auto& request : {known, chunked}) {
+        EXPECT_EQ(request->error, "");
+        EXPECT_TRUE(request->Text() == web_test::PatternBody(size)) << "a paused body arrives whole and in order";
     }
 }
 
