@@ -2,13 +2,29 @@
 // autoplayer; prints what the run did.
 #include <unistd.h>
 
+#include <charconv>
 #include <iostream>
+#include <limits>
+#include <optional>
+#include <string_view>
 
 #include "Commands.h"
 #include "content/PlaySession.h"
 #include "engine/core/Debug.h"
 
 namespace outpost {
+namespace {
+
+// The seed as a whole number of 64 bits, digits only: no sign, no wrap-around.
+std::optional<std::uint64_t> ParseSeed(std::string_view text) {
+    std::uint64_t value = 0;
+    if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
 
 void RegisterPlayCommand(CLI::App& app) {
     auto* play = app.add_subcommand("play", "Play missions headless with the autoplayer and print a summary");
@@ -18,13 +34,22 @@ void RegisterPlayCommand(CLI::App& app) {
     AddAssetsOption(*play);
     play->footer("Example: outpost play --missions 30 --seed 3 --data-dir profile --trace run.jsonl");
     play->add_option("--missions", options->missions, "Missions to play")->check(CLI::Range(1, 100000));
-    play->add_option("--seed", options->seed, "Seed of the random stream");
+    auto seed = std::make_shared<std::string>();
+    play->add_option("--seed", *seed, "Seed of the random stream (0 to 18446744073709551615)")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return ParseSeed(text) ? std::string()
+                                       : "must be a whole number from 0 to " +
+                                             std::to_string(std::numeric_limits<std::uint64_t>::max());
+            },
+            "UINT64"));
     play->add_option("--data-dir", *dataDir, "Data folder kept between runs (default: a fresh temporary one)");
     play->add_option("--trace", options->tracePath, "Write the trace to FILE, or - for standard output");
     play->add_option("--platform", *platform, "android, ios or desktop")
         ->check(CLI::IsMember({"android", "ios", "desktop"}));
-    play->callback([options, platform, dataDir] {
+    play->callback([options, platform, dataDir, seed] {
         engine::ParseRuntimePlatform(*platform, options->platform);
+        if (!seed->empty()) options->seed = *ParseSeed(*seed);
         options->dataDir = *dataDir;
         options->assetsDir = AssetsDir();
         // The game's chatter belongs in the trace; only errors reach the terminal.

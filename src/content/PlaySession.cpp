@@ -18,6 +18,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Trace.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsStore.h"
 #include "data/ProfileKeys.h"
 
 namespace content {
@@ -81,11 +82,29 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
         }
     }
 
+    if (!options.dataDir.empty()) {
+        // A folder that cannot even exist is known before anything is played.
+        std::error_code ec;
+        if (std::filesystem::exists(dataDir, ec) && !std::filesystem::is_directory(dataDir, ec)) {
+            summary.error = "data folder " + dataDir.string() + " is not a folder";
+            return summary;
+        }
+        std::filesystem::create_directories(dataDir, ec);
+        if (ec) {
+            summary.error = "data folder " + dataDir.string() + " cannot be created: " + ec.message();
+            return summary;
+        }
+        if (!std::filesystem::is_directory(dataDir, ec)) {
+            summary.error = "data folder " + dataDir.string() + " is not a folder";
+            return summary;
+        }
+    }
+
     std::unique_ptr<engine::TraceFile> trace;
     if (!options.tracePath.empty()) {
         trace = std::make_unique<engine::TraceFile>(options.tracePath);
         if (!trace->ok()) {
-            summary.error = "cannot write the trace to " + options.tracePath;
+            summary.error = trace->Error().empty() ? "cannot write the trace to " + options.tracePath : trace->Error();
             return summary;
         }
     }
@@ -97,6 +116,15 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
     settings.application.platform = options.platform;
     {
         engine::Engine engine(settings);
+        // No profile to load and none can be made: playing would show
+        // progress that is never kept. A profile that can be read is played
+        // on, and its changes are written once the folder takes them again.
+        engine::PrefsStore* prefs = engine.prefs();
+        std::error_code ec;
+        if (prefs && !prefs->IsPersistent() && !std::filesystem::exists(prefs->DatabasePath(), ec)) {
+            summary.error = "data folder " + dataDir.string() + " cannot hold a profile: " + prefs->WriteProblem();
+            return summary;
+        }
         const GameData data = GameData::Load(engine.resources().assetsDir());
         // A misspelt ad setting would quietly run the networks on defaults: refuse to start instead.
         if (const auto it = data.document.find("simulation"); it != data.document.end()) {
@@ -147,7 +175,10 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
         summary.simulatedSeconds = engine::Time::realtimeSinceStartup();
         summary.frames = engine::Time::frameCount();
         engine.Quit();
+        if (prefs && prefs->IsDirty() && summary.error.empty())
+            summary.error = "the progress of this run was not saved in " + dataDir.string() + ": " + prefs->WriteProblem();
     }
+    if (trace && !trace->Close() && summary.error.empty()) summary.error = trace->Error();
     return summary;
 }
 

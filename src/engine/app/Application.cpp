@@ -38,7 +38,16 @@ bool ParseRuntimePlatform(std::string_view name, RuntimePlatform& platform) {
 ApplicationState::ApplicationState(ApplicationSettings settings, std::filesystem::path dataDir)
     : settings_(std::move(settings)), dataDir_(std::move(dataDir)) {}
 
-ApplicationState::~ApplicationState() { ReapLaunches(true); }
+// Openers outlive the state that launched them (a browser may run for hours);
+// whichever state comes next reaps them, and the process's end hands the
+// rest to init. Main thread only, as every launch is.
+std::vector<int>& ApplicationState::Launched() {
+    static std::vector<int> launched;
+    return launched;
+}
+
+// Never waits: quitting must not hang on a browser that is still open.
+ApplicationState::~ApplicationState() { ReapLaunches(); }
 
 bool ApplicationState::IsLaunchable(std::string_view url) {
     for (std::string_view scheme : {"http://", "https://", "market://"}) {
@@ -62,28 +71,35 @@ void ApplicationState::OpenURL(std::string_view url) {
 // The link is one argument of its own, never a shell command line: whatever
 // the text holds, no shell ever sees it.
 void ApplicationState::Launch(const std::string& url) {
-    ReapLaunches(false);
+    ReapLaunches();
     std::string program = settings_.urlOpener;
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
+    // The opener gets the standard streams and nothing else of ours: every
+    // other descriptor (trace, database, sockets of any library) is closed in
+    // it, whether or not whoever opened it asked for close-on-exec.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t pid = 0;
-    const int result = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    const int result = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
     if (result != 0) {
         Debug::LogError("OpenURL: could not start " + program + ": " + std::strerror(result));
         return;
     }
-    launched_.push_back(pid);
+    Launched().push_back(pid);
 }
 
-void ApplicationState::ReapLaunches(bool wait) {
+void ApplicationState::ReapLaunches() {
     std::vector<int> running;
-    for (int pid : launched_) {
+    for (int pid : Launched()) {
         int status = 0;
-        pid_t done = waitpid(pid, &status, wait ? 0 : WNOHANG);
-        while (done < 0 && errno == EINTR) done = waitpid(pid, &status, wait ? 0 : WNOHANG);
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        while (done < 0 && errno == EINTR) done = waitpid(pid, &status, WNOHANG);
         if (done == 0) running.push_back(pid);
     }
-    launched_ = std::move(running);
+    Launched() = std::move(running);
 }
 
 namespace {

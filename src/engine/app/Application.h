@@ -46,12 +46,13 @@ public:
 
 private:
     void Launch(const std::string& url);
-    void ReapLaunches(bool wait);
+    /// Reaps the openers that have ended; never waits for one.
+    static void ReapLaunches();
+    static std::vector<int>& Launched();  // opener processes not yet reaped, of every state
 
     ApplicationSettings settings_;
     std::filesystem::path dataDir_;
     std::vector<std::string> openedUrls_;
-    std::vector<int> launched_;  // opener processes not yet reaped
     bool paused_ = false;
 };
 

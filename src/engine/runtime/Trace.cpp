@@ -1,5 +1,8 @@
 #include "engine/runtime/Trace.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <cstdio>
 #include <mutex>
 
@@ -47,25 +50,40 @@ void Trace::Emit(std::string_view kind, nlohmann::ordered_json members) {
     if (state.writer) state.writer(text);
 }
 
-TraceFile::TraceFile(const std::string& path) {
+TraceFile::TraceFile(const std::string& path) : path_(path == "-" ? "standard output" : path) {
     if (path == "-") {
         file_ = stdout;
     } else {
-        file_ = std::fopen(path.c_str(), "w");
+        // "e": close-on-exec, so no program we start inherits the trace.
+        file_ = std::fopen(path.c_str(), "we");
         owned_ = file_ != nullptr;
+        if (!file_) error_ = errno;
     }
     if (!file_) return;
-    Trace::SetWriter([file = file_](const std::string& line) {
-        std::fputs(line.c_str(), file);
-        std::fputc('\n', file);
+    // Every write is checked: a trace cut short by a full disk must be
+    // reported, never passed off as a whole run. The writer runs under the
+    // trace's lock, so the first error is kept without a race.
+    Trace::SetWriter([this](const std::string& line) {
+        if (error_ != 0) return;
+        if (std::fputs(line.c_str(), file_) == EOF || std::fputc('\n', file_) == EOF) error_ = errno ? errno : EIO;
     });
 }
 
-TraceFile::~TraceFile() {
-    if (!file_) return;
+TraceFile::~TraceFile() { Close(); }
+
+bool TraceFile::Close() {
+    if (!file_) return error_ == 0;
     Trace::SetWriter(nullptr);
-    if (owned_) std::fclose(file_);
-    else std::fflush(file_);
+    errno = 0;
+    const int closed = owned_ ? std::fclose(file_) : std::fflush(file_);
+    if (closed == EOF && error_ == 0) error_ = errno ? errno : EIO;
+    file_ = nullptr;
+    return error_ == 0;
+}
+
+std::string TraceFile::Error() const {
+    if (error_ == 0) return {};
+    return "cannot write the trace to " + path_ + ": " + std::strerror(error_);
 }
 
 }  // namespace engine

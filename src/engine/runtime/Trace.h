@@ -32,14 +32,22 @@ private:
 class TraceFile {
 public:
     explicit TraceFile(const std::string& path);
+    /// Close(), its result unseen: call Close() to know.
     ~TraceFile();
     TraceFile(const TraceFile&) = delete;
     TraceFile& operator=(const TraceFile&) = delete;
-    bool ok() const { return file_ != nullptr; }
+    /// True when the file is open and every line so far was written.
+    bool ok() const { return file_ != nullptr && error_ == 0; }
+    /// Detaches, flushes and closes; false when the file could not be opened or any line was not written whole.
+    bool Close();
+    /// What went wrong ("cannot write the trace to <path>: <reason>"); empty while nothing did.
+    std::string Error() const;
 
 private:
+    std::string path_;
     std::FILE* file_ = nullptr;
     bool owned_ = false;
+    std::atomic<int> error_{0};  // the first failure's errno; 0 while every write succeeded
 };
 
 }  // namespace engine

@@ -1,0 +1,69 @@
+// `outpost play` refuses what it cannot honour: a data folder that cannot
+// hold a profile, a seed outside 64 bits, a trace that cannot be written,
+// progress that could not be saved. Each ends non-zero and says why.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "RunTool.h"
+#include "support/SmallFileSystem.h"
+#include "support/TempDir.h"
+
+using outpost_tests::RunTool;
+using outpost_tests::ToolRun;
+
+TEST(PlayRefusals, DataFolderThatCannotHoldAProfileIsNamedBeforeAnythingIsPlayed) {
+    testing_support::TempDir dir;
+    const std::filesystem::path file = dir.Path() / "a-file";
+    std::ofstream(file) << "not a folder";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {file.string(), "is not a folder"},
+        {(file / "below").string(), "cannot be created"},
+        {"/proc", "cannot hold a profile"},
+    };
+    for (const auto& [folder, why] : cases) {
+        SCOPED_TRACE(folder);
+        const ToolRun run = RunTool({"play", "--missions", "1", "--data-dir", folder});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("data folder " + folder + " " + why), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << "no summary of a run that never was";
+    }
+}
+
+TEST(PlayRefusals, SeedIsAWholeNumberOf64Bits) {
+    for (const char* seed : {"-1", "18446744073709551616", "99999999999999999999999", "+5", "1e3", "0x10", ""}) {
+        SCOPED_TRACE(seed);
+        const ToolRun run = RunTool({"play", "--missions", "1", std::string("--seed=") + seed});
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.err.find("--seed"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    for (const char* seed : {"0", "18446744073709551615"}) {
+        SCOPED_TRACE(seed);
+        const ToolRun run = RunTool({"play", "--missions", "1", "--seed", seed});
+        EXPECT_EQ(run.status, 0) << run.err;
+    }
+}
+
+TEST(PlayRefusals, TraceThatCannotBeWrittenWholeFailsTheRun) {
+    const ToolRun run = RunTool({"play", "--missions", "1", "--trace", "/dev/full"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot write the trace to /dev/full: No space left on device"), std::string::npos)
+        << run.err;
+}
+
+TEST(PlayRefusals, ProgressThatCouldNotBeSavedFailsTheRun) {
+    testing_support::SmallFileSystem fs(4 * 1024 * 1024);
+    const std::string folder = fs.Path().string();
+    const ToolRun first = RunTool({"play", "--missions", "1", "--data-dir", folder});
+    ASSERT_EQ(first.status, 0) << first.err;
+    if (!fs.SetReadOnly(true)) GTEST_SKIP() << fs.Limitation();
+    // The profile is there to read, so the run is played; its progress cannot be kept.
+    const ToolRun second = RunTool({"play", "--missions", "1", "--data-dir", folder});
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.out.find("missions won: 1"), std::string::npos) << second.out;
+    EXPECT_NE(second.err.find("the progress of this run was not saved in " + folder), std::string::npos) << second.err;
+}
