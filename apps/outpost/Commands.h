@@ -6,7 +6,9 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/prefs/PrefsStore.h"
+#include "engine/web/WebSettings.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -36,7 +38,10 @@ void RegisterPrefsCommand(CLI::App& app);
 /// `outpost report --trace FILE [--data-dir DIR] --out FILE`.
 void RegisterReportCommand(CLI::App& app);
 
-/// The whole content of a file; CommandFailure when it cannot be read.
+/// The most a tool reads of a document: what the game takes of any document it downloads.
+inline constexpr std::size_t MAX_DOCUMENT_BYTES = engine::WebSettings::DEFAULT_MAX_BODY_BYTES;
+/// The whole content of a regular file of at most MAX_DOCUMENT_BYTES; CommandFailure when it
+/// cannot be read, is larger, or is a folder or special file.
 std::string ReadFileText(const std::string& path);
 /// The stored preferences of a data directory, opened without writing; CommandFailure naming the folder and why otherwise.
 std::unique_ptr<engine::PrefsStore> OpenPrefsToRead(const std::string& dataDir);

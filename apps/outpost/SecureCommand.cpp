@@ -62,6 +62,50 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
+// Length of the valid UTF-8 sequence of a printable character at text[at], or 0.
+std::size_t PrintableSequence(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead >= 0x20 && lead < 0x7f) return lead == '\\' ? 0 : 1;
+    std::size_t length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3 : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+    if (length == 0 || at + length > text.size()) return 0;
+    std::uint32_t code = lead & (0xff >> (length + 1));
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xc0) != 0x80) return 0;
+        code = (code << 6) | (byte(at + i) & 0x3f);
+    }
+    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+    const bool surrogate = code >= 0xd800 && code <= 0xdfff;
+    const bool c1Control = code >= 0x80 && code < 0xa0;
+    if (overlong || surrogate || c1Control || code > 0x10ffff) return 0;
+    return length;
+}
+
+// The text as a terminal may show it: printable UTF-8 as it is, a backslash
+// as "\\", every other byte (controls, broken sequences) as \xNN.
+std::string Escaped(std::string_view text, bool& changed) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string out;
+    changed = false;
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t length = PrintableSequence(text, i)) {
+            out.append(text.substr(i, length));
+            i += length;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(text[i++]);
+        changed = true;
+        if (c == '\\') {
+            out += "\\\\";
+        } else {
+            out += "\\x";
+            out += HEX[c >> 4];
+            out += HEX[c & 15];
+        }
+    }
+    return out;
+}
+
 void AddInput(CLI::App& command, SecureInput& input, const char* name, const char* description) {
     input.given = command.add_option(name, input.argument, std::string(description) + ", or - for standard input");
     command.add_option("--file", input.file, "Read it from this file instead");
@@ -94,7 +138,10 @@ void RegisterSecureCommand(CLI::App& app) {
         const std::string value = ReadInput(*stored, "STORED");
         const auto settings = Secure::SecuritySettings::FromGameConfig(GameConfigText());
         try {
-            std::cout << Secure::SecurityManager::Decrypt(settings, value) << '\n';
+            bool escaped = false;
+            std::cout << Escaped(Secure::SecurityManager::Decrypt(settings, value), escaped) << '\n';
+            if (escaped)
+                std::cerr << "outpost: the value is not all printable text; other bytes are shown as \\xNN, a backslash as \\\\\n";
         } catch (const Secure::SecureReadError& error) {
             throw CommandFailure(error.what());
         }

@@ -1,7 +1,12 @@
-// Files named on the command line are read whole: every document the tools
-// check is small, and a partial read would check something else.
-#include <fstream>
-#include <sstream>
+// Files named on the command line are read whole, up to the most the game
+// itself would take of a document: a partial read would check something
+// else, and a device that never ends (/dev/zero) must not fill the memory.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "Commands.h"
 #include "engine/app/AssetsLocation.h"
@@ -10,12 +15,50 @@
 namespace outpost {
 
 std::string ReadFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw CommandFailure("cannot open " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw CommandFailure("cannot read " + path);
-    return text.str();
+    // Non-blocking, so that opening a FIFO with no writer cannot hang the tool.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw CommandFailure("cannot open " + path + ": " + std::strerror(errno));
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        const int error = errno;
+        close(fd);
+        throw CommandFailure("cannot read " + path + ": " + std::strerror(error));
+    }
+    if (S_ISDIR(info.st_mode)) {
+        close(fd);
+        throw CommandFailure(path + " is a folder, not a file");
+    }
+    if (!S_ISREG(info.st_mode)) {
+        close(fd);
+        throw CommandFailure(path + " is not a regular file (a device, pipe or socket)");
+    }
+    const std::size_t limit = MAX_DOCUMENT_BYTES;
+    const std::string tooLarge =
+        path + " is larger than " + std::to_string(limit) + " bytes, the most the game reads of a document";
+    if (static_cast<unsigned long long>(info.st_size) > limit) {
+        close(fd);
+        throw CommandFailure(tooLarge);
+    }
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int error = errno;
+            close(fd);
+            throw CommandFailure("cannot read " + path + ": " + std::strerror(error));
+        }
+        if (got == 0) break;
+        // The file may have grown since it was measured.
+        if (static_cast<std::size_t>(got) > limit - text.size()) {
+            close(fd);
+            throw CommandFailure(tooLarge);
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return text;
 }
 
 namespace {

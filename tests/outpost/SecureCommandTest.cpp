@@ -31,6 +31,9 @@ TEST(SecureCommand, UnreadableStoredTextExitsWithOneAndAMessage) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"Uasbt1yQcKOWC0sg4byYog", "not valid Base64"},
         {"not base64!", "not valid Base64"},
+        // "Uasbt1yQcKOWC0sg4byYog==" with unused bits set in its last character: a damaged text.
+        {"Uasbt1yQcKOWC0sg4byYoh==", "not valid Base64"},
+        {"Uasbt1yQcKOWC0sg4byYov==", "not valid Base64"},
         {"QUJDREVGR0hJSktMTU5PUFE=", "not a whole number of 16-byte blocks"},
     };
     for (const auto& [stored, message] : cases) {
@@ -69,3 +72,11 @@ TEST(SecureCommandInput, FilesAndStandardInputCarryLongTextsAndBadUtf8IsRefused)
 }
 
 }  // namespace
+
+TEST(SecureCommand, ValueThatIsNotPrintableTextIsShownEscaped) {
+    // Decrypts to "ok", ESC "[31m", a backslash, a newline and the C1 control U+0085.
+    const ToolRun run = RunTool({"secure", "decrypt", "29JIMrmDPWPjvz4FvC+Ysw=="});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "ok\\x1B[31m\\\\\\x0A\\xC2\\x85\n");
+    EXPECT_NE(run.err.find("not all printable text"), std::string::npos) << run.err;
+}
