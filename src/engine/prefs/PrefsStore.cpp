@@ -375,8 +375,10 @@ PrefsStore::OpenResult PrefsStore::ConfigureJournal(std::string& reason) {
 }
 
 PrefsStore::OpenResult PrefsStore::LoadRows(Values& into, std::string& reason) {
+    // Table names are case-insensitive to SQLite: a table stored as "Prefs"
+    // is the one every statement here writes to, so it is the one to load.
     sqlite3_stmt* exists = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
+    int rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs' COLLATE NOCASE", -1,
                                 &exists, nullptr);
     bool hasTable = false;
     if (rc == SQLITE_OK) {

@@ -386,6 +386,21 @@ TEST_F(PrefsStoreTest, FolderThatCannotHoldADatabaseKeepsChangesInMemory) {
     EXPECT_FALSE(store.WriteProblem().empty());
 }
 
+TEST_F(PrefsStoreTest, TableNamedInAnotherCaseIsLoadedAndWrittenAlike) {
+    // Found by the prefs fuzzer: writes went to "Prefs" and were never read back.
+    RawDatabase(Db()).Exec(
+        "CREATE TABLE Prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID;"
+        "INSERT INTO Prefs VALUES('cash', 'int', 120)");
+    {
+        PrefsStore store(dir.Path());
+        EXPECT_EQ(store.GetInt("cash"), 120);
+        store.SetInt("level", 3);
+    }
+    PrefsStore store(dir.Path());
+    EXPECT_EQ(store.GetInt("cash"), 120);
+    EXPECT_EQ(store.GetInt("level"), 3);
+}
+
 TEST_F(PrefsStoreTest, RowsOfAnUnknownKindAreSkippedAndKept) {
     {
         PrefsStore store(dir.Path());
