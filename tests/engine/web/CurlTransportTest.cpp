@@ -1,6 +1,9 @@
 // CurlTransport against real HTTP and HTTPS servers on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -266,6 +269,22 @@ TEST_F(CurlTransportTest, DestroyingTheTransportCancelsWhatIsRunning) {
     }
     EXPECT_TRUE(request->isDone);
     EXPECT_EQ(request->error, "request cancelled");
+}
+
+TEST_F(CurlTransportTest, DestroyingTheTransportDoesNotWaitForANameLookup) {
+    // The child sets up a name server that never answers, in a mount namespace of its own.
+    std::FILE* child = popen(OUTPOST_BINARY_DIR "/tests/resolver_stall_child", "r");
+    ASSERT_NE(child, nullptr);
+    char line[128] = {};
+    const bool read = std::fgets(line, sizeof line, child) != nullptr;
+    const int status = pclose(child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace here";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << ": " << line;
+    ASSERT_TRUE(read);
+    int before = 0, after = 0;
+    ASSERT_EQ(std::sscanf(line, "threads %d %d", &before, &after), 2) << line;
+    // The lookup's thread outlived the transport: it was left to end on its own.
+    EXPECT_EQ(after, before) << line;
 }
 
 TEST_F(CurlTransportTest, RepliesThatAreNotHttpReportLibcurlsOwnError) {
