@@ -375,11 +375,11 @@ PrefsStore::OpenResult PrefsStore::ConfigureJournal(std::string& reason) {
 }
 
 PrefsStore::OpenResult PrefsStore::LoadRows(Values& into, std::string& reason) {
-    // Table names are case-insensitive to SQLite: a table stored as "Prefs"
-    // is the one every statement here writes to, so it is the one to load.
+    // Asked of the schema as SQLite parsed it, not of sqlite_master's text
+    // columns: a table stored as "Prefs", or with a type of "tabLe", is the
+    // very one every statement here writes to, so it is the one to load.
     sqlite3_stmt* exists = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs' COLLATE NOCASE", -1,
-                                &exists, nullptr);
+    int rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM pragma_table_info('prefs') LIMIT 1", -1, &exists, nullptr);
     bool hasTable = false;
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(exists);

@@ -386,19 +386,31 @@ TEST_F(PrefsStoreTest, FolderThatCannotHoldADatabaseKeepsChangesInMemory) {
     EXPECT_FALSE(store.WriteProblem().empty());
 }
 
-TEST_F(PrefsStoreTest, TableNamedInAnotherCaseIsLoadedAndWrittenAlike) {
-    // Found by the prefs fuzzer: writes went to "Prefs" and were never read back.
-    RawDatabase(Db()).Exec(
-        "CREATE TABLE Prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID;"
-        "INSERT INTO Prefs VALUES('cash', 'int', 120)");
-    {
+TEST_F(PrefsStoreTest, TableRecordedInAnotherCaseIsLoadedAndWrittenAlike) {
+    // Found by the prefs fuzzer: SQLite wrote to these tables, the load did not see them.
+    const char* schemas[] = {
+        "CREATE TABLE Prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID",
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID;"
+        "PRAGMA writable_schema=ON; UPDATE sqlite_master SET type = 'tabLe' WHERE name = 'prefs';"
+        "PRAGMA writable_schema=OFF",
+    };
+    for (const char* schema : schemas) {
+        SCOPED_TRACE(schema);
+        std::filesystem::remove(Db());
+        {
+            RawDatabase raw(Db());
+            raw.Exec(schema);
+            raw.Exec("INSERT INTO prefs VALUES('cash', 'int', 120)");
+        }
+        {
+            PrefsStore store(dir.Path());
+            EXPECT_EQ(store.GetInt("cash"), 120);
+            store.SetInt("level", 3);
+        }
         PrefsStore store(dir.Path());
         EXPECT_EQ(store.GetInt("cash"), 120);
-        store.SetInt("level", 3);
+        EXPECT_EQ(store.GetInt("level"), 3);
     }
-    PrefsStore store(dir.Path());
-    EXPECT_EQ(store.GetInt("cash"), 120);
-    EXPECT_EQ(store.GetInt("level"), 3);
 }
 
 TEST_F(PrefsStoreTest, RowsOfAnUnknownKindAreSkippedAndKept) {
