@@ -90,8 +90,28 @@ struct CurlTransport::Transfer {
             self.overCap = true;
             return 0;  // anything but length aborts the transfer with CURLE_WRITE_ERROR
         }
+        if (self.body.capacity() - self.body.size() < length) self.Grow(length);
         self.body.insert(self.body.end(), data, data + length);
         return length;
+    }
+
+    // Room for length more bytes without the spikes of doubling: copying a
+    // body of megabytes to its next home would cost one frame milliseconds.
+    // An announced length is reserved whole; otherwise growth doubles up to
+    // 1 MiB and then reserves the cap, as address space only (the pages are
+    // touched a slice per frame as the bytes arrive).
+    void Grow(std::size_t length) {
+        constexpr std::size_t DOUBLING_LIMIT = 1024 * 1024;
+        const std::size_t needed = body.size() + length;
+        curl_off_t announced = -1;
+        curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        std::size_t target = maxBodyBytes;
+        if (announced >= 0 && static_cast<std::size_t>(announced) >= needed &&
+            static_cast<std::size_t>(announced) <= maxBodyBytes)
+            target = static_cast<std::size_t>(announced);
+        else if (needed <= DOUBLING_LIMIT)
+            target = std::min(DOUBLING_LIMIT, std::max({needed, 2 * body.capacity(), std::size_t{64 * 1024}}));
+        body.reserve(std::max(needed, std::min(target, maxBodyBytes)));
     }
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
