@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -24,6 +25,11 @@ namespace {
 // tried again at a later frame, with the changes still in memory.
 constexpr int OPEN_BUSY_TIMEOUT_MS = 1000;
 constexpr int FLUSH_BUSY_TIMEOUT_MS = 0;
+// A database that could not be opened for writing is tried again by the
+// first flush after it failed, then by every 2nd, 4th, ... up to every 64th
+// (about a second of frames), so a read-only folder does not cost an open and
+// a check on every frame. FlushNow (quit, pause) always tries.
+constexpr int MAX_RETRY_INTERVAL = 64;
 
 constexpr const char* SIDE_FILE_SUFFIXES[] = {"-wal", "-shm", "-journal"};
 constexpr const char* KIND_INT = "int";
@@ -210,7 +216,7 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenReadOnly(const std::filesystem::path
 }
 
 PrefsStore::~PrefsStore() {
-    if (mode_ == OpenMode::ReadWrite && IsDirty() && !Flush())
+    if (mode_ == OpenMode::ReadWrite && IsDirty() && !FlushNow())
         Debug::LogError("Prefs changes not written to " + path_.string() + " are lost (" + writeProblem_ + ")");
     CloseDatabase();
 }
@@ -436,11 +442,11 @@ PrefsStore::OpenResult PrefsStore::LoadRows(Values& into, std::string& reason) {
     return OpenResult::Ok;
 }
 
-bool PrefsStore::Reconnect(std::string& reason) {
-    if (!reconnectable_) {
-        reason = writeProblem_;
-        return false;
-    }
+bool PrefsStore::Reconnect(bool now, std::string& reason) {
+    reason = writeProblem_;
+    if (!reconnectable_) return false;
+    if (!now && ++flushesSinceRetry_ < retryInterval_) return false;
+    flushesSinceRetry_ = 0;
     // Memory is the truth for this session: what the file holds now is only
     // checked, never loaded over the values in memory.
     Values onDisk;
@@ -449,9 +455,11 @@ bool PrefsStore::Reconnect(std::string& reason) {
     if (result != OpenResult::Ok) {
         CloseDatabase();
         writeProblem_ = reason;
+        retryInterval_ = std::min(2 * retryInterval_, MAX_RETRY_INTERVAL);
         return false;
     }
     writeProblem_.clear();
+    retryInterval_ = 1;
     return true;
 }
 
@@ -582,7 +590,11 @@ void PrefsStore::DeleteAll() {
 
 bool PrefsStore::IsDirty() const { return clearPending_ || !dirtyKeys_.empty(); }
 
-bool PrefsStore::Flush() {
+bool PrefsStore::Flush() { return Commit(false); }
+
+bool PrefsStore::FlushNow() { return Commit(true); }
+
+bool PrefsStore::Commit(bool retryNow) {
     if (!IsDirty()) return true;
     if (mode_ == OpenMode::ReadOnly) {
         ReportFlushFailure("the store is open read-only");
@@ -590,7 +602,7 @@ bool PrefsStore::Flush() {
     }
     if (!db_) {
         std::string reason;
-        if (!Reconnect(reason)) {
+        if (!Reconnect(retryNow, reason)) {
             ReportFlushFailure(reason);
             return false;
         }

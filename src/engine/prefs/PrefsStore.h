@@ -80,9 +80,14 @@ public:
     void DeleteAll();
 
     /// Commits every change since the last successful flush in one transaction.
-    /// Touches no file when nothing changed. On failure logs an error, keeps
-    /// the changes for the next flush and returns false.
+    /// Touches no file when nothing changed, and never waits for a lock. On
+    /// failure logs an error, keeps the changes for the next flush and returns
+    /// false. A database that could not be opened for writing is tried again
+    /// by the next flush, then at growing intervals (up to every 64th flush).
     bool Flush();
+    /// Flush, trying a database that could not be opened for writing at once:
+    /// for quitting and pausing, after which there may be no later flush.
+    bool FlushNow();
     /// True while some change has not been committed.
     bool IsDirty() const;
 
@@ -117,7 +122,8 @@ private:
     bool MakeFolder(std::string& reason) const;
     OpenResult Connect(Access access, int busyTimeoutMs, Values& into, std::string& reason);
     OpenResult LoadReadOnly(Values& into, std::string& reason);
-    bool Reconnect(std::string& reason);
+    bool Commit(bool retryNow);
+    bool Reconnect(bool now, std::string& reason);
     OpenResult CheckHeader(std::string& reason) const;
     OpenResult CheckIntegrity(std::string& reason);
     OpenResult ConfigureJournal(std::string& reason);
@@ -145,6 +151,8 @@ private:
     bool clearPending_ = false;                      // DeleteAll since the last flush
     bool flushFailing_ = false;                      // logs once per run of failures
     bool reconnectable_ = true;                      // false: a damaged file that must not be written over
+    int retryInterval_ = 1;                          // flushes between attempts to open for writing
+    int flushesSinceRetry_ = 0;
     std::string writeProblem_;
 };
 

@@ -59,7 +59,7 @@ Engine::~Engine() {
     scheduler_.reset();
     web_.reset();
     MainThread::Clear();
-    FlushPrefs();
+    FlushPrefs(true);
     if (prefs_) PlayerPrefs::Attach(nullptr);
     prefs_.reset();
     Debug::RemoveSink(logSink_);
@@ -112,20 +112,23 @@ void Engine::Step() {
     FlushPrefs();
 }
 
-void Engine::FlushPrefs() {
-    if (prefs_ && prefs_->IsDirty()) prefs_->Flush();
+void Engine::FlushPrefs(bool now) {
+    if (!prefs_ || !prefs_->IsDirty()) return;
+    // Quitting and pausing may be the last chance: no retry spacing then.
+    if (now) prefs_->FlushNow();
+    else prefs_->Flush();
 }
 
 void Engine::Quit() {
     quitRequested_ = true;
-    FlushPrefs();
+    FlushPrefs(true);
 }
 
 void Engine::SetApplicationPaused(bool paused) {
     if (application_->paused() == paused) return;
     application_->SetPaused(paused);
     WorldFrame::BroadcastApplicationPause(*world_, paused);
-    if (paused) FlushPrefs();
+    if (paused) FlushPrefs(true);
 }
 
 // The application's identity is a build setting: the shipped game.json says it

@@ -93,7 +93,7 @@ public:
 private:
     static inline Engine* current_ = nullptr;
 
-    void FlushPrefs();
+    void FlushPrefs(bool now = false);
     void FillApplicationSettings();
 
     EngineSettings settings_;

@@ -357,7 +357,10 @@ TEST_P(PrefsWriteFaultTest, ProfileIsLoadedAndChangesAreWrittenOnceTheFaultEnds)
         EXPECT_EQ(store.GetInt("cash"), 600);
 
         GetParam().end(fs, other);
-        EXPECT_TRUE(store.Flush());
+        // A frame's flush tries again at growing intervals, at most 64 flushes apart.
+        bool written = false;
+        for (int i = 0; i < 65 && !written; ++i) written = store.Flush();
+        EXPECT_TRUE(written);
         EXPECT_FALSE(store.IsDirty());
         EXPECT_TRUE(store.WriteProblem().empty());
         EXPECT_TRUE(log.Contains(LogLevel::Message, "succeeded again"));
@@ -373,6 +376,22 @@ TEST_P(PrefsWriteFaultTest, ProfileIsLoadedAndChangesAreWrittenOnceTheFaultEnds)
 
 INSTANTIATE_TEST_SUITE_P(Faults, PrefsWriteFaultTest, ::testing::ValuesIn(WRITE_FAULTS),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsStoreTest, FlushNowTriesAnUnwritableDatabaseAtOnce) {
+    testing_support::SmallFileSystem fs;
+    {
+        PrefsStore store(fs.Path());
+        store.SetInt("cash", 1);
+    }
+    if (!fs.SetReadOnly(true)) GTEST_SKIP() << fs.Limitation();
+    PrefsStore store(fs.Path());
+    store.SetInt("cash", 2);
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(store.Flush());
+    ASSERT_TRUE(fs.SetReadOnly(false));
+    // The retry spacing has grown past one flush, but a quit cannot wait for it.
+    EXPECT_TRUE(store.FlushNow());
+    EXPECT_FALSE(store.IsDirty());
+}
 
 TEST_F(PrefsStoreTest, FolderThatCannotHoldADatabaseKeepsChangesInMemory) {
     const std::filesystem::path notAFolder = dir.Path() / "file";
