@@ -22,7 +22,7 @@ TEST(DocumentInput, FoldersSpecialFilesAndOversizedFilesAreRefused) {
     }
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"/dev/zero", "/dev/zero is not a regular file"},
-        {dir.Path().string(), dir.Path().string() + " is a folder, not a file"},
+        {dir.Path().string(), dir.Path().string() + " is a folder, not a document"},
         {large.string(), large.string() + " is larger than 8388608 bytes"},
         {(dir.Path() / "missing.json").string(), "cannot open " + (dir.Path() / "missing.json").string()},
     };

@@ -84,7 +84,7 @@ TEST_F(PrefsCommand, ListsAReadOnlyFolderAndTheCommitsStillInTheLog) {
     if (!fs.SetReadOnly(true)) GTEST_SKIP() << fs.Limitation();
     ToolRun run = RunTool({"prefs", "list", "--data-dir", fs.Path().string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<Json> expected250 = {{{"key", "_cash"}, {"kind", "int"}, {"value", "250"}}};
+    const std::vector<Json> expected250 = {{{"key", "_cash"}, {"kind", "int"}, {"value", 250}}};
     EXPECT_EQ(Lines(run.out), expected250);
     ASSERT_TRUE(fs.SetReadOnly(false));
 
@@ -94,7 +94,7 @@ TEST_F(PrefsCommand, ListsAReadOnlyFolderAndTheCommitsStillInTheLog) {
     ASSERT_TRUE(game.Flush());
     run = RunTool({"prefs", "list", "--data-dir", fs.Path().string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<Json> expected300 = {{{"key", "_cash"}, {"kind", "int"}, {"value", "300"}}};
+    const std::vector<Json> expected300 = {{{"key", "_cash"}, {"kind", "int"}, {"value", 300}}};
     EXPECT_EQ(Lines(run.out), expected300);
 }
 
