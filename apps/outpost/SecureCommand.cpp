@@ -31,9 +31,14 @@ std::string ReadInput(const SecureInput& input, const char* what) {
     if (!input.file.empty()) {
         text = ReadFileText(input.file);
     } else if (input.argument == "-") {
-        std::ostringstream all;
-        all << std::cin.rdbuf();
-        text = all.str();
+        // Standard input is capped like a file, so an endless pipe is refused rather than read for ever.
+        char buffer[64 * 1024];
+        while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+            if (text.size() + static_cast<std::size_t>(std::cin.gcount()) > MAX_DOCUMENT_BYTES)
+                throw CommandFailure("standard input holds more than " + std::to_string(MAX_DOCUMENT_BYTES) +
+                                     " bytes, the most the game reads of a value");
+            text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+        }
     } else {
         return input.argument;
     }
