@@ -51,4 +51,5 @@ void BindShooterKit(platform::shooter::ShooterKit& kit) {
     hooks.grenadeThrown = [] {
         Profile::UseGrenade();
     };
+    hooks.grenadeStock = [] { return Profile::Grenades(); };
 }

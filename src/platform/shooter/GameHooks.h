@@ -34,6 +34,9 @@ struct GameHooks {
     std::function<void()> bodyRemoved;
     /// A grenade thrown by the player has come into being.
     std::function<void()> grenadeThrown;
+    /// The grenades the player holds; the thrown weapon's stock follows it from the moment the
+    /// weapon exists and before every throw (empty: the weapon's own maximum ammunition).
+    std::function<int()> grenadeStock;
 };
 
 }  // namespace platform::shooter

@@ -134,6 +134,7 @@ void PlayerWeapons::FinishReload() {
 
 void PlayerWeapons::ThrowGrenade() {
     Weapon* stock = WeaponAt(GRENADE_WEAPON_INDEX);
+    if (stock) stock->FollowStock();
     if (!stock || !stock->settings.thrown || stock->ammo < 1 || Time::time() < nextThrowTime_) return;
     PlayerController& player = *Player();
     const GameHooks& hooks = ShooterKit::Hooks();

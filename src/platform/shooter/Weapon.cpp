@@ -2,6 +2,7 @@
 // first gun is when the player first selects it.
 #include "platform/shooter/Weapon.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -18,6 +19,12 @@ void Weapon::Configure(const WeaponSettings& weaponSettings) {
 void Weapon::Refill() {
     loadedRounds = settings.thrown ? 0 : settings.clipSize;
     ammo = settings.maxAmmo;
+    if (settings.thrown) FollowStock();
+}
+
+void Weapon::FollowStock() {
+    const GameHooks& hooks = ShooterKit::Hooks();
+    if (settings.thrown && hooks.grenadeStock) ammo = std::max(0, hooks.grenadeStock());
 }
 
 void Weapon::Start() {

@@ -22,6 +22,8 @@ public:
     void Configure(const WeaponSettings& weaponSettings);
     /// Clip full and full ammunition carried.
     void Refill();
+    /// A thrown weapon's stock becomes the game's count (see GameHooks::grenadeStock).
+    void FollowStock();
 
     void Start() override;
 };
