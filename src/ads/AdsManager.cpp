@@ -10,6 +10,7 @@
 #include "crosspromo/CrossPromoManager.h"
 #include "data/Configuration.h"
 #include "data/SecurePlayerPrefs.h"
+#include "data/SecurityManager.h"
 #include "engine/Behaviour.h"
 #include "engine/core/Guard.h"
 #include "engine/runtime/MainThread.h"
@@ -80,7 +81,7 @@ void AdsManager::Init() {
     if (auto* serverData = ServerData::SharedInstance()) engine::Guarded([&] { serverData->Init(); });
     // 2, 3.
     InitializeIDs();
-    showPersonalizedAds = Secure::SecurePlayerPrefs::GetInt(PERSONALIZED_ADS_KEY, 1, true) == 1;
+    showPersonalizedAds = StoredConsent(1, true) == 1;
 
     // 4. AdMob. Its events come on AdMob's thread: they are handed to the main thread.
     admob_ = std::make_unique<platform::ads::AdMob>(simulation.admob);
@@ -144,6 +145,16 @@ void AdsManager::InitializeIDs() {
         admobBannerID = TEST_BANNER_UNIT;
         admobInterstitialID = TEST_INTERSTITIAL_UNIT;
         admobRewardedVideoID = TEST_REWARDED_UNIT;
+    }
+}
+
+int AdsManager::StoredConsent(int absent, bool report) {
+    try {
+        return Secure::SecurePlayerPrefs::GetInt(PERSONALIZED_ADS_KEY, absent, true);
+    } catch (const Secure::SecureReadError& error) {
+        // Left in place: the player's next answer overwrites it.
+        if (report) engine::Debug::LogError(std::string(CONSENT_UNREADABLE_LOG) + error.what());
+        return 0;
     }
 }
 

@@ -37,6 +37,10 @@ public:
     AccountTitle AccountUsed() const;
     /// The player's answer: kept for the next requests and stored (1 agreed, -1 declined).
     void SetPersonalizedAds(bool consent);
+    /// The stored answer to the consent question: 1 yes, -1 no, `absent` when never asked. A stored
+    /// value that cannot be read counts as never asked (0): the question comes again and no
+    /// personalised ad is requested meanwhile. `report` logs that once, where the start reads it.
+    static int StoredConsent(int absent, bool report = false);
 
     /// An interstitial at that screen, if the configuration lists it and its rule lets it through.
     void ShowAds(Location location);
@@ -124,6 +128,7 @@ public:
     static constexpr const char* TEST_INTERSTITIAL_UNIT = "ca-app-pub-3940256099942544/1033173712";
     static constexpr const char* TEST_REWARDED_UNIT = "ca-app-pub-3940256099942544/5224354917";
     static constexpr const char* PERSONALIZED_ADS_KEY = "personalized_ads";
+    static constexpr const char* CONSENT_UNREADABLE_LOG = "Stored ad consent cannot be read; asking again: ";
     static constexpr const char* VIDEO_FINISHED_LOG = "Rewarded Video Finished!!!";
     static constexpr const char* VIDEO_FAILED_LOG = "Video failed to show.";
     static constexpr const char* VIDEO_SKIPPED_LOG = "Video was skipped.";

@@ -2,12 +2,11 @@
 
 #include "ads/AdKeysController.h"
 #include "ads/AdsManager.h"
-#include "data/SecurePlayerPrefs.h"
 #include "engine/Behaviour.h"
 #include "engine/app/Application.h"
 
 void PrivacyPolicyDialog::ShowDialog(bool isForced) {
-    if (isForced || Secure::SecurePlayerPrefs::GetInt(AdsSDK::AdsManager::PERSONALIZED_ADS_KEY, 0, true) == 0)
+    if (isForced || AdsSDK::AdsManager::StoredConsent(0) == 0)
         gameObject().SetActive(true);
 }
 

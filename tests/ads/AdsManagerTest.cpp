@@ -2,6 +2,8 @@
 // network walks with refills, rewards, consent, test units and banners.
 #include <gtest/gtest.h>
 
+#include "engine/prefs/PlayerPrefs.h"
+
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -211,6 +213,22 @@ TEST_F(Ads, TheStoredAnswerIsGivenToEachNetworkAtStart) {
     for (const char* format : {"interstitial", "rewarded"})
         for (const std::string& load : AdLines("AdMob", format, "load"))
             EXPECT_NE(load.find("npa=1"), std::string::npos) << format << ": " << load;
+}
+
+// "AAAAAAAAAAAAAAAAAAAAAA==" is one cipher block that decrypts to no integer;
+// a value stored under other secure-store settings reads the same way.
+TEST_F(Ads, AnUnreadableStoredConsentStartsTheNetworksWithoutPersonalisedAdsAndAsksAgain) {
+    engine::PlayerPrefs::SetString("personalized_ads", "AAAAAAAAAAAAAAAAAAAAAA==");
+    ASSERT_NO_THROW(Init());
+    EXPECT_FALSE(ads->showPersonalizedAds);
+    EXPECT_NE(AdLines("AdMob", "rewarded", "load").back().find("npa=1"), std::string::npos);
+    EXPECT_EQ(ads->appLovin()->userConsent(), false);
+    int reports = 0;
+    for (const auto& text : Errors()) reports += text.find(AdsManager::CONSENT_UNREADABLE_LOG) != std::string::npos;
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(AdsManager::StoredConsent(0), 0) << "the privacy question counts it as never answered";
+    ads->SetPersonalizedAds(true);
+    EXPECT_EQ(AdsManager::StoredConsent(0), 1) << "the next answer replaces it";
 }
 
 TEST_F(Ads, BannerIndexesOutOfRangeAreLoggedExactly) {

@@ -21,6 +21,13 @@ AsyncOperation SceneManager::LoadSceneAsync(std::string_view name) { return Engi
 
 int SceneManager::ActiveSceneIndex() { return Engine::Current().scenes().activeIndex(); }
 
+std::uint64_t SceneManager::ActiveSceneLoadedFrame() { return Engine::Current().scenes().loadedFrame(); }
+
+bool SceneManager::ActiveSceneHasRunAFrame() {
+    Engine& engine = Engine::Current();
+    return engine.scenes().activeIndex() >= 0 && engine.time().frameCount > engine.scenes().loadedFrame();
+}
+
 AsyncOperation SceneManager::RequestLoad(int buildIndex) {
     auto state = std::make_shared<AsyncOperation::State>();
     state->sceneIndex = buildIndex;
@@ -63,6 +70,7 @@ void SceneManager::Load(int buildIndex) {
     World& world = engine_.world();
     world.DestroySceneObjects();
     activeIndex_ = buildIndex;
+    loadedFrame_ = engine_.time().frameCount;
     {
         WorldFrame::BuildScope scope(world);
         Guarded([&] { scenes_[buildIndex].builder(); });

@@ -3,6 +3,7 @@
 // built, and the operation reports done.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -53,6 +54,10 @@ public:
     static AsyncOperation LoadSceneAsync(int buildIndex);
     static AsyncOperation LoadSceneAsync(std::string_view name);
     static int ActiveSceneIndex();
+    /// The frame in which the active scene was built; its first frame has run once
+    /// Time::frameCount() has moved past it (its objects have started).
+    static std::uint64_t ActiveSceneLoadedFrame();
+    static bool ActiveSceneHasRunAFrame();
 
     AsyncOperation RequestLoad(int buildIndex);
     AsyncOperation RequestLoad(std::string_view name);
@@ -61,6 +66,7 @@ public:
     /// Frame step 8: completes the oldest request made in an earlier frame.
     void CompleteReadyLoad();
     int activeIndex() const { return activeIndex_; }
+    std::uint64_t loadedFrame() const { return loadedFrame_; }
     bool HasPendingLoad() const { return !pending_.empty(); }
 
 private:
@@ -78,6 +84,7 @@ private:
     std::map<int, Entry> scenes_;
     std::deque<Pending> pending_;
     int activeIndex_ = -1;
+    std::uint64_t loadedFrame_ = 0;
 };
 
 }  // namespace engine
