@@ -1,136 +1,175 @@
 #include "content/Autoplayer.h"
-#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 
+#include "ads/AdsManager.h"
+#include "content/Scenes.h"
+#include "crosspromo/CrossPromoManager.h"
 #include "engine/Behaviour.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Raycast.h"
 #include "platform/shooter/Autopilot.h"
 #include "platform/shooter/PlayerController.h"
-#include "ads/AdsManager.h"
-#include "content/Scenes.h"
 #include "shell/UIManager.h"
 
 namespace content {
 namespace {
 
-constexpr const char* SCREENS = "UIManager/Canvas/";
+/// The kept menu controller's screens.
+std::string Screen(const std::string& path) { return "UIManager/Canvas/" + path; }
 
-bool Showing(const std::string& screen) { return engine::GameObject::Find(SCREENS + screen) != nullptr; }
+bool Showing(const std::string& path) { return engine::GameObject::Find(path) != nullptr; }
+
+/// Something full-screen over the whole game: no button can be reached.
+bool Covered() {
+    if (auto* ads = AdsSDK::AdsManager::SharedInstance(); ads && ads->IsShowingAd()) return true;
+    if (auto* promo = CrossPromoSDK::CrossPromoManager::SharedInstance(); promo && promo->IsMoreGamesDisplayed())
+        return true;
+    return false;
+}
+
+Autoplayer::Condition EveryThirdWin(bool third) {
+    return [third](const Autoplayer& player) { return (player.stats().missionsPlayed() % 3 == 0) == third; };
+}
 
 }  // namespace
 
-bool Autoplayer::Press(const std::string& path) {
+const char* Autoplayer::PhaseName(Phase phase) {
+    switch (phase) {
+        case Phase::Loading: return "a load";
+        case Phase::Menu: return "a menu visit";
+        case Phase::Mission: return "a mission";
+    }
+    return "a phase";
+}
+
+// Dialogs and popups first: while one shows, it is what the player answers.
+// A row whose press is refused (its button is covered) lets the next rows try.
+const std::vector<Autoplayer::Step>& Autoplayer::Steps() {
+    static const std::vector<Step> steps = {
+        // In the menus.
+        {"claiming the welcome gift", MENU_SCENE, Screen("WelcomeDialog"), Press(Screen("WelcomeDialog/ClaimButton"))},
+        {"answering the privacy question", MENU_SCENE, Screen("PrivacyPolicyDialog"),
+         Press(Screen("PrivacyPolicyDialog/YesButton"))},
+        {"closing a popup", MENU_SCENE, Screen("Popup"), Press(Screen("Popup/Panel/LeftButton"))},
+        {"closing the daily reward", MENU_SCENE, "DailyRewards/RewardWindow", Press("DailyRewards/RewardWindow/CloseButton")},
+        {"looking round the store", MENU_SCENE, Screen("StoreMenu"), BackKey(Screen("StoreMenu/BackButton"))},
+        {"visiting the store", MENU_SCENE, Screen("MainMenu"), Press(Screen("MainMenu/StoreButton")), {}, "store"},
+        {"earning cash", MENU_SCENE, Screen("MainMenu"), Press(Screen("MainMenu/EarnCashButton")), {}, "video"},
+        {"looking at the heroes", MENU_SCENE, Screen("MainMenu"), Press(Screen("MainMenu/HeroesButton")), {}, "heroes"},
+        {"main menu", MENU_SCENE, Screen("MainMenu"), Press(Screen("MainMenu/PlayButton"))},
+        {"choosing a hero", MENU_SCENE, Screen("UserHeroSelectionMenu"), Press(Screen("UserHeroSelectionMenu/NextButton"))},
+        {"choosing a gun skin", MENU_SCENE, Screen("GunSkinStore"), Press(Screen("GunSkinStore/NextButton"))},
+        {"choosing a level", MENU_SCENE, Screen("LevelsMenu"),
+         [](Autoplayer& player, engine::Engine& engine) {
+             // The highest level open, as a player pushing on would.
+             UIManager* ui = UIManager::SharedInstance();
+             if (!ui) return false;
+             const int level = std::clamp(ui->UnlockedLevelNumber(), 1, std::max(1, ui->numberOfLevels));
+             return Press(Screen("LevelsMenu/Grid/Level" + std::to_string(level)))(player, engine);
+         }},
+
+        // In a mission.
+        {"rating the game", MISSION_SCENE, "RateUs/RateUsDialog", Press("RateUs/RateUsDialog/RateButton")},
+        {"result", MISSION_SCENE, Screen("LevelClearMenu"), CountResult(true)},
+        {"result", MISSION_SCENE, Screen("LevelFailedMenu"), CountResult(false)},
+        {"result", MISSION_SCENE, Screen("LevelFailedMenu"), Press(Screen("LevelFailedMenu/RestartButton"))},
+        {"result", MISSION_SCENE, Screen("LevelClearMenu"), Press(Screen("LevelClearMenu/MainMenuButton")),
+         EveryThirdWin(true)},
+        {"result", MISSION_SCENE, Screen("LevelClearMenu"), Press(Screen("LevelClearMenu/PlayNextButton")),
+         EveryThirdWin(false)},
+        {"resuming", MISSION_SCENE, Screen("GamePausedMenu"), Press(Screen("GamePausedMenu/ResumeButton"))},
+        {"tutorial", MISSION_SCENE, "TutorialCanvas/PlayButton", Press("TutorialCanvas/PlayButton")},
+        {"mission", MISSION_SCENE, "", TakeControls()},
+    };
+    return steps;
+}
+
+bool Autoplayer::CanPress(const std::string& path) {
+    if (!engine::SceneManager::ActiveSceneHasRunAFrame() || Covered()) return false;
     auto* object = engine::GameObject::Find(path);
     auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
-    if (!button || !button->Click()) return false;
-    nextActionAt_ = engine::Time::realtimeSinceStartup() + THINK_TIME;
-    return true;
+    return button && engine::ReachableByTap(*button);
 }
+
+Autoplayer::Action Autoplayer::Press(std::string path) {
+    return [path = std::move(path)](Autoplayer& player, engine::Engine&) {
+        if (!CanPress(path)) return false;
+        if (!engine::GameObject::Find(path)->GetComponent<engine::Button>()->Click()) return false;
+        player.Acted();
+        return true;
+    };
+}
+
+Autoplayer::Action Autoplayer::BackKey(std::string backButton) {
+    return [backButton = std::move(backButton)](Autoplayer& player, engine::Engine& engine) {
+        if (!CanPress(backButton)) return false;
+        engine.input().PressKey(engine::KeyCode::Escape);
+        player.Acted();
+        return true;
+    };
+}
+
+Autoplayer::Action Autoplayer::CountResult(bool won) {
+    return [won](Autoplayer& player, engine::Engine&) {
+        const std::uint64_t mission = engine::SceneManager::ActiveSceneLoadedFrame();
+        if (player.counted_ && player.countedMission_ == mission) return false;
+        player.counted_ = true;
+        player.countedMission_ = mission;
+        (won ? player.stats_.missionsWon : player.stats_.missionsLost) += 1;
+        player.Acted();  // a look at the score before pressing on
+        return true;
+    };
+}
+
+Autoplayer::Action Autoplayer::TakeControls() {
+    return [](Autoplayer&, engine::Engine&) {
+        if (!engine::SceneManager::ActiveSceneHasRunAFrame()) return false;
+        auto* player = engine::FindObjectOfType<platform::shooter::PlayerController>();
+        if (!player || player->GetComponent<platform::shooter::Autopilot>()) return false;
+        player->gameObject().AddComponent<platform::shooter::Autopilot>();
+        return true;
+    };
+}
+
+void Autoplayer::Acted() { nextActionAt_ = engine::Time::realtimeSinceStartup() + THINK_TIME; }
 
 bool Autoplayer::Tick(engine::Engine& engine) {
     if (stats_.missionsPlayed() >= missions_) return false;
-    if (engine::Time::realtimeSinceStartup() < nextActionAt_) return true;
-    // A shown ad covers the screen: a player waits it out.
-    if (auto* ads = AdsSDK::AdsManager::SharedInstance(); ads && ads->IsShowingAd()) {
-        activity_ = "watching an ad";
+    const int scene = engine::SceneManager::ActiveSceneIndex();
+    const bool loading = (scene != MENU_SCENE && scene != MISSION_SCENE) ||
+                         !engine::SceneManager::ActiveSceneHasRunAFrame() || Showing(Screen("LoadingPanel"));
+    phase_ = loading ? Phase::Loading : scene == MENU_SCENE ? Phase::Menu : Phase::Mission;
+    if (loading) {
+        activity_ = "loading";
         return true;
     }
-    const int scene = engine::SceneManager::ActiveSceneIndex();
-    if (scene == MENU_SCENE) Menu(engine);
-    else if (scene == MISSION_SCENE) Mission(engine);
-    else activity_ = "loading";
+    if (Covered()) {
+        activity_ = "watching an ad";  // a player waits it out
+        return true;
+    }
+    if (engine::Time::realtimeSinceStartup() < nextActionAt_) return true;
+    auto applies = [&](const Step& step) {
+        if (step.scene != scene || Done(step.once)) return false;
+        if (!step.showing.empty() && !Showing(step.showing)) return false;
+        return !step.when || step.when(*this);
+    };
+    // A screen that came up by itself is taken in before anything on it is pressed.
+    const auto& steps = Steps();
+    const auto first = std::find_if(steps.begin(), steps.end(), applies);
+    if (first != steps.end() && first->showing != lookingAt_) {
+        lookingAt_ = first->showing;
+        Acted();
+        return true;
+    }
+    for (const Step& step : steps) {
+        if (!applies(step) || !step.act(*this, engine)) continue;
+        activity_ = step.activity;
+        if (step.once) done_.insert(step.once);
+        break;
+    }
     return stats_.missionsPlayed() < missions_;
-}
-
-void Autoplayer::Menu(engine::Engine& engine) {
-    UIManager* ui = UIManager::SharedInstance();
-    if (!ui || Showing("LoadingPanel")) return;
-    activity_ = "menu";
-    const std::string screens = SCREENS;
-    if (Showing("Popup")) {
-        Press(screens + "Popup/Panel/LeftButton");
-        return;
-    }
-    if (Showing("WelcomeDialog")) {
-        Press(screens + "WelcomeDialog/ClaimButton");
-        return;
-    }
-    if (Showing("PrivacyPolicyDialog")) {
-        Press(screens + "PrivacyPolicyDialog/YesButton");
-        return;
-    }
-    if (Showing("StoreMenu")) {
-        // A look round the store, then the device's back key takes us home.
-        engine.input().PressKey(engine::KeyCode::Escape);
-        nextActionAt_ = engine::Time::realtimeSinceStartup() + THINK_TIME;
-        return;
-    }
-    if (Showing("MainMenu")) {
-        ++menuVisits_;
-        if (!visitedStore_) {
-            visitedStore_ = true;
-            Press(screens + "MainMenu/StoreButton");
-        } else if (!watchedVideo_) {
-            watchedVideo_ = true;  // once per session, for the cash
-            Press(screens + "MainMenu/EarnCashButton");
-        } else if (menuVisits_ <= 2) {
-            Press(screens + "MainMenu/HeroesButton");  // the first time round: pick a hero first
-        } else {
-            Press(screens + "MainMenu/PlayButton");
-        }
-        return;
-    }
-    if (Showing("UserHeroSelectionMenu")) {
-        Press(screens + "UserHeroSelectionMenu/NextButton");
-        return;
-    }
-    if (Showing("GunSkinStore")) {
-        Press(screens + "GunSkinStore/NextButton");
-        return;
-    }
-    if (Showing("LevelsMenu")) {
-        const int level = std::clamp(ui->UnlockedLevelNumber(), 1, std::max(1, ui->numberOfLevels));
-        Press(screens + "LevelsMenu/Grid/Level" + std::to_string(level));
-    }
-}
-
-void Autoplayer::Mission(engine::Engine&) {
-    UIManager* ui = UIManager::SharedInstance();
-    if (!ui) return;
-    if (engine::GameObject::Find("RateUs/RateUsDialog")) {
-        // Rated once, on the first ask; after that the dialog does not come back.
-        Press("RateUs/RateUsDialog/RateButton");
-        return;
-    }
-    if (Showing("LevelClearMenu") || Showing("LevelFailedMenu")) {
-        const bool won = Showing("LevelClearMenu");
-        if (!resultCounted_) {
-            resultCounted_ = true;
-            (won ? stats_.missionsWon : stats_.missionsLost) += 1;
-            nextActionAt_ = engine::Time::realtimeSinceStartup() + THINK_TIME;
-            return;
-        }
-        if (stats_.missionsPlayed() >= missions_) return;
-        activity_ = "result";
-        bool pressed = false;
-        if (!won) pressed = Press(std::string(SCREENS) + "LevelFailedMenu/RestartButton");
-        else if (stats_.missionsPlayed() % 3 == 0) pressed = Press(std::string(SCREENS) + "LevelClearMenu/MainMenuButton");
-        else pressed = Press(std::string(SCREENS) + "LevelClearMenu/PlayNextButton");
-        if (pressed) resultCounted_ = false;
-        return;
-    }
-    activity_ = "mission";
-    // The tutorial ends when its play button appears and is pressed.
-    if (engine::GameObject::Find("TutorialCanvas/PlayButton")) {
-        activity_ = "tutorial";
-        Press("TutorialCanvas/PlayButton");
-        return;
-    }
-    auto* player = engine::FindObjectOfType<platform::shooter::PlayerController>();
-    if (player && !player->GetComponent<platform::shooter::Autopilot>())
-        player->gameObject().AddComponent<platform::shooter::Autopilot>();
 }
 
 }  // namespace content

@@ -1,9 +1,17 @@
 // Plays the game the way a person would: it looks at what is on screen and
-// presses buttons or the back key, never calling a handler itself. In a
-// mission it plugs the shooter kit's autopilot into the player.
+// presses buttons or the back key, never calling a handler itself. What it
+// does is one table of steps (Autoplayer::Steps): in a scene, while a screen
+// shows, do this. Every press goes through the one rule of what a person can
+// press: a button of a scene whose first frame has run, active, interactable,
+// reached by a tap on its centre (so on the top screen and under no dialog or
+// popup), and nothing full-screen over the game (an ad, the More Games list).
+// In a mission it plugs the shooter kit's autopilot into the player.
 #pragma once
 
+#include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/Engine.h"
 
@@ -17,6 +25,43 @@ struct AutoplayerStats {
 
 class Autoplayer {
 public:
+    /// What one run of the game is doing, for limits on how long each may take.
+    enum class Phase { Loading, Menu, Mission };
+    /// "a load", "a menu visit", "a mission".
+    static const char* PhaseName(Phase phase);
+
+    /// What a step does when it applies; true when it acted (a refused press is no action).
+    using Action = std::function<bool(Autoplayer&, engine::Engine&)>;
+    using Condition = std::function<bool(const Autoplayer&)>;
+
+    /// One row of the table. Rows are tried from the top each tick; the first
+    /// that applies and acts ends the tick.
+    struct Step {
+        /// What the progress line says while this row acts.
+        const char* activity;
+        /// The build index the row applies in.
+        int scene;
+        /// The object that must be active (a path for GameObject::Find); empty: none.
+        std::string showing;
+        Action act;
+        /// A further condition; empty: none.
+        Condition when = {};
+        /// A name: the row acts at most once a run. nullptr: every time.
+        const char* once = nullptr;
+    };
+
+    /// The player's habits, in the order they are tried.
+    static const std::vector<Step>& Steps();
+
+    /// Actions for the rows.
+    static Action Press(std::string path);
+    /// The device's back key, while the screen whose back button is at that path is what the player sees.
+    static Action BackKey(std::string backButton);
+    /// Notes the result on screen (won or lost), once for each mission.
+    static Action CountResult(bool won);
+    /// Hands the player's controls to the shooter kit's autopilot.
+    static Action TakeControls();
+
     /// Plays until `missions` results have been seen.
     explicit Autoplayer(int missions) : missions_(missions) {}
 
@@ -25,23 +70,30 @@ public:
     const AutoplayerStats& stats() const { return stats_; }
     /// What the player is doing now, for a progress line.
     const std::string& activity() const { return activity_; }
+    Phase phase() const { return phase_; }
+
+    /// The one rule of what a person can press (see the top of this file).
+    static bool CanPress(const std::string& path);
 
     /// Unscaled seconds a person takes between two presses.
     static constexpr double THINK_TIME = 0.6;
 
 private:
-    bool Press(const std::string& path);
-    void Menu(engine::Engine& engine);
-    void Mission(engine::Engine& engine);
+    bool Done(const char* once) const { return once && done_.contains(once); }
+    /// The player acted: the next action comes after a moment's thought.
+    void Acted();
 
     int missions_;
     AutoplayerStats stats_;
     std::string activity_ = "starting";
+    Phase phase_ = Phase::Loading;
     double nextActionAt_ = 0;
-    int menuVisits_ = 0;
-    bool visitedStore_ = false;
-    bool watchedVideo_ = false;
-    bool resultCounted_ = false;
+    std::set<std::string> done_;
+    /// The screen of the row that applied last: a different one is looked at first.
+    std::string lookingAt_ = "(nothing)";
+    /// The loaded frame of the mission scene whose result was counted.
+    std::uint64_t countedMission_ = 0;
+    bool counted_ = false;
 };
 
 }  // namespace content

@@ -75,7 +75,7 @@ void BuildDialogs(engine::GameObject& canvas, UIManager& ui) {
     ui.privacyPopup = &privacy;
 
     // Shown by its images and parts; its own object stays active.
-    auto& exitObject = MakeScreen("ExitDialog", canvas);
+    auto& exitObject = MakeScreen("ExitDialog", canvas, Backdrop::None);  // its own panel blocks while it shows
     auto& exit = exitObject.AddComponent<ExitDialog>();
     auto& panel = exitObject.AddComponent<engine::Image>();
     panel.SetEnabled(false);
@@ -94,7 +94,7 @@ void BuildDialogs(engine::GameObject& canvas, UIManager& ui) {
 
 /// The kept rate-us dialog: a root of its own, so that it survives the scene loads with its instance.
 void BuildRateUs(UIManager& ui) {
-    auto& root = MakeCanvas("RateUs");
+    auto& root = MakeCanvas("RateUs", nullptr, DIALOG_ORDER);
     auto& rateUs = root.AddComponent<RateUs>();
     auto& dialog = MakeScreen("RateUsDialog", root);
     MakeLabel("Question", dialog, "Enjoying Outpost Strike? Rate us!", {0, 160}, {1200, 120});
@@ -106,7 +106,7 @@ void BuildRateUs(UIManager& ui) {
 
 /// The kept daily-rewards kit with its window, and the game's payout beside it.
 void BuildDailyRewards(const GameData& data) {
-    auto& root = MakeCanvas("DailyRewards");
+    auto& root = MakeCanvas("DailyRewards", nullptr, DIALOG_ORDER);
     auto& kit = root.AddComponent<platform::dailyrewards::DailyRewards>();
     if (!data.dailyRewards.empty()) kit.settings.rewards = data.dailyRewards;
     root.AddComponent<IntegrationDailyRewards>();
@@ -160,7 +160,7 @@ void BuildMenuScene(const GameData& data) {
     if (!CurrencyCulture::FromName(data.culture, ui.culture))
         engine::Debug::LogWarning("game data: unknown culture " + data.culture + "; using en-US");
 
-    auto& canvas = MakeCanvas("Canvas", &root);
+    auto& canvas = MakeCanvas("Canvas", &root, MENU_ORDER);
 
     auto& mainMenu = MakeScreen("MainMenu", canvas);
     ui.mainMenu = &mainMenu;
@@ -222,7 +222,7 @@ void BuildMenuScene(const GameData& data) {
     HandlerButton("RestartButton", failed, "Restart", {300, -350}, ui, &UIManager::OnLevelRestartClicked);
     HandlerButton("MainMenuButton", failed, "Main Menu", {-300, -350}, ui, &UIManager::OnMainMenuClicked);
 
-    auto& gamePlay = MakeScreen("GamePlayMenu", canvas);
+    auto& gamePlay = MakeScreen("GamePlayMenu", canvas, Backdrop::None);
     ui.gamePlayMenu = &gamePlay;  // a frame only: the mission's own HUD carries the pause button
 
     HandlerButton("ExitButton", mainMenu, "Exit", {-700, 470}, ui, &UIManager::OnMainMenuExitClicked);

@@ -93,7 +93,7 @@ engine::GameObject& BuildSpawner(const std::string& name, int points, float radi
 /// The tutorial's own canvas: hint panel, play button and the elements the hints
 /// point at all hang under the kept controller, so they outlive the scene with it.
 void BuildTutorial(const GameData& data) {
-    auto& canvas = MakeCanvas("TutorialCanvas");
+    auto& canvas = MakeCanvas("TutorialCanvas", nullptr, TUTORIAL_ORDER);
     auto& tutorial = canvas.AddComponent<TutorialController>();
     auto& panel = MakeRect("HintPanel", canvas, {0, 300}, {1200, 160});
     panel.AddComponent<engine::Image>();
@@ -181,7 +181,7 @@ void BuildMissionScene(const GameData& data) {
     auto& minimap = map.gameObject();
     minimap.SetActive(false);
 
-    auto& hud = MakeCanvas("MissionHUD");
+    auto& hud = MakeCanvas("MissionHUD", nullptr, MISSION_HUD_ORDER);
     auto& levelText = MakeLabel("LevelText", hud, "", {0, 480});
     auto& enemyCount = MakeLabel("EnemyCountText", hud, "", {-760, 480});
     auto& grenadeIcon = MakeRect("GrenadeIcon", hud, {760, 380}, {96, 96});
@@ -200,9 +200,9 @@ void BuildMissionScene(const GameData& data) {
     stats.ammoBar->fillMethod = engine::Image::FillMethod::Horizontal;
     stats.grenadeCountText = &MakeLabel("GrenadeCountText", hud, "", {560, -380}, {120, 50});
     stats.healCountertext = &MakeLabel("HealCountText", hud, "", {420, -380}, {120, 50});
-    auto& levelComplete = MakeScreen("LevelComplete", hud);
+    auto& levelComplete = MakeScreen("LevelComplete", hud, Backdrop::None);  // banners over the yard
     MakeLabel("Text", levelComplete, "Mission Complete", {0, 0}, {900, 120});
-    auto& levelFailed = MakeScreen("LevelFailed", hud);
+    auto& levelFailed = MakeScreen("LevelFailed", hud, Backdrop::None);
     MakeLabel("Text", levelFailed, "Mission Failed", {0, 0}, {900, 120});
 
     auto& controllerObject = engine::GameObject::Create("GamePlayController");

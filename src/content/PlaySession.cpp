@@ -17,6 +17,7 @@
 #include "engine/Behaviour.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Trace.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "data/ProfileKeys.h"
@@ -143,10 +144,26 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
 
         Autoplayer player(options.missions);
         int lastPlayed = -1;
+        // Each mission, menu visit and load has its own allowance: a new one starts with a new
+        // scene, a new kind of phase or a new result.
+        Autoplayer::Phase phase = player.phase();
+        std::uint64_t phaseScene = engine::SceneManager::ActiveSceneLoadedFrame();
+        int phaseResults = 0;
+        double phaseStart = engine::Time::realtimeSinceStartup();
         while (player.Tick(engine)) {
-            if (engine::Time::realtimeSinceStartup() >= options.maxSeconds) {
-                summary.error = "gave up after " + std::to_string(static_cast<long long>(options.maxSeconds)) +
-                                " simulated seconds (" + player.activity() + ")";
+            const std::uint64_t scene = engine::SceneManager::ActiveSceneLoadedFrame();
+            const int results = player.stats().missionsPlayed();
+            if (player.phase() != phase || scene != phaseScene || results != phaseResults) {
+                phase = player.phase();
+                phaseScene = scene;
+                phaseResults = results;
+                phaseStart = engine::Time::realtimeSinceStartup();
+            }
+            if (engine::Time::realtimeSinceStartup() - phaseStart >= options.phaseLimitSeconds) {
+                summary.error = std::string(Autoplayer::PhaseName(phase)) + " took longer than " +
+                                std::to_string(static_cast<long long>(options.phaseLimitSeconds)) +
+                                " simulated seconds (mission " + std::to_string(results + 1) + ", " +
+                                player.activity() + ")";
                 break;
             }
             engine.Step();

@@ -21,8 +21,9 @@ struct PlayOptions {
     std::string tracePath;
     engine::RuntimePlatform platform = engine::RuntimePlatform::Android;
     std::filesystem::path assetsDir;  // empty: the shipped assets
-    /// Simulated seconds after which a run that has not finished is given up.
-    double maxSeconds = 3600.0;
+    /// Simulated seconds one mission, one menu visit or one load may take before the run is
+    /// given up (a run of any length is fine; a part of it that never ends is the fault).
+    double phaseLimitSeconds = 900.0;
     /// Off: failed ad loads and shows wait for the next ad point (to measure what the retries bring).
     bool adRetries = true;
     /// Writes a progress line to this stream while running (a terminal); nullptr: none.

@@ -17,20 +17,21 @@ engine::RectTransform& Centered(engine::GameObject& object, glm::vec2 position, 
 
 }  // namespace
 
-engine::GameObject& MakeCanvas(const std::string& name, engine::GameObject* parent) {
+engine::GameObject& MakeCanvas(const std::string& name, engine::GameObject* parent, int sortingOrder) {
     auto& object = engine::GameObject::Create(name, parent);
     auto& rect = object.AddComponent<engine::RectTransform>();
     rect.SetSizeDelta(REFERENCE_SIZE);
-    object.AddComponent<engine::Canvas>();
+    object.AddComponent<engine::Canvas>().sortingOrder = sortingOrder;
     return object;
 }
 
-engine::GameObject& MakeScreen(const std::string& name, engine::GameObject& parent) {
+engine::GameObject& MakeScreen(const std::string& name, engine::GameObject& parent, Backdrop backdrop) {
     auto& object = engine::GameObject::Create(name, &parent);
     auto& rect = object.AddComponent<engine::RectTransform>();
     rect.SetAnchorMin({0, 0});
     rect.SetAnchorMax({1, 1});
     rect.SetSizeDelta({0, 0});
+    if (backdrop == Backdrop::Blocking) object.AddComponent<engine::Image>();
     object.SetTraced(true);
     return object;
 }

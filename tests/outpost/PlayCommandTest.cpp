@@ -1,9 +1,17 @@
-// `outpost play --assets DIR`: the run reads its game data from DIR, and a
-// folder or a simulation block it cannot use stops it with a clear error.
+// `outpost play` as a person at a shell runs it: `--assets DIR` reads the game
+// data from DIR (a folder or a simulation block it cannot use stops it with a
+// clear error), and a stored profile it cannot fully read still plays.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "RunTool.h"
+#include "engine/core/Debug.h"
+#include "engine/prefs/PrefsStore.h"
 #include "support/AssetsCopy.h"
+#include "support/TempDir.h"
 
 using outpost_tests::RunTool;
 using outpost_tests::ToolRun;
@@ -46,6 +54,37 @@ TEST(PlayCommand, AssetsItCannotUseAreRefused) {
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
         EXPECT_EQ(run.out.find("missions won"), std::string::npos) << "nothing was played";
     }
+}
+
+int Count(const std::string& text, const std::string& fragment) {
+    int count = 0;
+    for (auto at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++count;
+    return count;
+}
+
+// "AAAAAAAAAAAAAAAAAAAAAA==" is one cipher block that decrypts to no integer,
+// as every value does after the secure store's settings change.
+TEST(PlayCommand, AProfileWithAnUnreadableAdConsentReachesTheMenuAndIsAskedAgain) {
+    engine::Debug::SetStderrEnabled(false);
+    testing_support::TempDir data, traces;
+    {
+        engine::PrefsStore store(data.Path());
+        store.SetString("personalized_ads", "AAAAAAAAAAAAAAAAAAAAAA==");
+        ASSERT_TRUE(store.Flush());
+    }
+    const std::string trace = (traces.Path() / "trace.jsonl").string();
+    const ToolRun run = RunTool({"play", "--missions", "1", "--data-dir", data.Path().string(), "--trace", trace});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Count(run.err, "Stored ad consent cannot be read"), 1) << run.err;
+    EXPECT_NE(run.out.find("missions won: "), std::string::npos);
+
+    std::ifstream in(trace);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find(R"("kind":"scene","index":1,"phase":"loaded")"), std::string::npos) << "the menu came";
+    EXPECT_NE(text.str().find(R"("object":"PrivacyPolicyDialog","active":true)"), std::string::npos)
+        << "the consent question is asked again";
+    EXPECT_NE(text.str().find("npa=1"), std::string::npos) << "no personalised ad until it is answered";
 }
 
 }  // namespace

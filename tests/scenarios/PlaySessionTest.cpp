@@ -24,8 +24,9 @@ std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& path) {
 class PlaySession : public ::testing::Test {
 protected:
     PlaySession() { engine::Debug::SetStderrEnabled(false); }
-    content::PlaySummary Play(int missions) {
+    content::PlaySummary Play(int missions, double phaseLimit = content::PlayOptions{}.phaseLimitSeconds) {
         content::PlayOptions options;
+        options.phaseLimitSeconds = phaseLimit;
         options.missions = missions;
         options.seed = 1;
         options.dataDir = dataDir.Path();
@@ -181,6 +182,22 @@ TEST_F(PlaySession, TheSummaryCountsWhatReachedTheScreenAndFailedShowsApart) {
     for (const auto& line : ReadTrace(traceDir.Path() / "trace.jsonl"))
         EXPECT_FALSE(line["kind"] == "analytics" && line["event"] == "ad_start") << line.dump();
     EXPECT_NE(summary.Text().find("rewarded videos failed to show: "), std::string::npos);
+}
+
+TEST_F(PlaySession, TheTimeLimitIsPerMissionSoALongRunPlaysOnAndAStuckMissionIsNamed) {
+    const content::PlaySummary longRun = Play(6, 60.0);
+    EXPECT_TRUE(longRun.error.empty()) << longRun.error;
+    EXPECT_EQ(longRun.missionsWon + longRun.missionsLost, 6);
+    EXPECT_GT(longRun.simulatedSeconds, 60.0) << "the whole run outlasts the limit of each part";
+
+    testing_support::TempDir fresh;
+    content::PlayOptions options;
+    options.missions = 3;
+    options.dataDir = fresh.Path();
+    options.phaseLimitSeconds = 12.0;  // longer than the splash, shorter than the first menu visit
+    const content::PlaySummary stuck = content::RunPlaySession(options);
+    EXPECT_EQ(stuck.error.rfind("a menu visit took longer than 12 simulated seconds (mission 1, ", 0), 0u) << stuck.error;
+    EXPECT_EQ(stuck.missionsWon + stuck.missionsLost, 0);
 }
 
 }  // namespace
