@@ -11,6 +11,7 @@
 #include "ads/ServerData.h"
 #include "data/Configuration.h"
 #include "shell/SplashLoader.h"
+#include "ui/BackStackController.h"
 
 namespace content {
 
@@ -48,6 +49,8 @@ void BuildSplashScene(const GameData& data) {
     engine::GameObject::Create("ServerData").AddComponent<AdsSDK::ServerData>();
     engine::GameObject::Create("CrossPromoManager").AddComponent<CrossPromoSDK::CrossPromoManager>();
     engine::GameObject::Create("AnalyticsManager").AddComponent<AnalyticsManager>();
+    // The back key is routed from the first scene on; this one is kept for the run.
+    engine::GameObject::Create("BackStackController").AddComponent<BackStackController>();
     BuildAudio();
 
     auto& canvas = MakeCanvas("SplashCanvas");

@@ -12,6 +12,7 @@
 #include "ui/BackStackController.h"
 #include "shell/UIManager.h"
 #include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 namespace {
 
@@ -202,17 +203,6 @@ TEST_F(BackStack, InTheMissionSceneTheBackKeyTogglesPauseAndLeavesTheStackAlone)
     EXPECT_EQ(Stack().size(), before.size());
 }
 
-TEST_F(BackStack, TheSplashSceneAlsoPops) {
-    engine::SceneManager::LoadSceneAsync(0);
-    RunFrames(3);
-    ASSERT_EQ(engine::SceneManager::ActiveSceneIndex(), 0);
-    auto& screen = Make("Dialog");
-    stack->PushScene(&screen, false);
-    PressBack();
-    RunFrames(1);
-    EXPECT_FALSE(screen.activeSelf());
-}
-
 TEST_F(BackStack, TheSharedInstanceIsMadeOnDemandOnceAndALaterControllerGoes) {
     EXPECT_EQ(BackStackController::SharedInstance(), stack);
     EXPECT_EQ(stack->gameObject().name(), "BackStackController");
@@ -236,6 +226,35 @@ TEST_F(BackStack, TheSharedInstanceIsMadeOnDemandOnceAndALaterControllerGoes) {
     EXPECT_EQ(first, second);
     EXPECT_EQ(engine::FindObjectsOfType<BackStackController>().size(), 1u);
     EXPECT_EQ(first->Count(), 0u) << "a new controller starts empty";
+}
+
+// In the game's own scenes: the splash scene brings the controller, so the
+// back key works from the first frame, and that one controller is the menu's.
+class BackStackInTheGame : public testing_support::GameTest {
+protected:
+    std::vector<std::string> PopLines() const {
+        std::vector<std::string> lines;
+        for (const auto& text : log_.Texts(engine::LogLevel::Message))
+            if (text.starts_with("Peak") || text.starts_with("Menu Stack")) lines.push_back(text);
+        return lines;
+    }
+};
+
+TEST_F(BackStackInTheGame, TheSplashSceneBringsTheControllerThatTheMenuKeeps) {
+    RunFrames(2);
+    ASSERT_EQ(ActiveScene(), content::SPLASH_SCENE);
+    BackStackController* controller = engine::FindObjectOfType<BackStackController>();
+    ASSERT_NE(controller, nullptr) << "none made on demand: the scene has it";
+    log_.Clear();
+    PressBack();
+    RunFrames(1);
+    EXPECT_EQ(PopLines(), std::vector<std::string>{"Peak :   count :    0"}) << "the back key pops in the splash";
+
+    ASSERT_TRUE(RunUntilScene(content::MENU_SCENE, 10.0));
+    RunFrames(1);
+    EXPECT_EQ(BackStackController::SharedInstance(), controller);
+    EXPECT_EQ(engine::FindObjectsOfType<BackStackController>().size(), 1u);
+    EXPECT_EQ(controller->Peak(), engine::GameObject::Find("UIManager/Canvas/MainMenu"));
 }
 
 }  // namespace
