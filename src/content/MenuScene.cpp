@@ -155,6 +155,9 @@ void RegisterMenuTemplates(engine::Engine& engine) {
 void BuildMenuScene(const GameData& data) {
     auto& root = engine::GameObject::Create("UIManager");
     auto& ui = root.AddComponent<UIManager>();
+    // A later load finds the kept controller with its screens, dialogs and the kept
+    // rate-us and daily-reward roots: this copy goes before anything of it is built.
+    if (!ui.ClaimSharedInstance()) return;
     ui.numberOfLevels = data.numberOfLevels;
     ui.socialPageURL = data.socialPageURL;
     if (!CurrencyCulture::FromName(data.culture, ui.culture))

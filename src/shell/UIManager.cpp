@@ -23,8 +23,10 @@ using engine::PlayerPrefs;
 
 UIManager* UIManager::SharedInstance() { return engine::SharedSlot<UIManager>::Get(); }
 
+bool UIManager::ClaimSharedInstance() { return engine::SharedSlot<UIManager>::Claim(*this, true); }
+
 void UIManager::Awake() {
-    if (!engine::SharedSlot<UIManager>::Claim(*this, true)) return;
+    if (!ClaimSharedInstance()) return;
     cashLabels_ = Profile::CashChanged().Connect([this](int cash) { UpdatePlayerCashText(cash); });
     // In the mission scene the back key pauses or resumes through the menu controller's own message.
     backInMission_ = BackStackController::BackInMission().Connect(

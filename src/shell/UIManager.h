@@ -21,6 +21,11 @@ class WelcomeDialog;
 class UIManager : public engine::Behaviour {
 public:
     static UIManager* SharedInstance();
+    /// Registers this controller as the shared one, kept for the run; false when another
+    /// one is alive, in which case this one's object is already destroyed. The menu scene
+    /// calls it before building the screens under the controller, so a later menu load's
+    /// copy goes before it builds or touches any screen. Awake calls it again (no change).
+    bool ClaimSharedInstance();
 
     // Profile (every read goes to the store; nothing is cached).
     int PlayerCash() const;

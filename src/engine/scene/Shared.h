@@ -16,8 +16,10 @@ public:
     /// The registered instance, or nullptr.
     static T* Get() { return instance_.get(); }
 
-    /// Call from Awake. True when `self` is the shared instance; false when
-    /// another one is alive, in which case self's object is already destroyed.
+    /// Call from Awake (or from a builder, before it builds what hangs under
+    /// `self`; Awake's call then changes nothing). True when `self` is the shared
+    /// instance; false when another one is alive, in which case self's object is
+    /// already destroyed.
     static bool Claim(T& self, bool keepAcrossLoads) {
         T* current = instance_.get();
         if (current && current != &self) {
