@@ -27,6 +27,7 @@
 #include "platform/minimap/MinimapItem.h"
 #include "mission/ShooterKitBinding.h"
 #include "mission/TutorialController.h"
+#include "mission/TutorialDisabledObjects.h"
 #include "platform/shooter/Builders.h"
 #include "platform/shooter/ShooterKit.h"
 #include "platform/shooter/ShooterSettings.h"
@@ -91,9 +92,11 @@ engine::GameObject& BuildSpawner(const std::string& name, int points, float radi
 }
 
 /// The tutorial's own canvas: hint panel, play button and the elements the hints
-/// point at all hang under the kept controller, so they outlive the scene with it.
+/// point at hang under its controller and go with the mission scene. The whole
+/// canvas shows in the tutorial only.
 void BuildTutorial(const GameData& data) {
     auto& canvas = MakeCanvas("TutorialCanvas", nullptr, TUTORIAL_ORDER);
+    canvas.AddComponent<TutorialDisabledObjects>().val = true;
     auto& tutorial = canvas.AddComponent<TutorialController>();
     auto& panel = MakeRect("HintPanel", canvas, {0, 300}, {1200, 160});
     panel.AddComponent<engine::Image>();
@@ -199,6 +202,8 @@ void BuildMissionScene(const GameData& data) {
     stats.ammoBar->type = engine::Image::Type::Filled;
     stats.ammoBar->fillMethod = engine::Image::FillMethod::Horizontal;
     stats.grenadeCountText = &MakeLabel("GrenadeCountText", hud, "", {560, -380}, {120, 50});
+    // The tutorial explains moving, looking, firing and healing; grenades come later.
+    stats.grenadeCountText->gameObject().AddComponent<TutorialDisabledObjects>().val = false;
     stats.healCountertext = &MakeLabel("HealCountText", hud, "", {420, -380}, {120, 50});
     auto& levelComplete = MakeScreen("LevelComplete", hud, Backdrop::None);  // banners over the yard
     MakeLabel("Text", levelComplete, "Mission Complete", {0, 0}, {900, 120});

@@ -24,6 +24,8 @@ void GamePlayController::Awake() {
     // The controller of an unloaded mission scene is gone, so a fresh scene's controller claims the slot.
     if (!engine::SharedSlot<GamePlayController>::Claim(*this, false)) return;
     timeOver_ = TimeController::TimeOver().Connect([this] { OnGameLose(); });
+    // Known before anything starts, so that what shows only in one kind of mission can ask.
+    isTutorial = Profile::TutorialDue();
     if (env) env->SetActive(true);
 }
 
@@ -37,7 +39,6 @@ const engine::MessageTable* GamePlayController::Messages() const {
 
 void GamePlayController::Start() {
     if (AudioManager* audio = AudioManager::SharedInstance()) audio->PlayGamePlayBGSound(0);
-    isTutorial = Profile::TutorialDue();
     if (isTutorial) {
         if (TutorialController* tutorial = TutorialController::SharedInstance()) tutorial->StartTutorial();
     }

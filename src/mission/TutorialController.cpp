@@ -9,7 +9,9 @@
 
 TutorialController* TutorialController::SharedInstance() { return engine::SharedSlot<TutorialController>::Get(); }
 
-void TutorialController::Awake() { engine::SharedSlot<TutorialController>::Claim(*this, true); }
+// One per mission scene: its hints, play button and pending steps go with the scene, so
+// leaving the tutorial early stops it and leaves it due for the next mission.
+void TutorialController::Awake() { engine::SharedSlot<TutorialController>::Claim(*this, false); }
 
 const engine::MessageTable* TutorialController::Messages() const {
     static const auto table = engine::MessageTableFor<TutorialController>().Call("ResetText", &TutorialController::ResetText);

@@ -1,6 +1,6 @@
 // The first mission's hints: a fixed sequence of texts, each with an element
 // of the screen it explains, then a play button that ends the tutorial for
-// good and counts as a cleared mission. Kept for the whole run.
+// good and counts as a cleared mission. It belongs to the mission scene.
 #pragma once
 
 #include <string>

@@ -5,6 +5,9 @@
 #include "engine/ui/Text.h"
 #include "mission/TutorialController.h"
 #include "support/EngineFixture.h"
+#include "support/GameFixture.h"
+#include "shell/UIManager.h"
+#include "engine/scene/Objects.h"
 
 namespace {
 
@@ -77,6 +80,76 @@ TEST_F(Tutorial, EndingItStoresThatItIsDone) {
     tutorial->EndTutorial();
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Tutorial", 1), 0);
     EXPECT_FALSE(PlayShown());
+}
+
+// Through the game's scenes: the tutorial's interface is the mission's, and
+// both ways out of it leave nothing of it behind.
+class TutorialInTheGame : public testing_support::GameTest {
+protected:
+    void ChangeData(GameData& data) override { data.configuration["isCrossPromoEnabled"] = false; }
+    void SetUp() override {
+        GameTest::SetUp();
+        ASSERT_TRUE(RunUntilScene(content::MENU_SCENE, 6.0));
+        RunFrames(1);
+        ASSERT_TRUE(ClickButton(Screen("WelcomeDialog/ClaimButton")));
+        ASSERT_TRUE(ClickButton(Screen("PrivacyPolicyDialog/YesButton")));
+    }
+    static std::string Screen(const std::string& path) { return "UIManager/Canvas/" + path; }
+    void EnterMission() {
+        ASSERT_TRUE(ClickButton(Screen("MainMenu/PlayButton")));
+        ASSERT_TRUE(ClickButton(Screen("GunSkinStore/NextButton")));
+        ASSERT_TRUE(ClickButton(Screen("LevelsMenu/Grid/Level1")));
+        ASSERT_TRUE(RunUntilScene(content::MISSION_SCENE, 2.0));
+        RunFrames(2);
+    }
+    void BackToTheMenu(const std::string& button) {
+        ASSERT_TRUE(ClickButton(Screen(button)));
+        ASSERT_TRUE(RunUntilScene(content::MENU_SCENE, 2.0));
+        RunFrames(2);
+    }
+    /// Anything of the tutorial still alive, shown or not.
+    static bool AnyTutorialLeft() {
+        if (TutorialController::SharedInstance()) return true;
+        for (const engine::GameObject* root : engine::CurrentWorld().roots())
+            if (root->name() == "TutorialCanvas") return true;
+        return engine::GameObject::Find("HintPanel") || engine::GameObject::Find("MoveStick");
+    }
+    static bool Active(const char* path) { return engine::GameObject::Find(path) != nullptr; }
+};
+
+TEST_F(TutorialInTheGame, FinishingItLeavesNoHintOverTheMenuOrTheNextMission) {
+    EnterMission();
+    ASSERT_TRUE(Active("TutorialCanvas/HintPanel"));
+    EXPECT_FALSE(Active("MissionHUD/GrenadeCountText")) << "hidden while the tutorial runs";
+    const double until = engine::Time::realtimeSinceStartup() + 60.0;
+    while (!Active("TutorialCanvas/PlayButton") && engine::Time::realtimeSinceStartup() < until) RunFrames(10);
+    ASSERT_TRUE(ClickButton("TutorialCanvas/PlayButton"));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Tutorial", 1), 0);
+    RunSeconds(3.5);
+    ASSERT_TRUE(Active(Screen("LevelClearMenu").c_str()));
+    BackToTheMenu("LevelClearMenu/MainMenuButton");
+    EXPECT_FALSE(AnyTutorialLeft());
+
+    EnterMission();
+    EXPECT_FALSE(Active("TutorialCanvas")) << "a normal mission shows no part of the tutorial";
+    EXPECT_TRUE(Active("MissionHUD/GrenadeCountText"));
+}
+
+TEST_F(TutorialInTheGame, LeavingItThroughThePauseMenuStopsItAndKeepsItDue) {
+    EnterMission();
+    ASSERT_TRUE(Active("TutorialCanvas/HintPanel"));
+    const int cash = engine::PlayerPrefs::GetInt("_cash", 0);
+    UIManager::SharedInstance()->OnPauseGameClicked();
+    BackToTheMenu("GamePausedMenu/MainMenuButton");
+    EXPECT_FALSE(AnyTutorialLeft());
+    RunSeconds(60);  // longer than every hint together: a chain left running would have reached its play button
+    EXPECT_FALSE(AnyTutorialLeft());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Tutorial", 1), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("_cash", 0), cash);
+
+    EnterMission();
+    EXPECT_TRUE(Active("TutorialCanvas/HintPanel")) << "the next mission starts the tutorial again";
+    EXPECT_EQ(TutorialController::SharedInstance()->currentStep, 0);
 }
 
 }  // namespace
