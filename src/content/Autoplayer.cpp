@@ -80,6 +80,7 @@ const std::vector<Autoplayer::Step>& Autoplayer::Steps() {
         {"result", MISSION_SCENE, Screen("LevelClearMenu"), Press(Screen("LevelClearMenu/PlayNextButton")),
          EveryThirdWin(false)},
         {"resuming", MISSION_SCENE, Screen("GamePausedMenu"), Press(Screen("GamePausedMenu/ResumeButton"))},
+        {"pausing", MISSION_SCENE, "MissionHUD/PauseButton", Press("MissionHUD/PauseButton"), {}, "pause"},
         {"tutorial", MISSION_SCENE, "TutorialCanvas/PlayButton", Press("TutorialCanvas/PlayButton")},
         {"mission", MISSION_SCENE, "", TakeControls()},
     };

@@ -11,6 +11,7 @@
 #include "platform/dailyrewards/DailyRewards.h"
 #include "progression/IntegrationDailyRewards.h"
 #include "ui/BackStackController.h"
+#include "shell/PlatformSpecificButton.h"
 #include "shell/UIManager.h"
 #include "ui/ExitDialog.h"
 #include "ui/PopupView.h"
@@ -228,7 +229,11 @@ void BuildMenuScene(const GameData& data) {
     auto& gamePlay = MakeScreen("GamePlayMenu", canvas, Backdrop::None);
     ui.gamePlayMenu = &gamePlay;  // a frame only: the mission's own HUD carries the pause button
 
-    HandlerButton("ExitButton", mainMenu, "Exit", {-700, 470}, ui, &UIManager::OnMainMenuExitClicked);
+    // Quitting is the device's business on Apple's phones: the exit button is Android's only.
+    auto& exitButton = HandlerButton("ExitButton", mainMenu, "Exit", {-700, 470}, ui, &UIManager::OnMainMenuExitClicked);
+    auto& platformOnly = exitButton.gameObject().AddComponent<PlatformSpecificButton>();
+    platformOnly.enableAndroid = true;
+    platformOnly.enableApple = false;
     HandlerButton("PrivacyButton", mainMenu, "Privacy", {-700, -470}, ui, &UIManager::OnPrivacyPolicyClicked);
     BuildDialogs(canvas, ui);
     BuildRateUs(ui);

@@ -27,6 +27,8 @@
 #include "platform/minimap/MinimapItem.h"
 #include "mission/ShooterKitBinding.h"
 #include "mission/TutorialController.h"
+#include "shell/CursorLockHide.h"
+#include "shell/TimeController.h"
 #include "mission/TutorialDisabledObjects.h"
 #include "platform/shooter/Builders.h"
 #include "platform/shooter/ShooterKit.h"
@@ -165,6 +167,7 @@ void BuildMissionScene(const GameData& data) {
     // The rig hands the player every weapon shortly after the start.
     auto& rig = engine::GameObject::Create("PlayerRig");
     rig.AddComponent<GiveWeapons>();
+    rig.AddComponent<CursorLockHide>();  // the pointer is the player's view while the mission runs
     auto& player = platform::shooter::BuildPlayer(KitSettings(), PLAYER_START, &rig);
     auto& eye = engine::GameObject::Create("Camera", &player);
     eye.transform().localPosition = {0, KitSettings().player.eyeHeight, 0};
@@ -187,6 +190,8 @@ void BuildMissionScene(const GameData& data) {
     auto& hud = MakeCanvas("MissionHUD", nullptr, MISSION_HUD_ORDER);
     auto& levelText = MakeLabel("LevelText", hud, "", {0, 480});
     auto& enemyCount = MakeLabel("EnemyCountText", hud, "", {-760, 480});
+    // The mission timer: never started by the game, so it reads 0:0/0:0 and ends nothing.
+    hud.AddComponent<TimeController>().timerText = &MakeLabel("TimerText", hud, "", {-400, 480}, {300, 60});
     auto& grenadeIcon = MakeRect("GrenadeIcon", hud, {760, 380}, {96, 96});
     grenadeIcon.AddComponent<hori>();
     grenadeIcon.AddComponent<engine::Image>();

@@ -10,6 +10,7 @@
 #include "crosspromo/CrossPromoManager.h"
 #include "ads/ServerData.h"
 #include "data/Configuration.h"
+#include "shell/SessionTime.h"
 #include "shell/SplashLoader.h"
 #include "ui/BackStackController.h"
 
@@ -33,6 +34,16 @@ void BuildAudio() {
     audio.gamePlayBGClip = clip("mission_theme", 142.0f);
 }
 
+/// The session clock: a corner label over every scene, kept from here on by its own
+/// component; it takes no taps.
+void BuildSessionClock() {
+    auto& canvas = MakeCanvas("SessionClock", nullptr, DIALOG_ORDER);
+    auto& label = MakeLabel("SessionTimeText", canvas, "", {820, 510}, {260, 50});
+    label.raycastTarget = false;
+    label.fontSize = 24;
+    canvas.AddComponent<SessionTime>().sessionTime = &label;
+}
+
 }  // namespace
 
 void BuildSplashScene(const GameData& data) {
@@ -52,6 +63,7 @@ void BuildSplashScene(const GameData& data) {
     // The back key is routed from the first scene on; this one is kept for the run.
     engine::GameObject::Create("BackStackController").AddComponent<BackStackController>();
     BuildAudio();
+    BuildSessionClock();
 
     auto& canvas = MakeCanvas("SplashCanvas");
     auto& screen = MakeScreen("Splash", canvas);

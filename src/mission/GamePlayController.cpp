@@ -93,8 +93,18 @@ void GamePlayController::EnemyKilled() {
     if (killedEnemy == totalEnemies) OnGameWin();
 }
 
+namespace {
+
+void LogTimer() {
+    if (TimeController* timer = TimeController::SharedInstance(); timer && timer->timerText)
+        engine::Debug::Log(std::string(GamePlayController::TIMER_LOG) + timer->timerText->text);
+}
+
+}  // namespace
+
 void GamePlayController::OnGameWin() {
     engine::Debug::Log(WIN_LOG);
+    LogTimer();
     if (UIManager* ui = UIManager::SharedInstance()) {
         if (ui->CurrentSelectedLevel() == ui->UnlockedLevelNumber())
             ui->SetUnlockedLevelNumber(profile_keys::Next(ui->UnlockedLevelNumber()));
@@ -112,6 +122,7 @@ void GamePlayController::OnGameLose() {
     if (AnalyticsManager* analytics = AnalyticsManager::SharedInstance())
         analytics->LevelFailed(Profile::Mission());
     engine::Debug::Log(LOSE_LOG);
+    LogTimer();
     if (levelFailed) levelFailed->SetActive(true);
     CancelInvoke("ShowLevelFailed");
     Invoke("ShowLevelFailed", RESULT_DELAY);

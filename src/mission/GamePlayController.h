@@ -67,6 +67,8 @@ public:
     static constexpr const char* WIN_LOG = "Level Cleared! Perform level clear related work here...";
     static constexpr const char* LOSE_LOG = "Level Failed! Perform level failed reated work here...";
     static constexpr double RESULT_DELAY = 3.0;
+    /// Followed by the mission timer's label, at each result.
+    static constexpr const char* TIMER_LOG = "Mission timer at the result: ";
 
 private:
     void UpdateKillLabel();

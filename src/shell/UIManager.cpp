@@ -9,6 +9,7 @@
 #include "platform/dailyrewards/DailyRewards.h"
 #include "engine/app/Application.h"
 #include "shell/AudioManager.h"
+#include "shell/SessionTime.h"
 #include "ui/BackStackController.h"
 #include "ui/PopupView.h"
 #include "ui/ExitDialog.h"
@@ -301,6 +302,8 @@ void UIManager::ShowLevelFailed() {
 
 void UIManager::OnPauseGameClicked() {
     Click();
+    if (auto* clock = engine::FindObjectOfType<SessionTime>(); clock && clock->sessionTime)
+        engine::Debug::Log(std::string(SESSION_CLOCK_LOG) + clock->sessionTime->text);
     engine::Time::SetTimeScale(0);
     SetActive(gamePausedMenu, true);
     Interstitial(Location::Paused);

@@ -119,6 +119,8 @@ public:
     static constexpr int MENU_SCENE = 1;
     static constexpr int MISSION_SCENE = 2;
     static constexpr int GET_CASH_REWARD = 150;
+    /// Followed by the session clock's label, when the game is paused.
+    static constexpr const char* SESSION_CLOCK_LOG = "Session clock at pause: ";
 
 private:
     void Click();

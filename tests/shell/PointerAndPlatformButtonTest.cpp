@@ -7,7 +7,9 @@
 #include "engine/input/Input.h"
 #include "shell/CursorLockHide.h"
 #include "shell/PlatformSpecificButton.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 namespace {
 
@@ -73,5 +75,41 @@ INSTANTIATE_TEST_SUITE_P(
                       PlatformCase{"DesktopFollowsAndroid", RuntimePlatform::Desktop, true, false, true},
                       PlatformCase{"DesktopDefaults", RuntimePlatform::Desktop, false, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// As the game's scenes place them: the pointer locked in the mission, and the
+// main menu's exit button on Android only.
+class PlatformInTheGame : public testing_support::GameTest,
+                          public ::testing::WithParamInterface<engine::RuntimePlatform> {
+protected:
+    engine::EngineSettings Settings() const override {
+        engine::EngineSettings settings = GameTest::Settings();
+        settings.application.platform = GetParam();
+        return settings;
+    }
+    void ChangeData(GameData& data) override { data.configuration["isCrossPromoEnabled"] = false; }
+};
+
+TEST_P(PlatformInTheGame, TheExitButtonIsAndroidsAndTheMissionLocksThePointer) {
+    engine::PlayerPrefs::SetInt("Tutorial", 0);
+    ASSERT_TRUE(RunUntilScene(content::MENU_SCENE, 6.0));
+    RunFrames(1);
+    const bool android = GetParam() == engine::RuntimePlatform::Android;
+    EXPECT_EQ(engine::GameObject::Find("UIManager/Canvas/MainMenu/ExitButton") != nullptr, android);
+    EXPECT_NE(engine::GameObject::Find("UIManager/Canvas/MainMenu/StoreButton"), nullptr);
+    EXPECT_TRUE(Cursor::visible()) << "the menus leave the pointer alone";
+
+    ASSERT_TRUE(ClickButton("UIManager/Canvas/WelcomeDialog/ClaimButton"));
+    ASSERT_TRUE(ClickButton("UIManager/Canvas/PrivacyPolicyDialog/YesButton"));
+    ASSERT_TRUE(ClickButton("UIManager/Canvas/MainMenu/PlayButton"));
+    ASSERT_TRUE(ClickButton("UIManager/Canvas/GunSkinStore/NextButton"));
+    ASSERT_TRUE(ClickButton("UIManager/Canvas/LevelsMenu/Grid/Level1"));
+    ASSERT_TRUE(RunUntilScene(content::MISSION_SCENE, 2.0));
+    RunFrames(2);
+    EXPECT_FALSE(Cursor::visible());
+    EXPECT_EQ(Cursor::lockState(), CursorLockMode::Locked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, PlatformInTheGame,
+                         ::testing::Values(engine::RuntimePlatform::Android, engine::RuntimePlatform::IPhonePlayer));
 
 }  // namespace

@@ -3,13 +3,18 @@
 // and which of them stops while the game is paused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/scene/SceneManager.h"
 #include "mission/GamePlayController.h"
 #include "shell/SessionTime.h"
 #include "shell/TimeController.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Text.h"
+#include "shell/UIManager.h"
 #include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 namespace {
 
@@ -140,6 +145,52 @@ TEST_F(Timer, TheSessionClockSurvivesSceneLoads) {
     ASSERT_EQ(engine::SceneManager::ActiveSceneIndex(), 1);
     ASSERT_TRUE(kept);
     EXPECT_EQ(clockLabel.text, SessionTime::FormatSeconds(static_cast<float>(engine::Time::realtimeSinceStartup())));
+}
+
+// As the game's scenes place them: the timer in the mission's HUD, the clock
+// from the splash on, each showing in the log where a player would look.
+class TimerAndClockInTheGame : public testing_support::GameTest {
+protected:
+    void ChangeData(GameData& data) override { data.configuration["isCrossPromoEnabled"] = false; }
+    static std::string Label(const char* path) {
+        auto* object = engine::GameObject::Find(path);
+        return object ? object->GetComponent<engine::Text>()->text : "<missing>";
+    }
+};
+
+TEST_F(TimerAndClockInTheGame, TheTimerRunsInTheMissionAndTheClockThroughEveryScene) {
+    RunFrames(2);
+    const std::string atSplash = Label("SessionClock/SessionTimeText");
+    ASSERT_NE(atSplash, "<missing>") << "the clock is there from the splash";
+    engine::PlayerPrefs::SetInt("Tutorial", 0);
+    ASSERT_TRUE(RunUntilScene(content::MENU_SCENE, 6.0));
+    RunFrames(1);
+    ASSERT_TRUE(ClickButton("UIManager/Canvas/WelcomeDialog/ClaimButton"));
+    ASSERT_TRUE(ClickButton("UIManager/Canvas/PrivacyPolicyDialog/YesButton"));
+    ASSERT_TRUE(ClickButton("UIManager/Canvas/MainMenu/PlayButton"));
+    ASSERT_TRUE(ClickButton("UIManager/Canvas/GunSkinStore/NextButton"));
+    ASSERT_TRUE(ClickButton("UIManager/Canvas/LevelsMenu/Grid/Level1"));
+    ASSERT_TRUE(RunUntilScene(content::MISSION_SCENE, 2.0));
+    RunFrames(2);
+
+    ASSERT_NE(TimeController::SharedInstance(), nullptr);
+    EXPECT_EQ(Label("MissionHUD/TimerText"), "0:0/0:0") << "never started, so never counting";
+    const std::string inMission = Label("SessionClock/SessionTimeText");
+    EXPECT_GT(std::stof(inMission), std::stof(atSplash)) << "kept across the loads and still counting";
+
+    log_.Clear();
+    ASSERT_TRUE(ClickButton("MissionHUD/PauseButton"));
+    const auto messages = log_.Texts(engine::LogLevel::Message);
+    EXPECT_NE(std::find(messages.begin(), messages.end(), std::string(UIManager::SESSION_CLOCK_LOG) + inMission),
+              messages.end());
+    const std::string paused = Label("SessionClock/SessionTimeText");
+    RunSeconds(1.0);
+    EXPECT_GT(std::stof(Label("SessionClock/SessionTimeText")), std::stof(paused)) << "the clock ignores the pause";
+    ASSERT_TRUE(ClickButton("UIManager/Canvas/GamePausedMenu/ResumeButton"));
+
+    log_.Clear();
+    GamePlayController::SharedInstance()->OnGameLose();
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Message, std::string(GamePlayController::TIMER_LOG) + "0:0/0:0"));
 }
 
 }  // namespace
