@@ -5,6 +5,7 @@
 
 #include "engine/render/Renderer.h"
 #include "platform/shooter/Grenade.h"
+#include "platform/shooter/ShooterKit.h"
 #include "platform/shooter/NpcAi.h"
 #include "platform/shooter/NpcHealth.h"
 #include "platform/shooter/PlayerController.h"
@@ -179,6 +180,27 @@ TEST_F(PlayerWeaponsTest, GiveAllWeaponsFillsEveryWeaponAndSetAmmoSetsTheGrenade
         visited.push_back(weapons.currentWeapon());
     }
     EXPECT_EQ(visited, (std::vector<int>{2, 3, 4, 5, 0, 1, 2}));
+}
+
+TEST_F(PlayerWeaponsTest, TheGrenadeStockFollowsTheGamesCountFromTheStartAndBeforeEveryThrow) {
+    kitObject->GetComponent<platform::shooter::ShooterKit>()->hooks.grenadeStock = [this] { return game.grenades; };
+    game.grenades = 0;
+    auto& weapons = Weapons(Player());
+    const Weapon& stock = *weapons.WeaponAt(GRENADE_WEAPON_INDEX);
+    EXPECT_EQ(stock.ammo, 0) << "never the weapon's own maximum";
+    Press(PlayerWeapons::GRENADE_BUTTON);  // in the first frame
+    EXPECT_EQ(engine::GameObject::Find("Grenade"), nullptr);
+    EXPECT_EQ(game.shots, 0);
+    weapons.GiveAllWeapons();
+    EXPECT_EQ(stock.ammo, 0) << "handing out the weapons does not refill it either";
+
+    game.grenades = 1;  // picked up meanwhile
+    Press(PlayerWeapons::GRENADE_BUTTON);
+    EXPECT_NE(engine::GameObject::Find("Grenade"), nullptr);
+    EXPECT_EQ(game.grenades, 0);
+    game.grenades = -3;
+    weapons.GiveAllWeapons();
+    EXPECT_EQ(stock.ammo, 0) << "a count below nothing holds nothing";
 }
 
 TEST_F(PlayerWeaponsTest, BlastDamageFallsOffLinearlyToTheRadius) {
