@@ -64,7 +64,6 @@ void BM_AdPointsThatFoundAnAd(benchmark::State& state) {
         options.seed = 1;
         options.assetsDir = assets.dir();
         options.adRetries = retries;
-        options.maxSeconds = 36000.0;
         summary = content::RunPlaySession(options);
         if (!summary.error.empty()) {
             state.SkipWithError(summary.error.c_str());

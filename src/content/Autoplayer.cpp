@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "ads/AdsManager.h"
 #include "content/Scenes.h"
 #include "crosspromo/CrossPromoManager.h"
 #include "engine/Behaviour.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Raycast.h"
@@ -21,9 +21,9 @@ std::string Screen(const std::string& path) { return "UIManager/Canvas/" + path;
 
 bool Showing(const std::string& path) { return engine::GameObject::Find(path) != nullptr; }
 
-/// Something full-screen over the whole game: no button can be reached.
+/// Something full-screen over the whole game (a shown ad's overlay, the More Games list): no button can be reached.
 bool Covered() {
-    if (auto* ads = AdsSDK::AdsManager::SharedInstance(); ads && ads->IsShowingAd()) return true;
+    if (engine::Input::IsCovered()) return true;
     if (auto* promo = CrossPromoSDK::CrossPromoManager::SharedInstance(); promo && promo->IsMoreGamesDisplayed())
         return true;
     return false;

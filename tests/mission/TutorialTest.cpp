@@ -91,19 +91,12 @@ protected:
         GameTest::SetUp();
         ASSERT_TRUE(RunUntilScene(content::MENU_SCENE, 6.0));
         RunFrames(1);
-        ASSERT_TRUE(ClickButton(Screen("WelcomeDialog/ClaimButton")));
-        ASSERT_TRUE(ClickButton(Screen("PrivacyPolicyDialog/YesButton")));
+        ASSERT_TRUE(AnswerFirstStartDialogs());
     }
     static std::string Screen(const std::string& path) { return "UIManager/Canvas/" + path; }
-    void EnterMission() {
-        ASSERT_TRUE(ClickButton(Screen("MainMenu/PlayButton")));
-        ASSERT_TRUE(ClickButton(Screen("GunSkinStore/NextButton")));
-        ASSERT_TRUE(ClickButton(Screen("LevelsMenu/Grid/Level1")));
-        ASSERT_TRUE(RunUntilScene(content::MISSION_SCENE, 2.0));
-        RunFrames(2);
-    }
+    void EnterMission() { ASSERT_TRUE(PlayFromMainMenu()); }
     void BackToTheMenu(const std::string& button) {
-        ASSERT_TRUE(ClickButton(Screen(button)));
+        ASSERT_TRUE(Tap(Screen(button)));
         ASSERT_TRUE(RunUntilScene(content::MENU_SCENE, 2.0));
         RunFrames(2);
     }
@@ -123,7 +116,7 @@ TEST_F(TutorialInTheGame, FinishingItLeavesNoHintOverTheMenuOrTheNextMission) {
     EXPECT_FALSE(Active("MissionHUD/GrenadeCountText")) << "hidden while the tutorial runs";
     const double until = engine::Time::realtimeSinceStartup() + 60.0;
     while (!Active("TutorialCanvas/PlayButton") && engine::Time::realtimeSinceStartup() < until) RunFrames(10);
-    ASSERT_TRUE(ClickButton("TutorialCanvas/PlayButton"));
+    ASSERT_TRUE(Tap("TutorialCanvas/PlayButton"));
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Tutorial", 1), 0);
     RunSeconds(3.5);
     ASSERT_TRUE(Active(Screen("LevelClearMenu").c_str()));

@@ -98,13 +98,8 @@ TEST_P(PlatformInTheGame, TheExitButtonIsAndroidsAndTheMissionLocksThePointer) {
     EXPECT_NE(engine::GameObject::Find("UIManager/Canvas/MainMenu/StoreButton"), nullptr);
     EXPECT_TRUE(Cursor::visible()) << "the menus leave the pointer alone";
 
-    ASSERT_TRUE(ClickButton("UIManager/Canvas/WelcomeDialog/ClaimButton"));
-    ASSERT_TRUE(ClickButton("UIManager/Canvas/PrivacyPolicyDialog/YesButton"));
-    ASSERT_TRUE(ClickButton("UIManager/Canvas/MainMenu/PlayButton"));
-    ASSERT_TRUE(ClickButton("UIManager/Canvas/GunSkinStore/NextButton"));
-    ASSERT_TRUE(ClickButton("UIManager/Canvas/LevelsMenu/Grid/Level1"));
-    ASSERT_TRUE(RunUntilScene(content::MISSION_SCENE, 2.0));
-    RunFrames(2);
+    ASSERT_TRUE(AnswerFirstStartDialogs());
+    ASSERT_TRUE(PlayFromMainMenu());
     EXPECT_FALSE(Cursor::visible());
     EXPECT_EQ(Cursor::lockState(), CursorLockMode::Locked);
 }

@@ -165,28 +165,25 @@ TEST_F(TimerAndClockInTheGame, TheTimerRunsInTheMissionAndTheClockThroughEverySc
     engine::PlayerPrefs::SetInt("Tutorial", 0);
     ASSERT_TRUE(RunUntilScene(content::MENU_SCENE, 6.0));
     RunFrames(1);
-    ASSERT_TRUE(ClickButton("UIManager/Canvas/WelcomeDialog/ClaimButton"));
-    ASSERT_TRUE(ClickButton("UIManager/Canvas/PrivacyPolicyDialog/YesButton"));
-    ASSERT_TRUE(ClickButton("UIManager/Canvas/MainMenu/PlayButton"));
-    ASSERT_TRUE(ClickButton("UIManager/Canvas/GunSkinStore/NextButton"));
-    ASSERT_TRUE(ClickButton("UIManager/Canvas/LevelsMenu/Grid/Level1"));
-    ASSERT_TRUE(RunUntilScene(content::MISSION_SCENE, 2.0));
-    RunFrames(2);
+    ASSERT_TRUE(AnswerFirstStartDialogs());
+    ASSERT_TRUE(PlayFromMainMenu());
 
     ASSERT_NE(TimeController::SharedInstance(), nullptr);
     EXPECT_EQ(Label("MissionHUD/TimerText"), "0:0/0:0") << "never started, so never counting";
     const std::string inMission = Label("SessionClock/SessionTimeText");
     EXPECT_GT(std::stof(inMission), std::stof(atSplash)) << "kept across the loads and still counting";
 
+    WaitOutAd();
+    const std::string beforePause = Label("SessionClock/SessionTimeText");
     log_.Clear();
     ASSERT_TRUE(ClickButton("MissionHUD/PauseButton"));
     const auto messages = log_.Texts(engine::LogLevel::Message);
-    EXPECT_NE(std::find(messages.begin(), messages.end(), std::string(UIManager::SESSION_CLOCK_LOG) + inMission),
+    EXPECT_NE(std::find(messages.begin(), messages.end(), std::string(UIManager::SESSION_CLOCK_LOG) + beforePause),
               messages.end());
     const std::string paused = Label("SessionClock/SessionTimeText");
     RunSeconds(1.0);
     EXPECT_GT(std::stof(Label("SessionClock/SessionTimeText")), std::stof(paused)) << "the clock ignores the pause";
-    ASSERT_TRUE(ClickButton("UIManager/Canvas/GamePausedMenu/ResumeButton"));
+    ASSERT_TRUE(Tap("UIManager/Canvas/GamePausedMenu/ResumeButton"));
 
     log_.Clear();
     GamePlayController::SharedInstance()->OnGameLose();

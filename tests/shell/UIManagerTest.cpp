@@ -20,17 +20,12 @@ TEST_F(UIManagerScene, ALaterMenuLoadsCopyGoesBeforeItTouchesAnyScreen) {
     RunFrames(1);
     UIManager* kept = UIManager::SharedInstance();
     ASSERT_NE(kept, nullptr);
-    ASSERT_TRUE(ClickButton("UIManager/Canvas/WelcomeDialog/ClaimButton"));
-    ASSERT_TRUE(ClickButton("UIManager/Canvas/PrivacyPolicyDialog/YesButton"));
-    ASSERT_TRUE(ClickButton("UIManager/Canvas/MainMenu/PlayButton"));
-    ASSERT_TRUE(ClickButton("UIManager/Canvas/GunSkinStore/NextButton"));
-    ASSERT_TRUE(ClickButton("UIManager/Canvas/LevelsMenu/Grid/Level1"));
-    ASSERT_TRUE(RunUntilScene(content::MISSION_SCENE, 2.0));
-    RunFrames(2);
+    ASSERT_TRUE(AnswerFirstStartDialogs());
+    ASSERT_TRUE(PlayFromMainMenu());
 
     testing_support::TraceCapture trace;
     kept->OnPauseGameClicked();
-    ASSERT_TRUE(ClickButton("UIManager/Canvas/GamePausedMenu/MainMenuButton"));
+    ASSERT_TRUE(Tap("UIManager/Canvas/GamePausedMenu/MainMenuButton"));
     ASSERT_TRUE(RunUntilScene(content::MENU_SCENE, 2.0));
     RunFrames(2);
 

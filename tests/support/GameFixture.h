@@ -2,6 +2,9 @@
 // game's scenes registered from the shipped game data, started at the splash.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "content/GameData.h"
 #include "content/Scenes.h"
 #include "engine/scene/SceneManager.h"
@@ -32,6 +35,33 @@ protected:
             if (engine::Time::realtimeSinceStartup() >= until) return false;
             RunFrames(1);
         }
+        return true;
+    }
+
+    /// Waits, as a player would, while a full-screen ad covers the game (at most maxSeconds).
+    void WaitOutAd(double maxSeconds = 10.0) {
+        const double until = engine::Time::realtimeSinceStartup() + maxSeconds;
+        while (engine().input().IsCovered() && engine::Time::realtimeSinceStartup() < until) RunFrames(1);
+    }
+    /// Presses the button at path once no ad covers the game, then runs a frame.
+    bool Tap(std::string_view path) {
+        WaitOutAd();
+        const bool pressed = ClickButton(path);
+        RunFrames(1);
+        return pressed;
+    }
+    /// On a first start's main menu: the welcome gift claimed and the privacy question answered.
+    bool AnswerFirstStartDialogs() {
+        return Tap("UIManager/Canvas/WelcomeDialog/ClaimButton") && Tap("UIManager/Canvas/PrivacyPolicyDialog/YesButton");
+    }
+    /// From the main menu through the gun skins and the level grid into the mission scene,
+    /// its first frames run.
+    bool PlayFromMainMenu(int level = 1) {
+        if (!Tap("UIManager/Canvas/MainMenu/PlayButton") || !Tap("UIManager/Canvas/GunSkinStore/NextButton") ||
+            !Tap("UIManager/Canvas/LevelsMenu/Grid/Level" + std::to_string(level)))
+            return false;
+        if (!RunUntilScene(content::MISSION_SCENE, 2.0)) return false;
+        RunFrames(2);
         return true;
     }
 
