@@ -37,6 +37,8 @@ void RegisterPrefsCommand(CLI::App& app);
 
 /// `outpost report --trace FILE [--data-dir DIR] --out FILE`.
 void RegisterReportCommand(CLI::App& app);
+/// `outpost image hash FILE`.
+void RegisterImageCommand(CLI::App& app);
 
 /// The most a tool reads of a document: what the game takes of any document it downloads.
 inline constexpr std::size_t MAX_DOCUMENT_BYTES = engine::WebSettings::DEFAULT_MAX_BODY_BYTES;

@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     outpost::RegisterCatalogueCommand(app);
     outpost::RegisterPrefsCommand(app);
     outpost::RegisterReportCommand(app);
+    outpost::RegisterImageCommand(app);
     if (const std::string unknown = UnknownCommand(app, argc, argv); !unknown.empty()) {
         std::cerr << "outpost: unknown command '" << unknown << "'\nRun 'outpost --help' for the commands.\n";
         return USAGE_ERROR;
