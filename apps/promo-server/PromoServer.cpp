@@ -25,6 +25,8 @@ thread_local Clock::time_point requestStart;
 constexpr const char* JSON_TYPE = "application/json; charset=utf-8";
 constexpr std::size_t OVERSIZE_BYTES = 20u * 1024 * 1024;
 constexpr std::string_view PICTURES = "/pictures/";
+constexpr std::size_t THREADS = 64;
+constexpr std::size_t KEEP_ALIVE_REQUESTS = 1000;
 
 // A valid 1x1 PNG, for a wrong picture when the folder has no other one.
 const std::string& TinyPng() {
@@ -104,6 +106,12 @@ void PromoServer::Start() {
         if (!tls->is_valid()) throw std::runtime_error("promo-server: cannot use the certificate " + files.certificate.string());
         server_ = std::move(tls);
     }
+    // One thread holds one kept-alive connection, so the pool is sized for a room of clients
+    // rather than the library's default of about one a core.
+    server_->new_task_queue = [] { return new httplib::ThreadPool(THREADS); };
+    server_->set_keep_alive_max_count(KEEP_ALIVE_REQUESTS);
+    // Headers and a small body leave as two writes; without this each answer waits out a delayed ACK.
+    server_->set_tcp_nodelay(true);
     Route();
     port_ = options_.port == 0 ? server_->bind_to_any_port(options_.bind)
                                : (server_->bind_to_port(options_.bind, options_.port) ? options_.port : -1);
