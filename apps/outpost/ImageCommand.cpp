@@ -16,6 +16,7 @@ void RegisterImageCommand(CLI::App& app) {
     image->require_subcommand(1);
     auto file = std::make_shared<std::string>();
     CLI::App* hash = image->add_subcommand("hash", "Print the cache hash the game computes for the picture in FILE");
+    AddAssetsOption(*hash);
     hash->footer("Example: outpost image hash assets/catalogue/pictures/g101_banner.png");
     hash->add_option("FILE", *file, "A PNG picture")->required();
     hash->callback([file] {
