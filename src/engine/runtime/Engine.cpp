@@ -46,7 +46,7 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     audio_ = settings_.makeAudio ? settings_.makeAudio() : std::make_unique<SilentAudioBackend>();
     web_ = std::make_unique<WebService>(settings_.makeTransport ? settings_.makeTransport(settings_.web)
                                                                 : std::make_unique<CurlTransport>(settings_.web),
-                                        settings_.pictureLimits);
+                                        settings_.pictureLimits, settings_.web, [this] { return time_.realtime; });
     resources_ = std::make_unique<Resources>(settings_.assetsDir);
     scheduler_ = std::make_unique<Scheduler>(time_);
     world_ = std::make_unique<World>(*scheduler_);

@@ -1,6 +1,7 @@
 #include "engine/web/Web.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "engine/runtime/Engine.h"
 
@@ -10,8 +11,11 @@ WebOperation Web::Get(std::string url) { return Engine::Current().web().Start(st
 
 WebOperation Web::GetTexture(std::string url) { return Engine::Current().web().Start(std::move(url), true); }
 
-WebService::WebService(std::unique_ptr<WebTransport> transport, PngLimits limits)
-    : transport_(std::move(transport)), limits_(limits) {}
+WebService::WebService(std::unique_ptr<WebTransport> transport, PngLimits limits, WebSettings settings,
+                       std::function<double()> now)
+    : transport_(std::move(transport)), limits_(limits), settings_(std::move(settings)), now_(std::move(now)) {
+    if (!now_) settings_.paceToVirtualClock = false;
+}
 
 // The transport goes first: destroying it cancels what is in flight, and no
 // operation may be left looking at a transfer that no longer exists.
@@ -21,13 +25,47 @@ WebOperation WebService::Start(std::string url, bool wantsTexture) {
     auto state = std::make_shared<WebOperation::State>();
     state->request = std::make_shared<WebRequest>(std::move(url));
     state->wantsTexture = wantsTexture;
+    if (settings_.paceToVirtualClock) {
+        state->dueTime = now_() + std::max(0.0, settings_.simulatedLatencySeconds);
+        state->wallStart = std::chrono::steady_clock::now();
+    }
     pending_.push_back(state);
     transport_->Start(state->request);
     return WebOperation(state);
 }
 
+bool WebService::AwaitDue(WebOperation::State& state) {
+    const auto limit = state.wallStart + std::chrono::milliseconds(settings_.wallClockLimitMs);
+    while (!state.request->isDone) {
+        if (std::chrono::steady_clock::now() >= limit) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        transport_->Poll();
+    }
+    return true;
+}
+
 void WebService::Poll() {
     transport_->Poll();
+    if (settings_.paceToVirtualClock) {
+        // Handed over in start order once due; the transfer itself may finish earlier or later on the wall clock.
+        const double now = now_();
+        std::vector<std::shared_ptr<WebOperation::State>> waiting;
+        for (auto& state : pending_) {
+            if (state->dueTime > now) {
+                waiting.push_back(state);
+                continue;
+            }
+            if (AwaitDue(*state)) {
+                Finish(*state);
+            } else {
+                // The transport keeps the transfer until its own time-out; nobody reads it any more.
+                state->error = "timed out after " + std::to_string(settings_.wallClockLimitMs) + " ms";
+                state->done = true;
+            }
+        }
+        pending_ = std::move(waiting);
+        return;
+    }
     // Finish in start order, so that routines waiting on several requests see
     // a stable order; an unfinished request keeps its place.
     auto finished = std::stable_partition(pending_.begin(), pending_.end(),

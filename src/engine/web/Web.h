@@ -3,7 +3,9 @@
 // transport and finishes it in frame step 3.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "engine/image/Png.h"
 #include "engine/image/Texture2D.h"
 #include "engine/web/WebRequest.h"
+#include "engine/web/WebSettings.h"
 #include "engine/web/WebTransport.h"
 
 namespace engine {
@@ -23,6 +26,8 @@ public:
     struct State {
         std::shared_ptr<WebRequest> request;
         bool wantsTexture = false;
+        double dueTime = 0;  // paced delivery: the virtual time the answer is handed over
+        std::chrono::steady_clock::time_point wallStart;
         bool done = false;
         std::string error;                   // the transport's, the status's or the decoder's
         std::shared_ptr<Texture2D> texture;  // texture requests that succeeded
@@ -64,7 +69,9 @@ public:
 /// The engine's side: owns the transport and finishes operations once per frame.
 class WebService {
 public:
-    explicit WebService(std::unique_ptr<WebTransport> transport, PngLimits limits = {});
+    /// `now` gives the frame loop's time (unscaled seconds) for paced delivery.
+    explicit WebService(std::unique_ptr<WebTransport> transport, PngLimits limits = {}, WebSettings settings = {},
+                        std::function<double()> now = {});
     ~WebService();
 
     WebOperation Start(std::string url, bool wantsTexture);
@@ -75,9 +82,13 @@ public:
 
 private:
     void Finish(WebOperation::State& state);
+    /// Paced delivery: waits on the wall clock for an answer that is due; false when it timed out.
+    bool AwaitDue(WebOperation::State& state);
 
     std::unique_ptr<WebTransport> transport_;
     PngLimits limits_;
+    WebSettings settings_;
+    std::function<double()> now_;
     std::vector<std::shared_ptr<WebOperation::State>> pending_;
 };
 

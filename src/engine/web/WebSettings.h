@@ -26,6 +26,16 @@ struct WebSettings {
     int maxRedirects = 5;
     /// Sent as User-Agent; empty sends none.
     std::string userAgent;
+
+    /// Headless play on the virtual clock: an answer reaches the game at the first frame
+    /// whose time is at least the request's start plus simulatedLatencySeconds, never
+    /// sooner, and the frame loop waits on the wall clock for it before passing that
+    /// point, so the same seed against the same backend plays the same run however
+    /// fast the network is. Off: answers are taken in the frame they arrive.
+    bool paceToVirtualClock = false;
+    double simulatedLatencySeconds = 0.1;
+    /// While paced: the wall-clock time a request may take in all before it ends as a time-out.
+    long wallClockLimitMs = 10000;
 };
 
 }  // namespace engine
