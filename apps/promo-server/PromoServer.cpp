@@ -100,7 +100,8 @@ void PromoServer::Start() {
         CertificateFiles files{options_.certFile, options_.keyFile};
         if (files.certificate.empty() != files.key.empty())
             throw std::runtime_error("promo-server: --cert and --key go together");
-        if (files.certificate.empty()) files = EnsureSelfSignedCertificate(options_.dataDir);
+        if (files.certificate.empty())
+            files = EnsureSelfSignedCertificate(options_.certDir.empty() ? options_.dataDir : options_.certDir);
         caFile_ = files.certificate;
         auto tls = std::make_unique<httplib::SSLServer>(files.certificate.c_str(), files.key.c_str());
         if (!tls->is_valid()) throw std::runtime_error("promo-server: cannot use the certificate " + files.certificate.string());

@@ -30,6 +30,9 @@ struct ServerOptions {
     int port = 0;  ///< 0: a free one
     bool http = false;
     std::filesystem::path certFile, keyFile;  ///< empty: the folder's own, made on first start
+    /// Where the folder's own certificate is kept; empty: the data folder (a read-only catalogue
+    /// served in-process gets a folder of its own for the run).
+    std::filesystem::path certDir;
     std::vector<FaultRule> faults;
     std::ostream* accessLog = nullptr;  ///< one line a request; nullptr: none
 };
