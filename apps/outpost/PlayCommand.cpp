@@ -45,6 +45,9 @@ void RegisterPlayCommand(CLI::App& app) {
             "UINT64"));
     play->add_option("--data-dir", *dataDir, "Data folder kept between runs (default: a fresh temporary one)");
     play->add_option("--trace", options->tracePath, "Write the trace to FILE, or - for standard output");
+    play->add_option("--mission", options->startMission,
+                     "Start the profile at this mission counter, tutorial done (default: the profile as it is)")
+        ->check(CLI::Range(1, 100000));
     play->add_option("--platform", *platform, "android, ios or desktop")
         ->check(CLI::IsMember({"android", "ios", "desktop"}));
     play->callback([options, platform, dataDir, seed] {

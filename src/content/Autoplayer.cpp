@@ -9,6 +9,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Raycast.h"
+#include "mission/GamePlayController.h"
 #include "platform/shooter/Autopilot.h"
 #include "platform/shooter/PlayerController.h"
 #include "shell/UIManager.h"
@@ -125,11 +126,14 @@ Autoplayer::Action Autoplayer::CountResult(bool won) {
 }
 
 Autoplayer::Action Autoplayer::TakeControls() {
-    return [](Autoplayer&, engine::Engine&) {
+    return [](Autoplayer& self, engine::Engine&) {
         if (!engine::SceneManager::ActiveSceneHasRunAFrame()) return false;
         auto* player = engine::FindObjectOfType<platform::shooter::PlayerController>();
         if (!player || player->GetComponent<platform::shooter::Autopilot>()) return false;
         player->gameObject().AddComponent<platform::shooter::Autopilot>();
+        const GamePlayController* controller = GamePlayController::SharedInstance();
+        self.fighting_ = controller && !controller->isTutorial;
+        self.fightStartedAt_ = engine::Time::time();
         return true;
     };
 }
@@ -145,6 +149,13 @@ bool Autoplayer::Tick(engine::Engine& engine) {
     if (loading) {
         activity_ = "loading";
         return true;
+    }
+    if (fighting_ && scene == MISSION_SCENE &&
+        (Showing("MissionHUD/LevelComplete") || Showing("MissionHUD/LevelFailed"))) {
+        // The banner is the end of the fight, as the player sees it.
+        fighting_ = false;
+        ++stats_.missionsFought;
+        stats_.fightSeconds += engine::Time::time() - fightStartedAt_;
     }
     if (Covered()) {
         activity_ = "watching an ad";  // a player waits it out

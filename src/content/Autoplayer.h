@@ -20,6 +20,10 @@ namespace content {
 struct AutoplayerStats {
     int missionsWon = 0;
     int missionsLost = 0;
+    /// Missions fought (the tutorial not counted) and their lengths summed: scaled
+    /// seconds from the first frame of the fight to the win or loss banner.
+    int missionsFought = 0;
+    double fightSeconds = 0;
     int missionsPlayed() const { return missionsWon + missionsLost; }
 };
 
@@ -94,6 +98,9 @@ private:
     /// The loaded frame of the mission scene whose result was counted.
     std::uint64_t countedMission_ = 0;
     bool counted_ = false;
+    /// A fight under way (the autopilot took the controls of a mission that is not the tutorial).
+    bool fighting_ = false;
+    double fightStartedAt_ = 0;
 };
 
 }  // namespace content

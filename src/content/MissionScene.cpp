@@ -30,7 +30,9 @@
 #include "shell/CursorLockHide.h"
 #include "shell/TimeController.h"
 #include "mission/TutorialDisabledObjects.h"
+#include "data/Profile.h"
 #include "platform/shooter/Builders.h"
+#include "platform/shooter/Pickup.h"
 #include "platform/shooter/ShooterKit.h"
 #include "platform/shooter/ShooterSettings.h"
 
@@ -45,20 +47,31 @@ const char* const HEAVY = "Enemies/Heavy";
 const char* const DEATH_EFFECT = "Effects/DeathEffect";
 const char* const GRENADE_PICKUP = "Pickups/GrenadePickup";
 
-platform::shooter::ShooterSettings KitSettings() { return platform::shooter::ShooterSettings{}; }
+/// The kit's settings as game.json's "shooter" block gives them (the kit's own where it is silent).
+platform::shooter::ShooterSettings KitSettings(const GameData& data) {
+    const auto block = data.document.find("shooter");
+    if (block == data.document.end()) return platform::shooter::ShooterSettings{};
+    return platform::shooter::ReadShooterSettings(*block);
+}
 
 void BuildYard(engine::GameObject& env) {
+    using platform::shooter::BuildCover;
     using platform::shooter::BuildObstacle;
     const float wall = YARD_HALF + 0.5f;
     BuildObstacle({0, 1.5f, wall}, {2 * wall, 3, 1}, &env, "WallNorth");
     BuildObstacle({0, 1.5f, -wall}, {2 * wall, 3, 1}, &env, "WallSouth");
     BuildObstacle({wall, 1.5f, 0}, {1, 3, 2 * wall}, &env, "WallEast");
     BuildObstacle({-wall, 1.5f, 0}, {1, 3, 2 * wall}, &env, "WallWest");
-    // Cover: low crates the enemies and the player can hide behind.
-    const std::array<glm::vec3, 6> crates{{{-8, 0.6f, -6}, {8, 0.6f, -6}, {0, 0.6f, 4},
-                                            {-14, 0.6f, 12}, {14, 0.6f, 12}, {0, 0.6f, 18}}};
+    // Cover: low crates the enemies and the player can crouch behind, spread
+    // from the player's end to the far wall so that each side can move from
+    // one to the next; none stands on a spawn point.
+    const std::array<glm::vec3, 14> crates{{{-8, 0.6f, -6}, {8, 0.6f, -6}, {0, 0.6f, 4},
+                                             {-14, 0.6f, 12}, {14, 0.6f, 12}, {3, 0.6f, 19},
+                                             {-4, 0.6f, -15}, {5, 0.6f, -14}, {-16, 0.6f, -4},
+                                             {16, 0.6f, -4}, {-4, 0.6f, 11}, {5, 0.6f, 9},
+                                             {-8, 0.6f, 24}, {8, 0.6f, 25}}};
     for (std::size_t i = 0; i < crates.size(); ++i) {
-        auto& crate = BuildObstacle(crates[i], {2.4f, 1.2f, 2.4f}, &env, "Crate" + std::to_string(i + 1));
+        auto& crate = BuildCover(crates[i], {2.4f, 1.2f, 2.4f}, &env, "Crate" + std::to_string(i + 1));
         crate.AddComponent<CoverTrigger>();
     }
     // A ledge on the north wall: walking under it opens the climb trigger above.
@@ -128,16 +141,16 @@ void BuildTutorial(const GameData& data) {
 
 }  // namespace
 
-void RegisterMissionTemplates(engine::Engine& engine, const GameData&) {
-    engine.resources().RegisterTemplate(RIFLEMAN, [](engine::GameObject* parent) -> engine::GameObject& {
-        return platform::shooter::BuildNpc(KitSettings(), {0, 0, 0}, parent, "Rifleman");
+void RegisterMissionTemplates(engine::Engine& engine, const GameData& data) {
+    // The enemies grow with the mission counter, as the settings' difficulty steps say.
+    const platform::shooter::ShooterSettings kit = KitSettings(data);
+    engine.resources().RegisterTemplate(RIFLEMAN, [kit](engine::GameObject* parent) -> engine::GameObject& {
+        const auto settings = kit.ForMission(Profile::Mission());
+        return platform::shooter::BuildNpc(settings.npc, settings.bodyStayTime, {0, 0, 0}, parent, "Rifleman");
     });
-    engine.resources().RegisterTemplate(HEAVY, [](engine::GameObject* parent) -> engine::GameObject& {
-        auto settings = KitSettings();
-        settings.npc.hitPoints *= 1.6f;
-        settings.npc.walkSpeed *= 0.75f;
-        settings.npc.damage *= 1.5f;
-        return platform::shooter::BuildNpc(settings, {0, 0, 0}, parent, "Heavy");
+    engine.resources().RegisterTemplate(HEAVY, [kit](engine::GameObject* parent) -> engine::GameObject& {
+        const auto settings = kit.ForMission(Profile::Mission());
+        return platform::shooter::BuildNpc(settings.heavy, settings.bodyStayTime, {0, 0, 0}, parent, "Heavy");
     });
     engine.resources().RegisterTemplate(DEATH_EFFECT, [](engine::GameObject* parent) -> engine::GameObject& {
         auto& effect = engine::GameObject::Create("DeathEffect", parent);
@@ -150,6 +163,8 @@ void RegisterMissionTemplates(engine::Engine& engine, const GameData&) {
         trigger.isTrigger = true;
         trigger.size = {1.2f, 1.2f, 1.2f};
         pickup.AddComponent<engine::Renderer>();
+        // The kit's marker first: it hears the entry before the game's trigger takes the pickup away.
+        pickup.AddComponent<platform::shooter::Pickup>().kind = "grenade";
         pickup.AddComponent<PickupTrigger>();
         pickup.AddComponent<platform::minimap::MinimapItem>().icon = "grenade";
         return pickup;
@@ -168,9 +183,10 @@ void BuildMissionScene(const GameData& data) {
     auto& rig = engine::GameObject::Create("PlayerRig");
     rig.AddComponent<GiveWeapons>();
     rig.AddComponent<CursorLockHide>();  // the pointer is the player's view while the mission runs
-    auto& player = platform::shooter::BuildPlayer(KitSettings(), PLAYER_START, &rig);
+    const platform::shooter::ShooterSettings settings = KitSettings(data);
+    auto& player = platform::shooter::BuildPlayer(settings, PLAYER_START, &rig);
     auto& eye = engine::GameObject::Create("Camera", &player);
-    eye.transform().localPosition = {0, KitSettings().player.eyeHeight, 0};
+    eye.transform().localPosition = {0, settings.player.eyeHeight, 0};
     eye.SetTag(engine::Camera::MAIN_CAMERA_TAG);
     eye.AddComponent<engine::Camera>();
     // The world-space canvas of the mission (markers over the yard) draws with the player's camera.

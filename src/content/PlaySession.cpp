@@ -1,6 +1,7 @@
 #include "content/PlaySession.h"
 #include "data/Profile.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "data/ProfileKeys.h"
+#include "platform/shooter/FightTally.h"
 
 namespace content {
 namespace {
@@ -41,6 +43,20 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+std::string HitRate(int hits, int shots) {
+    if (shots <= 0) return "-";
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f %%", 100.0 * hits / shots);
+    return text;
+}
+
+std::string MeanLength(double seconds, int missions) {
+    if (missions <= 0) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s over %d", seconds / missions, missions);
+    return text;
+}
 
 }  // namespace
 
@@ -65,6 +81,11 @@ std::string PlaySummary::Text() const {
         << "interstitials failed to show: " << PerNetwork(interstitialsFailed) << "\n"
         << "rewarded videos failed to show: " << PerNetwork(rewardedFailed) << "\n"
         << "analytics events: " << analyticsEvents << "\n"
+        << "shots: " << shots << ", hit rate: " << HitRate(hits, shots) << "\n"
+        << "hits taken: " << hitsTaken << "\n"
+        << "grenades thrown: " << grenadesThrown << "\n"
+        << "pickups collected: " << pickupsCollected << "\n"
+        << "mean mission length: " << MeanLength(fightSeconds, missionsFought) << "\n"
         << "simulated time: " << static_cast<long long>(simulatedSeconds) << " s in " << frames << " frames\n";
     if (!error.empty()) out << "stopped: " << error << "\n";
     return out.str();
@@ -138,6 +159,11 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
         }
         RegisterGameScenes(engine, data);
         summary.started = true;
+        if (options.startMission > 0) {
+            Profile::SetTutorialDue(false);
+            Profile::SetUnlockedLevel(options.startMission);
+        }
+        platform::shooter::FightTally::Reset();
         summary.cashBefore = Profile::Cash();
         engine.LoadFirstScene(SPLASH_SCENE);
         if (auto* ads = AdsSDK::AdsManager::SharedInstance()) ads->retryFailedLoads = options.adRetries;
@@ -179,6 +205,14 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
         summary.missionsWon = player.stats().missionsWon;
         summary.missionsLost = player.stats().missionsLost;
         summary.cashAfter = Profile::Cash();
+        const platform::shooter::FightTally& fight = platform::shooter::FightTally::Running();
+        summary.shots = fight.shots;
+        summary.hits = fight.hits;
+        summary.hitsTaken = fight.hitsTaken;
+        summary.grenadesThrown = fight.grenadesThrown;
+        summary.pickupsCollected = fight.pickups;
+        summary.missionsFought = player.stats().missionsFought;
+        summary.fightSeconds = player.stats().fightSeconds;
         if (auto* ads = AdsSDK::AdsManager::SharedInstance()) {
             summary.interstitialRequests = ads->interstitialRequests;
             summary.rewardedRequests = ads->rewardedRequests;

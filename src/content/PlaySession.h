@@ -26,6 +26,9 @@ struct PlayOptions {
     double phaseLimitSeconds = 900.0;
     /// Off: failed ad loads and shows wait for the next ad point (to measure what the retries bring).
     bool adRetries = true;
+    /// Starts the profile at this mission counter with the tutorial done (its
+    /// level unlocked), for playing a given stage of the game; 0: the profile as it is.
+    int startMission = 0;
     /// Writes a progress line to this stream while running (a terminal); nullptr: none.
     std::ostream* progress = nullptr;
 };
@@ -44,6 +47,15 @@ struct PlaySummary {
     std::array<int, 3> interstitialsFailed{};
     std::array<int, 3> rewardedFailed{};
     int analyticsEvents = 0;
+    /// The fight: the player's shots and hits, hits taken, grenades thrown,
+    /// pickups collected, and the missions fought with their summed length.
+    int shots = 0;
+    int hits = 0;
+    int hitsTaken = 0;
+    int grenadesThrown = 0;
+    int pickupsCollected = 0;
+    int missionsFought = 0;
+    double fightSeconds = 0;
     double simulatedSeconds = 0;
     std::uint64_t frames = 0;
     /// Empty when the run completed; otherwise why it stopped.

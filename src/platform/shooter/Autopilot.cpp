@@ -1,18 +1,24 @@
 // One decision a frame, fed to the input for the next sampled frame. Taps
-// are held for one frame and released in the next, so each is seen as one press.
+// are held for one frame and released in the next, so each is seen as one
+// press; the crouch and the fire button are held as long as they are wanted.
 #include "platform/shooter/Autopilot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <glm/geometric.hpp>
 
 #include "engine/runtime/Engine.h"
 #include "engine/Behaviour.h"
 #include "engine/input/Input.h"
+#include "platform/shooter/CoverPoint.h"
+#include "platform/shooter/Grenade.h"
 #include "platform/shooter/Level.h"
+#include "platform/shooter/NpcAi.h"
 #include "platform/shooter/NpcHealth.h"
+#include "platform/shooter/Pickup.h"
 #include "platform/shooter/PlayerController.h"
 #include "platform/shooter/PlayerWeapons.h"
 #include "platform/shooter/Weapon.h"
@@ -33,11 +39,34 @@ float WrapDegrees(float angle) {
     return angle - 180.0f;
 }
 
+float GroundDistance(const glm::vec3& a, const glm::vec3& b) { return std::hypot(b.x - a.x, b.z - a.z); }
+
 // Walking stalls against a crate when heading straight into its face; a
 // sideways step now and then gets round it.
 constexpr double PROGRESS_INTERVAL = 0.5;
 constexpr float PROGRESS_MIN = 0.25f;
 constexpr double STRAFE_TIME = 0.8;
+/// As far as it makes out an enemy on the screen.
+constexpr float SIGHT = 45.0f;
+/// Enemies this near count when choosing where to hide.
+constexpr float THREAT_RANGE = 30.0f;
+/// Where it takes an enemy's eyes to be.
+constexpr float ENEMY_EYE = 1.6f;
+/// Standing on a cover point means within this of it.
+constexpr float AT_COVER = 0.3f;
+/// A cover point no nearer than this to any enemy.
+constexpr float COVER_KEEP_OFF = 5.0f;
+/// Hurt this recently, it is under fire.
+constexpr double UNDER_FIRE = 1.2;
+/// Throws land no nearer than this, clear of its own blast.
+constexpr float MIN_THROW = 7.0f;
+constexpr float MAX_THROW_PITCH = 40.0f;
+constexpr float MIN_THROW_PITCH = -15.0f;
+
+glm::vec3 Tilted(const glm::vec3& flat, float pitchDegrees) {
+    const float tilt = glm::radians(pitchDegrees);
+    return flat * std::cos(tilt) + glm::vec3(0.0f, std::sin(tilt), 0.0f);
+}
 
 }  // namespace
 
@@ -56,46 +85,70 @@ void Autopilot::ReleaseTaps() {
     tapped_.clear();
 }
 
+void Autopilot::Stop() {
+    engine::InputState& input = Feed();
+    input.SetAxis(PlayerController::MOVE_X_AXIS, 0.0f);
+    input.SetAxis(PlayerController::MOVE_Y_AXIS, 0.0f);
+}
+
 void Autopilot::ReleaseAll() {
     ReleaseTaps();
     engine::InputState& input = Feed();
     input.SetButton(PlayerWeapons::FIRE_BUTTON, false);
-    input.SetAxis(PlayerController::MOVE_X_AXIS, 0.0f);
-    input.SetAxis(PlayerController::MOVE_Y_AXIS, 0.0f);
+    input.SetButton(PlayerController::CROUCH_BUTTON, false);
+    Stop();
     input.SetAxis(PlayerController::LOOK_AXIS, 0.0f);
+    input.SetAxis(PlayerController::LOOK_Y_AXIS, 0.0f);
 }
 
 void Autopilot::OnDisable() {
+    TakePoint(nullptr);
     if (engine::Engine::HasCurrent()) ReleaseAll();
 }
 
-NpcHealth* Autopilot::ChooseEnemy(const PlayerController& self) const {
-    // The nearest enemy in clear sight, else the nearest of all.
-    const glm::vec3 eye = self.EyePosition();
-    NpcHealth* nearestSeen = nullptr;
-    NpcHealth* nearest = nullptr;
-    float seenDistance = std::numeric_limits<float>::max();
-    float distance = std::numeric_limits<float>::max();
+void Autopilot::TakePoint(CoverPoint* point) {
+    if (CoverPoint* held = cover_.get(); held && held != point) held->Release(*this);
+    cover_ = point;
+    if (point) point->Take(*this);
+}
+
+std::vector<Autopilot::Seen> Autopilot::LookAround(const PlayerController& self) const {
+    // What it would see standing: crouched it remembers what it saw a moment ago.
+    const glm::vec3 eye = self.transform().position() + glm::vec3(0.0f, self.settings.eyeHeight, 0.0f);
+    std::vector<Seen> seen;
     for (Target* target : Level::Targets()) {
         auto* enemy = dynamic_cast<NpcHealth*>(target);
         if (!enemy || !enemy->IsAlive()) continue;
-        const float d = glm::distance(eye, enemy->Center());
-        if (d < distance) {
-            distance = d;
-            nearest = enemy;
-        }
-        if (d < seenDistance && Level::LineOfSight(eye, enemy->Center())) {
-            seenDistance = d;
-            nearestSeen = enemy;
-        }
+        const glm::vec3 feet = enemy->transform().position();
+        const glm::vec3 head = feet + glm::vec3(0.0f, enemy->hitHeight * 0.9f, 0.0f);
+        Seen entry;
+        entry.enemy = enemy;
+        entry.chest = feet + glm::vec3(0.0f, enemy->hitHeight * 0.7f, 0.0f);
+        entry.distance = GroundDistance(eye, feet);
+        // Seen well enough to shoot at: the chest, not only the top of the head over a crate.
+        entry.visible = entry.distance <= SIGHT && Level::LineOfSight(eye, entry.chest) && Level::LineOfSight(eye, head);
+        seen.push_back(entry);
     }
-    return nearestSeen ? nearestSeen : nearest;
+    std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.distance < b.distance; });
+    return seen;
 }
 
-float Autopilot::Strafe(const glm::vec3& position, bool walking) {
+bool Autopilot::AimAt(const PlayerController& self, const glm::vec3& point, float tolerance, float pitchOffset) {
+    const glm::vec3 to = point - self.MuzzlePosition();
+    const float yawError = WrapDegrees(YawDegrees(to) - YawDegrees(self.forward()));
+    const float wantedPitch = glm::degrees(std::atan2(to.y, std::hypot(to.x, to.z))) + pitchOffset;
+    const float pitchError = wantedPitch - self.pitch();
+    const float maxTurn = self.settings.maxTurnPerFrame;
+    engine::InputState& input = Feed();
+    input.SetAxis(PlayerController::LOOK_AXIS, std::clamp(yawError * turnGain, -maxTurn, maxTurn));
+    input.SetAxis(PlayerController::LOOK_Y_AXIS, std::clamp(pitchError * turnGain, -maxTurn, maxTurn));
+    return std::abs(yawError) <= tolerance && std::abs(pitchError) <= tolerance;
+}
+
+float Autopilot::Unstick(const glm::vec3& position, bool walking) {
     const double now = Time::time();
     if (now >= progressCheckAt_) {
-        const float moved = std::hypot(position.x - progressFrom_.x, position.z - progressFrom_.z);
+        const float moved = GroundDistance(position, progressFrom_);
         if (walking && now >= strafeUntil_ && moved < PROGRESS_MIN) {
             strafeSide_ = -strafeSide_;
             strafeUntil_ = now + STRAFE_TIME;
@@ -106,63 +159,288 @@ float Autopilot::Strafe(const glm::vec3& position, bool walking) {
     return walking && now < strafeUntil_ ? strafeSide_ : 0.0f;
 }
 
+bool Autopilot::WalkTo(const PlayerController& self, const glm::vec3& point, float within) {
+    const glm::vec3 at = self.transform().position();
+    const float distance = GroundDistance(at, point);
+    if (distance <= within) {
+        Stop();
+        Unstick(at, false);
+        return true;
+    }
+    // The stick is relative to the facing, so it can walk one way and look another.
+    const glm::vec3 way((point.x - at.x) / distance, 0.0f, (point.z - at.z) / distance);
+    const glm::vec3 ahead = self.forward();
+    const glm::vec3 right(ahead.z, 0.0f, -ahead.x);
+    // Slow down over the last steps so as not to walk past the point.
+    const float step = self.settings.moveSpeed * std::max(Time::deltaTime(), 1e-3f);
+    const float push = std::min(1.0f, distance / (2.0f * step));
+    const float sideways = Unstick(at, true);
+    engine::InputState& input = Feed();
+    input.SetAxis(PlayerController::MOVE_Y_AXIS, glm::dot(way, ahead) * push);
+    input.SetAxis(PlayerController::MOVE_X_AXIS, std::clamp(glm::dot(way, right) * push + sideways, -1.0f, 1.0f));
+    return false;
+}
+
+CoverPoint* Autopilot::FindCover(const PlayerController& self, const std::vector<Seen>& enemies, bool advancing) const {
+    const glm::vec3 at = self.transform().position();
+    std::vector<glm::vec3> threats;
+    for (const Seen& seen : enemies)
+        if (seen.distance <= THREAT_RANGE) threats.push_back(seen.enemy->transform().position() + glm::vec3(0, ENEMY_EYE, 0));
+    const glm::vec3 nearest = enemies.front().enemy->transform().position();
+    const float distance = GroundDistance(at, nearest);
+    const CoverPoint* current = cover_.get();
+    auto accept = [&](const CoverPoint& point) {
+        const glm::vec3 spot = point.Position();
+        for (const Seen& seen : enemies)
+            if (GroundDistance(spot, seen.enemy->transform().position()) < COVER_KEEP_OFF) return false;
+        if (advancing) return &point != current && GroundDistance(spot, nearest) < distance - 3.0f;
+        return true;
+    };
+    return CoverPoint::Nearest(at, advancing ? coverRadius * 1.5f : coverRadius, threats,
+                               self.settings.crouchHeight, this, accept);
+}
+
+bool Autopilot::PlanThrow(const PlayerController& self, const std::vector<Seen>& enemies) {
+    const PlayerWeapons* weapons = self.Weapons();
+    const Weapon* stock = weapons ? weapons->WeaponAt(GRENADE_WEAPON_INDEX) : nullptr;
+    if (!stock || stock->ammo < 1) return false;
+    const GrenadeSettings& grenade = weapons->grenade;
+    const float height = self.settings.eyeHeight;
+    const float reach = Grenade::ThrowDistance(grenade, Tilted(self.forward(), MAX_THROW_PITCH), height);
+    const Seen* best = nullptr;
+    int bestGroup = 0;
+    for (const Seen& seen : enemies) {
+        if (seen.distance < MIN_THROW || seen.distance > reach) continue;
+        const glm::vec3 at = seen.enemy->transform().position();
+        int group = 0;
+        for (const Seen& other : enemies) group += GroundDistance(at, other.enemy->transform().position()) <= groupRadius;
+        const NpcAi* ai = seen.enemy->GetComponent<NpcAi>();
+        const bool hiding = !seen.visible && ai && ai->crouching();
+        const bool worth = (group >= groupSize && (seen.visible || hiding)) || hiding;
+        if (!worth) continue;
+        const int score = group + (hiding ? 1 : 0);
+        if (score > bestGroup) {
+            best = &seen;
+            bestGroup = score;
+        }
+    }
+    if (!best) return false;
+    const glm::vec3 from = self.transform().position();
+    glm::vec3 target = best->enemy->transform().position();
+    // At one who hides: a little beyond, so it drops on his side of the crate.
+    const glm::vec3 way = glm::normalize(glm::vec3(target.x - from.x, 0.0f, target.z - from.z));
+    if (!best->visible) target += way * 0.6f;
+    const float distance = GroundDistance(from, target) - 0.5f;  // the throw leaves half a metre ahead
+    float low = MIN_THROW_PITCH;
+    float high = MAX_THROW_PITCH;
+    for (int i = 0; i < 24; ++i) {
+        const float mid = (low + high) * 0.5f;
+        if (Grenade::ThrowDistance(grenade, Tilted(way, mid), height) < distance) low = mid;
+        else high = mid;
+    }
+    throwAt_ = target;
+    throwPitch_ = (low + high) * 0.5f;
+    return true;
+}
+
+bool Autopilot::PlanPickup(const PlayerController& self, const std::vector<Seen>& enemies) {
+    const std::vector<Pickup*> pickups = Pickup::All();
+    if (pickups.empty()) return false;
+    if (self.hitPoints < 0.35f * self.maximumHitPoints) return false;
+    const glm::vec3 at = pickups.front()->transform().position();
+    for (const Seen& seen : enemies)
+        if (GroundDistance(at, seen.enemy->transform().position()) < pickupSafeDistance) return false;
+    throwAt_ = at;  // where it is going; no throw is planned meanwhile
+    return true;
+}
+
 void Autopilot::Update() {
     ReleaseTaps();
     PlayerController* self = Player();
     if (!self || self->dead()) {
+        TakePoint(nullptr);
         ReleaseAll();
         return;
     }
     if (Time::timeScale() <= 0.0f) return;
     engine::InputState& input = Feed();
     const double now = Time::time();
+    const float hitPoints = self->hitPoints;
+    if (lastHitPoints_ >= 0.0f && hitPoints < lastHitPoints_ - 0.01f) lastHurtAt_ = now;
+    lastHitPoints_ = hitPoints;
+    const bool underFire = now - lastHurtAt_ < UNDER_FIRE;
+    const bool hurt = hitPoints <= healBelow * self->maximumHitPoints;
 
-    // Heal first: staying alive matters more than the next kill.
-    if (self->hitPoints <= healBelow * self->maximumHitPoints && !self->regenerating() && now >= nextHealTap_) {
+    // Heal when hurt and out of fire, or at once when it is that or death.
+    if (hurt && !self->regenerating() && now >= nextHealTap_ &&
+        (!underFire || hitPoints < 0.25f * self->maximumHitPoints)) {
         Tap(PlayerController::HEAL_BUTTON);
         nextHealTap_ = now + 1.0;
     }
 
-    NpcHealth* enemy = ChooseEnemy(*self);
-    if (!enemy) {
-        input.SetButton(PlayerWeapons::FIRE_BUTTON, false);
-        input.SetAxis(PlayerController::MOVE_X_AXIS, 0.0f);
-        input.SetAxis(PlayerController::MOVE_Y_AXIS, 0.0f);
-        input.SetAxis(PlayerController::LOOK_AXIS, 0.0f);
-        return;
-    }
-
-    const glm::vec3 eye = self->EyePosition();
-    glm::vec3 toEnemy = enemy->Center() - eye;
-    toEnemy.y = 0.0f;
-    const float distance = glm::length(toEnemy);
-    const float error = WrapDegrees(YawDegrees(toEnemy) - YawDegrees(self->forward()));
-    const float maxTurn = self->settings.maxTurnPerFrame;
-    input.SetAxis(PlayerController::LOOK_AXIS, std::clamp(error * turnGain, -maxTurn, maxTurn));
-
     const PlayerWeapons* weapons = self->Weapons();
     const Weapon* weapon = weapons ? weapons->CurrentWeapon() : nullptr;
     const bool gun = weapon && !weapon->settings.thrown;
-    const float range = gun ? weapon->settings.range * engageShare : 0.0f;
-    bool clearShot = false;
-    if (gun && distance > 1e-3f && distance <= range) {
-        const auto hit = Level::Raycast(eye, toEnemy, range, &self->gameObject());
-        clearShot = hit && hit->target == enemy;
-    }
-    const float tolerance = distance > 1e-3f ? glm::degrees(std::atan(enemy->hitRadius * 0.7f / distance)) : 180.0f;
-    const bool aimed = std::abs(error) <= std::max(1.0f, tolerance);
-
+    const bool reloading = weapons && weapons->reloading();
     const bool empty = gun && weapon->loadedRounds <= 0;
-    input.SetButton(PlayerWeapons::FIRE_BUTTON, clearShot && aimed && !empty && !weapons->reloading());
-    if (empty && weapon->ammo > 0 && !weapons->reloading()) Tap(PlayerWeapons::RELOAD_BUTTON);
+    const bool low = gun && weapon->loadedRounds < weapon->settings.clipSize * 3 / 10;
     if ((!gun || (empty && weapon->ammo <= 0)) && now >= nextSwitchTap_) {
         Tap(PlayerWeapons::NEXT_WEAPON_BUTTON);
         nextSwitchTap_ = now + 1.0;
     }
+    if (empty && gun && weapon->ammo > 0 && !reloading) Tap(PlayerWeapons::RELOAD_BUTTON);
 
-    const bool walking = !clearShot && std::abs(error) < 60.0f;
-    input.SetAxis(PlayerController::MOVE_Y_AXIS, walking ? 1.0f : 0.0f);
-    input.SetAxis(PlayerController::MOVE_X_AXIS, Strafe(self->transform().position(), walking));
+    const std::vector<Seen> enemies = LookAround(*self);
+    if (enemies.empty()) {
+        input.SetButton(PlayerWeapons::FIRE_BUTTON, false);
+        input.SetButton(PlayerController::CROUCH_BUTTON, false);
+        input.SetAxis(PlayerController::LOOK_AXIS, 0.0f);
+        input.SetAxis(PlayerController::LOOK_Y_AXIS, 0.0f);
+        Stop();
+        mode_ = Mode::Advance;
+        return;
+    }
+    const float engage = gun ? std::min(weapon->settings.range * engageShare, engageDistance) : 0.0f;
+    const Seen* target = nullptr;
+    for (const Seen& seen : enemies)
+        if (seen.visible && seen.distance <= engage) {
+            target = &seen;
+            break;
+        }
+    const glm::vec3 at = self->transform().position();
+
+    // Fires at the target when aimed and nothing stands in the way.
+    auto fireAt = [&](const Seen& seen) {
+        const float tolerance = std::max(1.0f, glm::degrees(std::atan(seen.enemy->hitRadius * 0.7f / std::max(seen.distance, 0.1f))));
+        const bool aimed = AimAt(*self, seen.chest, tolerance);
+        bool clear = false;
+        if (gun && aimed) {
+            const glm::vec3 muzzle = self->MuzzlePosition();
+            const auto hit = Level::Raycast(muzzle, seen.chest - muzzle, weapon->settings.range, &self->gameObject());
+            clear = hit && hit->target == seen.enemy;
+        }
+        input.SetButton(PlayerWeapons::FIRE_BUTTON, clear && !empty && !reloading);
+        if (clear) lastClearShotAt_ = now;
+    };
+    auto holdFire = [&] { input.SetButton(PlayerWeapons::FIRE_BUTTON, false); };
+
+    // A throw being lined up: stand, turn, tilt, let go.
+    if (mode_ == Mode::Throw) {
+        holdFire();
+        Stop();
+        input.SetButton(PlayerController::CROUCH_BUTTON, false);
+        const glm::vec3 flat(throwAt_.x, self->MuzzlePosition().y, throwAt_.z);
+        const bool aimed = AimAt(*self, flat, 1.5f, throwPitch_);
+        if (aimed && !self->crouching()) {
+            Tap(PlayerWeapons::GRENADE_BUTTON);
+            nextThrowAt_ = now + throwInterval;
+            mode_ = Mode::Hide;
+            phaseUntil_ = now + hideTime;
+        } else if (now >= throwUntil_) {
+            nextThrowAt_ = now + 1.0;
+            mode_ = Mode::Hide;
+        }
+        return;
+    }
+    if (now >= nextThrowAt_ && !reloading && PlanThrow(*self, enemies)) {
+        mode_ = Mode::Throw;
+        throwUntil_ = now + 1.5;
+        holdFire();
+        return;
+    }
+
+    // A pickup in reach and nobody near it: go and get it, shooting on the way.
+    if (PlanPickup(*self, enemies)) {
+        mode_ = Mode::Pickup;
+        TakePoint(nullptr);
+        input.SetButton(PlayerController::CROUCH_BUTTON, false);
+        const glm::vec3 goal = throwAt_;
+        if (target) fireAt(*target);
+        else {
+            holdFire();
+            AimAt(*self, glm::vec3(goal.x, self->MuzzlePosition().y, goal.z), 180.0f);
+        }
+        WalkTo(*self, goal, 0.1f);
+        return;
+    }
+    if (mode_ == Mode::Pickup) mode_ = Mode::Advance;
+
+    // Keep a cover point that still hides it; look for another twice a second.
+    CoverPoint* point = cover_.get();
+    if (now >= nextCoverSearch_) {
+        nextCoverSearch_ = now + 0.5;
+        std::vector<glm::vec3> threats;
+        for (const Seen& seen : enemies)
+            if (seen.distance <= THREAT_RANGE) threats.push_back(seen.enemy->transform().position() + glm::vec3(0, ENEMY_EYE, 0));
+        const bool stillHides = point && std::all_of(threats.begin(), threats.end(), [&](const glm::vec3& eye) {
+            return point->Hides(eye, self->settings.crouchHeight);
+        });
+        if (!stillHides) {
+            point = FindCover(*self, enemies, target == nullptr);
+            if (!point && !target && cover_) point = cover_.get();  // nowhere better to go: stay
+            TakePoint(point);
+        }
+    }
+    const bool atCover = point && GroundDistance(at, point->Position()) <= AT_COVER;
+    const bool mustHide = reloading || empty || self->regenerating() || (hurt && underFire);
+
+    if (!atCover) {
+        mode_ = Mode::Advance;
+        input.SetButton(PlayerController::CROUCH_BUTTON, false);
+        const Seen& nearest = enemies.front();
+        if (target) fireAt(*target);
+        else {
+            holdFire();
+            const glm::vec3 look = point ? point->Position() : nearest.enemy->transform().position();
+            AimAt(*self, glm::vec3(look.x, self->MuzzlePosition().y, look.z), 180.0f);
+        }
+        if (point) WalkTo(*self, point->Position(), AT_COVER * 0.5f);
+        else if (!target) WalkTo(*self, nearest.enemy->transform().position(), std::max(4.0f, engage * 0.5f));
+        else Stop();  // in the open with an enemy in sight and nowhere to hide: stand and shoot
+        return;
+    }
+
+    Stop();
+    if (mode_ == Mode::Advance) {
+        // Just arrived: a moment down before the first look.
+        mode_ = Mode::Hide;
+        phaseUntil_ = now + hideTime * 0.5f;
+    }
+    if (mustHide || (mode_ == Mode::Hide && now < phaseUntil_)) {
+        if (mode_ != Mode::Hide) phaseUntil_ = now + hideTime;
+        mode_ = Mode::Hide;
+        input.SetButton(PlayerController::CROUCH_BUTTON, true);
+        holdFire();
+        if (low && !reloading && weapon->ammo > 0) Tap(PlayerWeapons::RELOAD_BUTTON);
+        // Keep facing the nearest, so the peek is quick.
+        AimAt(*self, enemies.front().chest, 180.0f);
+        return;
+    }
+    if (mode_ == Mode::Hide || mode_ == Mode::Throw) {
+        mode_ = Mode::Peek;
+        phaseUntil_ = now + peekTime;
+        peekStartHitPoints_ = hitPoints;
+    }
+    input.SetButton(PlayerController::CROUCH_BUTTON, false);
+    if (target) fireAt(*target);
+    else {
+        holdFire();
+        AimAt(*self, enemies.front().chest, 180.0f);
+    }
+    const double peekStart = phaseUntil_ - peekTime;
+    if (!target || (now > peekStart + 1.2 && lastClearShotAt_ < peekStart)) {
+        if (now >= peekStart + 0.4) {
+            // Nobody to shoot from here: on to cover nearer the enemy.
+            if (CoverPoint* next = FindCover(*self, enemies, true)) TakePoint(next);
+            else TakePoint(nullptr);
+            mode_ = Mode::Advance;
+            return;
+        }
+    }
+    if (hitPoints < peekStartHitPoints_ - duckAfterLoss || now >= phaseUntil_) {
+        mode_ = Mode::Hide;
+        phaseUntil_ = now + hideTime;
+    }
 }
 
 }  // namespace platform::shooter

@@ -1,7 +1,11 @@
-// Plays the player the way a person would, through the engine's input only:
-// turns to the nearest living enemy, walks until it has a clear shot in
-// range, fires, reloads when the clip is empty, heals when low. It reads
-// the scene as a player reads the screen and never calls the kit.
+// Plays the player the way a person would, through the engine's input only.
+// It fights from cover: runs to a cover point that hides it from the enemies
+// near it, crouches, stands to peek and fire at an enemy it can see, ducks
+// again when hurt or after a while, reloads and heals in cover, and advances
+// from cover to cover when it sees nobody. It throws a grenade at a group of
+// enemies or at one crouched behind cover when it holds one, and goes for a
+// pickup when one appears and no enemy is near it. It reads the scene as a
+// player reads the screen (and the minimap) and never calls the kit.
 #pragma once
 
 #include <string>
@@ -13,34 +17,83 @@
 
 namespace platform::shooter {
 
+class CoverPoint;
 class NpcHealth;
 class PlayerController;
 
 class Autopilot : public engine::Behaviour {
 public:
+    enum class Mode { Advance, Hide, Peek, Pickup, Throw };
+
     /// The player to drive; the controller on this object when not set.
     engine::Ref<PlayerController> player;
     /// Heals when hit points fall to this fraction of the maximum.
     float healBelow = 0.45f;
     /// Share of the aim error turned each frame (below 1, so the one frame of input lag cannot make it swing).
     float turnGain = 0.5f;
-    /// Fights from within this share of the weapon's range.
+    /// Fights from within this share of the weapon's range...
     float engageShare = 0.8f;
+    /// ...and never beyond this distance.
+    float engageDistance = 25.0f;
+    /// Seconds crouched in cover between peeks, and standing for one peek.
+    float hideTime = 0.9f;
+    float peekTime = 2.2f;
+    /// Hit points lost while peeking that send it back down.
+    float duckAfterLoss = 14.0f;
+    /// Looks for cover within this distance.
+    float coverRadius = 12.0f;
+    /// Goes for a pickup only while no enemy is within this distance of it.
+    float pickupSafeDistance = 9.0f;
+    /// Throws at a group of at least this many enemies within `groupRadius` of one another.
+    int groupSize = 2;
+    float groupRadius = 3.5f;
+    /// Seconds between two throws.
+    float throwInterval = 6.0f;
+
+    Mode mode() const { return mode_; }
 
     void Update() override;
     void OnDisable() override;
 
 private:
+    struct Seen {
+        NpcHealth* enemy = nullptr;
+        glm::vec3 chest{0.0f};
+        float distance = 0.0f;
+        bool visible = false;
+    };
+
     PlayerController* Player();
-    NpcHealth* ChooseEnemy(const PlayerController& self) const;
+    std::vector<Seen> LookAround(const PlayerController& self) const;
     void Tap(const char* button);
     void ReleaseTaps();
     void ReleaseAll();
-    float Strafe(const glm::vec3& position, bool walking);
+    /// Turns (and tilts) toward the point; true once aimed within the tolerance, in degrees.
+    bool AimAt(const PlayerController& self, const glm::vec3& point, float tolerance, float pitchOffset = 0.0f);
+    /// Walks toward the point whatever the facing; true once within `within` of it.
+    bool WalkTo(const PlayerController& self, const glm::vec3& point, float within);
+    void Stop();
+    bool PlanThrow(const PlayerController& self, const std::vector<Seen>& enemies);
+    bool PlanPickup(const PlayerController& self, const std::vector<Seen>& enemies);
+    CoverPoint* FindCover(const PlayerController& self, const std::vector<Seen>& enemies, bool advancing) const;
+    void TakePoint(CoverPoint* point);
+    float Unstick(const glm::vec3& position, bool walking);
 
     std::vector<std::string> tapped_;  // pressed last frame, released this one
+    Mode mode_ = Mode::Advance;
+    engine::Ref<CoverPoint> cover_;
+    glm::vec3 throwAt_{0.0f};
+    float throwPitch_ = 0.0f;
+    double throwUntil_ = 0;
+    double nextThrowAt_ = 0;
+    double phaseUntil_ = 0;
+    float peekStartHitPoints_ = 0.0f;
+    float lastHitPoints_ = -1.0f;
+    double lastHurtAt_ = -1e9;
+    double lastClearShotAt_ = -1e9;
     double nextHealTap_ = 0;
     double nextSwitchTap_ = 0;
+    double nextCoverSearch_ = 0;
     double progressCheckAt_ = 0;
     glm::vec3 progressFrom_{0.0f};
     double strafeUntil_ = 0;

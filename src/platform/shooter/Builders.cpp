@@ -2,11 +2,16 @@
 // count a collider on a body as an obstacle, or a body would block itself.
 #include "platform/shooter/Builders.h"
 
+#include <string>
+
+#include <glm/common.hpp>
+
 #include "engine/runtime/Engine.h"
 #include "engine/Behaviour.h"
 #include "engine/scene/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Renderer.h"
+#include "platform/shooter/CoverPoint.h"
 #include "platform/shooter/NpcAi.h"
 #include "platform/shooter/NpcHealth.h"
 #include "platform/shooter/PlayerController.h"
@@ -51,16 +56,21 @@ engine::GameObject& BuildPlayer(const ShooterSettings& settings, const glm::vec3
 
 engine::GameObject& BuildNpc(const ShooterSettings& settings, const glm::vec3& position, engine::GameObject* parent,
                              std::string name) {
+    return BuildNpc(settings.npc, settings.bodyStayTime, position, parent, std::move(name));
+}
+
+engine::GameObject& BuildNpc(const NpcSettings& npc, float bodyStayTime, const glm::vec3& position,
+                             engine::GameObject* parent, std::string name) {
     return engine::Build([&](engine::GameObject* into) -> engine::GameObject& {
     engine::GameObject& root = engine::GameObject::Create(std::move(name), into);
     root.transform().SetPosition(position);
     auto& health = root.AddComponent<NpcHealth>();
-    health.hitPoints = settings.npc.hitPoints;
-    health.bodyStayTime = settings.bodyStayTime;
-    health.hitRadius = settings.npc.radius;
-    health.hitHeight = settings.npc.height;
-    root.AddComponent<NpcAi>().settings = settings.npc;
-    AddBodyCollider(root, settings.npc.radius, settings.npc.height);
+    health.hitPoints = npc.hitPoints;
+    health.bodyStayTime = bodyStayTime;
+    health.hitRadius = npc.radius;
+    health.hitHeight = npc.height;
+    root.AddComponent<NpcAi>().settings = npc;
+    AddBodyCollider(root, npc.radius, npc.height);
     return root;
     }, parent);
 }
@@ -71,6 +81,24 @@ engine::GameObject& BuildObstacle(const glm::vec3& center, const glm::vec3& size
     engine::GameObject& box = engine::GameObject::Create(std::move(name), into);
     box.transform().SetPosition(center);
     box.AddComponent<engine::BoxCollider>().size = size;
+    return box;
+    }, parent);
+}
+
+engine::GameObject& BuildCover(const glm::vec3& center, const glm::vec3& size, engine::GameObject* parent,
+                               std::string name, float clearance) {
+    return engine::Build([&](engine::GameObject* into) -> engine::GameObject& {
+    engine::GameObject& box = BuildObstacle(center, size, into, name);
+    const glm::vec3 half = glm::abs(size) * 0.5f;
+    const float ground = center.y - half.y;
+    const glm::vec3 sides[] = {{half.x + clearance, 0, 0}, {-half.x - clearance, 0, 0},
+                               {0, 0, half.z + clearance}, {0, 0, -half.z - clearance}};
+    int index = 0;
+    for (const glm::vec3& side : sides) {
+        engine::GameObject& point = engine::GameObject::Create(name + "Cover" + std::to_string(++index), &box);
+        point.transform().SetPosition(glm::vec3(center.x + side.x, ground, center.z + side.z));
+        point.AddComponent<CoverPoint>();
+    }
     return box;
     }, parent);
 }

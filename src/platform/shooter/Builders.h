@@ -22,12 +22,21 @@ namespace platform::shooter {
 engine::GameObject& BuildPlayer(const ShooterSettings& settings, const glm::vec3& position,
                                 engine::GameObject* parent = nullptr, std::string name = "Player");
 
-/// An NPC standing at `position`: NpcHealth, NpcAi and its body collider.
+/// An NPC standing at `position`: NpcHealth, NpcAi and its body collider, of the rifleman's settings.
 engine::GameObject& BuildNpc(const ShooterSettings& settings, const glm::vec3& position,
+                             engine::GameObject* parent = nullptr, std::string name = "Enemy");
+/// The same for an NPC of the given kind's settings (the heavy one, say).
+engine::GameObject& BuildNpc(const NpcSettings& npc, float bodyStayTime, const glm::vec3& position,
                              engine::GameObject* parent = nullptr, std::string name = "Enemy");
 
 /// A solid box of `size` centred on `center`: a non-trigger box collider.
 engine::GameObject& BuildObstacle(const glm::vec3& center, const glm::vec3& size, engine::GameObject* parent = nullptr,
                                   std::string name = "Obstacle");
+
+/// An obstacle to hide behind: BuildObstacle with a CoverPoint child on the
+/// ground beside the middle of each of its four sides, `clearance` off the face
+/// (enough for the widest body to stand there).
+engine::GameObject& BuildCover(const glm::vec3& center, const glm::vec3& size, engine::GameObject* parent = nullptr,
+                               std::string name = "Crate", float clearance = 0.65f);
 
 }  // namespace platform::shooter

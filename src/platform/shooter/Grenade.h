@@ -17,6 +17,10 @@ public:
 
     /// The damage the blast does at that distance from its centre.
     static float BlastDamage(const GrenadeSettings& settings, float distance);
+    /// The velocity of a throw along `aim` (a unit direction, tilted by the thrower's pitch).
+    static glm::vec3 ThrowVelocity(const GrenadeSettings& settings, const glm::vec3& aim);
+    /// How far along the ground a throw from `height` with that aim lands, on open ground.
+    static float ThrowDistance(const GrenadeSettings& settings, const glm::vec3& aim, float height);
 
     void Awake() override;
     void Update() override;

@@ -1,6 +1,11 @@
-// An NPC's mind: it walks its waypoint group in turn; once the game lets
-// enemies look, it watches for the player within sight range and line of
-// sight, runs in to attack range and shoots with its accuracy and cooldown.
+// An NPC's mind. It walks its waypoint group in turn until it sees the
+// player (within sight range, a clear line and, until alerted, its field of
+// view) or hears a shot within its hearing radius; the game keeps it blind
+// and deaf until the player's first shot. Alerted, it fights from cover:
+// shot at, it runs to the nearest free cover point that hides it from the
+// player and crouches; it peeks to fire bursts whose accuracy falls with
+// distance and with the player's movement; out of range, it advances from
+// cover to cover.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -11,11 +16,19 @@
 
 namespace platform::shooter {
 
+class CoverPoint;
 class Target;
 
 class NpcAi : public engine::Behaviour {
 public:
-    enum class Mode { Patrol, Chase, Attack };
+    enum class Mode {
+        Patrol,     // walking the waypoints, unaware
+        Search,     // alerted, going to where the player was heard or last seen
+        TakeCover,  // running to a cover point
+        Cover,      // crouched behind cover
+        Advance,    // moving closer: to a nearer cover point or straight in
+        Attack,     // standing (in the open or peeking from cover) and firing
+    };
 
     NpcSettings settings;
     /// A transform whose children (active or not) are the waypoints, in order. Set by the game.
@@ -28,31 +41,58 @@ public:
     int currentWaypoint() const { return waypoint_; }
     /// Shots fired so far (hits and misses).
     int shotsFired() const { return shotsFired_; }
+    bool alerted() const { return alerted_; }
+    bool crouching() const { return crouching_; }
+    /// The cover point held (running to it or crouched behind it), or nullptr.
+    CoverPoint* cover() const;
 
-    /// A hit came from `source`: it goes to look there, if enemies may look.
+    /// A hit came from `source`: alerted, it looks for cover from there, if enemies may look.
     void HeardHit(const glm::vec3& source);
+    /// A shot or blast at `source` was heard: alerted, it goes to look there, if enemies may look.
+    void HeardNoise(const glm::vec3& source);
+    /// A noise at `at`, heard by every NPC within `radius` of it (a negative radius: each NPC's own hearing radius).
+    static void MakeNoise(const glm::vec3& at, float radius);
 
     void Update() override;
+    void OnDisable() override;
 
 private:
     void Think();
     bool MayLook() const;
-    Target* LookForTarget() const;
+    Target* FindPlayer() const;
+    bool CanSee(const Target& target) const;
+    void Alert(const char* cause, const glm::vec3& at);
     glm::vec3 EyePosition() const;
-    /// Walks toward the point; true once within the waypoint radius of it.
-    bool MoveToward(const glm::vec3& point, float speed);
+    /// Walks toward the point; true once within `within` of it (negative: the waypoint radius).
+    bool MoveToward(const glm::vec3& point, float speed, float within = -1.0f);
     void Face(const glm::vec3& point);
     void Patrol();
+    void Fight(Target* seen);
+    /// Looks for cover from the threat and runs for it; false when there is none.
+    bool SeekCover(bool advancing);
+    void ReleaseCover();
+    void SetCrouching(bool crouching);
+    void FireBursts(Target& target);
     void Shoot(Target& target);
 
     Mode mode_ = Mode::Patrol;
     int waypoint_ = -1;
-    bool hasLead_ = false;         // a place to go and look: where the player was last seen or shot from
-    glm::vec3 lead_{0.0f};
-    double leadSince_ = 0;
+    bool alerted_ = false;
+    bool crouching_ = false;
+    glm::vec3 threat_{0.0f};      // where the player was last seen, heard or shot from
+    double threatSince_ = 0;
+    double lastHitAt_ = -1e9;
+    double lastSeenAt_ = -1e9;
     bool sawTarget_ = false;
+    engine::Ref<CoverPoint> cover_;
+    double coverUntil_ = 0;       // crouched until then
+    double peekUntil_ = 0;        // standing to fire until then
+    double moveSince_ = 0;
     double nextShotTime_ = 0;
+    int burstLeft_ = 0;
     int shotsFired_ = 0;
+    double progressCheckAt_ = 0;
+    glm::vec3 progressFrom_{0.0f};
 };
 
 }  // namespace platform::shooter

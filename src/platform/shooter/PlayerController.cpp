@@ -12,6 +12,7 @@
 #include "engine/runtime/Trace.h"
 #include "engine/scene/Transform.h"
 #include "engine/input/Input.h"
+#include "platform/shooter/FightTally.h"
 #include "platform/shooter/Level.h"
 #include "platform/shooter/PlayerWeapons.h"
 #include "platform/shooter/ShooterKit.h"
@@ -29,7 +30,14 @@ void PlayerController::Configure(const PlayerSettings& playerSettings) {
 }
 
 glm::vec3 PlayerController::EyePosition() const {
-    return transform().position() + glm::vec3(0.0f, settings.eyeHeight, 0.0f);
+    return transform().position() + glm::vec3(0.0f, crouching_ ? settings.crouchEyeHeight : settings.eyeHeight, 0.0f);
+}
+
+glm::vec3 PlayerController::MuzzlePosition() const { return EyePosition() + forward() * (settings.radius * 0.75f); }
+
+glm::vec3 PlayerController::aim() const {
+    const float tilt = glm::radians(pitch_);
+    return forward() * std::cos(tilt) + glm::vec3(0.0f, std::sin(tilt), 0.0f);
 }
 
 glm::vec3 PlayerController::forward() const {
@@ -62,6 +70,7 @@ void PlayerController::Update() {
     if (Time::timeScale() <= 0.0f || dead_) return;
     HandleHeal();
     Regenerate();
+    Crouch();
     Walk();
     TouchTriggers();
 }
@@ -87,12 +96,18 @@ void PlayerController::HandleHeal() {
     if (!hooks.takeHeal || !hooks.takeHeal()) return;
     regenerating_ = true;
     regenerationEnd_ = Time::time() + HEAL_DURATION;
+    healStartHitPoints_ = hitPoints;
+    engine::Trace::Emit("shooter", {{"event", "heal"}, {"object", gameObject().name()}, {"hitPoints", hitPoints}});
 }
 
 void PlayerController::Regenerate() {
     if (!regenerating_) return;
     if (Time::time() >= regenerationEnd_) {
         regenerating_ = false;
+        engine::Trace::Emit("shooter", {{"event", "healed"},
+                                        {"object", gameObject().name()},
+                                        {"gained", std::max(0.0f, hitPoints - healStartHitPoints_)},
+                                        {"hitPoints", hitPoints}});
         return;
     }
     const float cap = std::min(settings.regenerationCap, maximumHitPoints);
@@ -100,10 +115,19 @@ void PlayerController::Regenerate() {
         hitPoints = std::min(cap, hitPoints + settings.regenerationRate * Time::deltaTime());
 }
 
+// Crouching lowers the body and the eyes at once; a crate that covers the head then stops what is aimed at it.
+void PlayerController::Crouch() {
+    crouching_ = engine::Input::GetButton(CROUCH_BUTTON);
+    hitHeight = crouching_ ? settings.crouchHeight : settings.height;
+}
+
 void PlayerController::Walk() {
     engine::Transform& body = transform();
     const float turn = std::clamp(engine::Input::GetAxis(LOOK_AXIS), -settings.maxTurnPerFrame, settings.maxTurnPerFrame);
     if (turn != 0.0f) body.SetRotation(glm::angleAxis(glm::radians(turn), glm::vec3(0, 1, 0)) * body.rotation());
+    const float tilt = std::clamp(engine::Input::GetAxis(LOOK_Y_AXIS), -settings.maxTurnPerFrame, settings.maxTurnPerFrame);
+    pitch_ = std::clamp(pitch_ + tilt, -settings.maxPitch, settings.maxPitch);
+    speed_ = 0.0f;
 
     const glm::vec3 ahead = forward();
     const glm::vec3 right(ahead.z, 0.0f, -ahead.x);
@@ -112,14 +136,23 @@ void PlayerController::Walk() {
     const float length = glm::length(stick);
     if (length < 1e-4f) return;
     if (length > 1.0f) stick /= length;
-    const glm::vec3 delta = stick * settings.moveSpeed * Time::deltaTime();
-    body.SetPosition(Level::Move(body.position(), delta, settings.radius, settings.height));
+    const float speed = settings.moveSpeed * (crouching_ ? settings.crouchSpeedShare : 1.0f);
+    const glm::vec3 from = body.position();
+    const glm::vec3 to = Level::Move(from, stick * speed * Time::deltaTime(), settings.radius, settings.height);
+    body.SetPosition(to);
+    if (Time::deltaTime() > 0.0f) speed_ = glm::length(to - from) / Time::deltaTime();
 }
 
 void PlayerController::ApplyDamage(float amount, const glm::vec3& source) {
     if (dead_ || invulnerable || !(amount > 0.0f)) return;
     hitPoints -= amount;
     lastHitTime_ = Time::time();
+    ++FightTally::Running().hitsTaken;
+    engine::Trace::Emit("shooter", {{"event", "player_hurt"},
+                                    {"object", gameObject().name()},
+                                    {"damage", amount},
+                                    {"hitPoints", std::max(0.0f, hitPoints)},
+                                    {"from", {source.x, source.y, source.z}}});
     if (hitPoints <= 0.0f) Die();
 }
 

@@ -1,7 +1,8 @@
 // The first-person player: hit points, heals and regeneration, the death
 // fade, and walking and turning on the ground plane from the input's axes.
-// Reads the touch buttons "Pause" and "Heal" and the axes "Horizontal",
-// "Vertical" (sticks, -1..1) and "Look X" (degrees per frame).
+// Reads the touch buttons "Pause", "Heal" and "Crouch" (held) and the axes
+// "Horizontal", "Vertical" (sticks, -1..1), "Look X" and "Look Y" (degrees
+// per frame: turning, and tilting the aim).
 #pragma once
 
 #include <limits>
@@ -21,6 +22,8 @@ public:
     static constexpr const char* MOVE_X_AXIS = "Horizontal";
     static constexpr const char* MOVE_Y_AXIS = "Vertical";
     static constexpr const char* LOOK_AXIS = "Look X";
+    static constexpr const char* LOOK_Y_AXIS = "Look Y";
+    static constexpr const char* CROUCH_BUTTON = "Crouch";
 
     /// Set from the kit's settings by whoever builds the player.
     PlayerSettings settings;
@@ -38,9 +41,19 @@ public:
     bool dead() const { return dead_; }
     /// True while a heal regenerates.
     bool regenerating() const { return regenerating_; }
-    /// Where the eyes are: shots leave from here along forward().
+    /// Where the eyes are (lower while crouching).
     glm::vec3 EyePosition() const;
+    /// Where shots leave from: the weapon, at eye height just ahead of the body.
+    glm::vec3 MuzzlePosition() const;
+    /// The facing on the ground plane: where walking forward goes.
     glm::vec3 forward() const;
+    /// The facing tilted by the aim's pitch: where shots and throws go.
+    glm::vec3 aim() const;
+    /// The aim's tilt in degrees, up positive.
+    float pitch() const { return pitch_; }
+    bool crouching() const { return crouching_; }
+    /// Metres per second moved in the last frame.
+    float speed() const { return speed_; }
     /// The weapons this player carries (on its object or below), or nullptr.
     PlayerWeapons* Weapons() const;
     /// Gives every weapon with full ammunition (through the player's weapons).
@@ -61,7 +74,13 @@ private:
     engine::Routine TakeInvulnerabilityFromGame();
     engine::Routine FadeToBlack();
 
+    void Crouch();
+
     bool dead_ = false;
+    bool crouching_ = false;
+    float pitch_ = 0.0f;
+    float speed_ = 0.0f;
+    float healStartHitPoints_ = 0.0f;
     bool regenerating_ = false;
     double regenerationEnd_ = 0;
     double lastHitTime_ = -std::numeric_limits<double>::infinity();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/Behaviour.h"
@@ -12,8 +13,10 @@
 #include "engine/runtime/Trace.h"
 #include "engine/scene/Transform.h"
 #include "engine/input/Input.h"
+#include "platform/shooter/FightTally.h"
 #include "platform/shooter/Grenade.h"
 #include "platform/shooter/Level.h"
+#include "platform/shooter/NpcAi.h"
 #include "platform/shooter/PlayerController.h"
 #include "platform/shooter/ShooterKit.h"
 #include "platform/shooter/Target.h"
@@ -106,12 +109,31 @@ void PlayerWeapons::TryFire(Weapon& weapon) {
     --weapon.loadedRounds;
     nextFireTime_ = Time::time() + weapon.settings.fireInterval;
 
+    // The spread scatters the shot round the aim, left and right and up and down.
     const float spread = weapon.settings.spreadDegrees;
-    const float offset = spread > 0.0f ? engine::Random::Range(-spread, spread) : 0.0f;
-    const glm::vec3 direction = glm::angleAxis(glm::radians(offset), glm::vec3(0, 1, 0)) * player.forward();
-    const glm::vec3 eye = player.EyePosition();
-    if (auto hit = Level::Raycast(eye, direction, weapon.settings.range, &player.gameObject()))
-        if (hit->target) hit->target->ApplyDamage(weapon.settings.damage, eye);
+    const float yaw = spread > 0.0f ? engine::Random::Range(-spread, spread) : 0.0f;
+    const float tilt = spread > 0.0f ? engine::Random::Range(-spread, spread) : 0.0f;
+    const glm::vec3 aim = player.aim();
+    const glm::vec3 side = glm::normalize(glm::vec3(aim.z, 0.0f, -aim.x) + glm::vec3(1e-6f, 0.0f, 0.0f));
+    const glm::vec3 direction = glm::angleAxis(glm::radians(tilt), side) *
+                                (glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) * aim);
+    const glm::vec3 muzzle = player.MuzzlePosition();
+    Target* struck = nullptr;
+    if (auto hit = Level::Raycast(muzzle, direction, weapon.settings.range, &player.gameObject())) struck = hit->target;
+    const bool hitEnemy = struck && struck->side() == Side::Enemy;
+    FightTally& tally = FightTally::Running();
+    ++tally.shots;
+    if (hitEnemy) ++tally.hits;
+    engine::Trace::Emit("shooter", {{"event", "shot"},
+                                    {"object", player.gameObject().name()},
+                                    {"side", "player"},
+                                    {"weapon", weapon.gameObject().name()},
+                                    {"hit", hitEnemy},
+                                    {"target", hitEnemy ? nlohmann::ordered_json(struck->gameObject().name())
+                                                        : nlohmann::ordered_json(nullptr)}});
+    if (struck) struck->ApplyDamage(weapon.settings.damage, muzzle);
+    // Heard by the enemies near the shooter, not across the whole level.
+    NpcAi::MakeNoise(muzzle, -1.0f);
 }
 
 void PlayerWeapons::StartReload() {
@@ -142,13 +164,17 @@ void PlayerWeapons::ThrowGrenade() {
     --stock->ammo;
     nextThrowTime_ = Time::time() + stock->settings.fireInterval;
 
-    const glm::vec3 ahead = player.forward();
+    const glm::vec3 from = player.EyePosition() + player.forward() * 0.5f;
     engine::GameObject& thrown = engine::GameObject::Create("Grenade");
-    thrown.transform().SetPosition(player.EyePosition() + ahead * 0.5f);
+    thrown.transform().SetPosition(from);
     Grenade& grenadeBody = thrown.AddComponent<Grenade>();
     grenadeBody.settings = grenade;
-    grenadeBody.velocity = ahead * grenade.throwSpeed + glm::vec3(0.0f, grenade.throwUpSpeed, 0.0f);
-    engine::Trace::Emit("shooter", {{"event", "grenade_thrown"}, {"object", gameObject().name()}});
+    grenadeBody.velocity = Grenade::ThrowVelocity(grenade, player.aim());
+    ++FightTally::Running().grenadesThrown;
+    engine::Trace::Emit("shooter", {{"event", "grenade_thrown"},
+                                    {"object", gameObject().name()},
+                                    {"from", {from.x, from.y, from.z}},
+                                    {"pitch", player.pitch()}});
     if (hooks.grenadeThrown) hooks.grenadeThrown();
 }
 
