@@ -15,6 +15,7 @@
 #include "platform/shooter/Autopilot.h"
 #include "platform/shooter/NpcHealth.h"
 #include "platform/shooter/PlayerController.h"
+#include "platform/shooter/PlayerWeapons.h"
 #include "shell/UIManager.h"
 #include "support/GameFixture.h"
 
@@ -210,7 +211,15 @@ TEST_F(Mission, APlayerWhoStandsStillAfterFiringOnceDies) {
     ASSERT_NE(player, nullptr);
     RunSeconds(1.5);
     EXPECT_FALSE(player->invulnerable) << "not the tutorial";
-    controller->SouldShoot = true;  // as the first shot would
+    // In the middle of the yard, where the enemies' patrols pass, one shot into the air.
+    player->transform().SetPosition({0.0f, 0.0f, 9.0f});
+    engine().input().SetAxis(platform::shooter::PlayerController::LOOK_Y_AXIS, 10.0f);
+    engine().input().SetButton(platform::shooter::PlayerWeapons::FIRE_BUTTON, true);
+    RunFrames(1);
+    engine().input().SetAxis(platform::shooter::PlayerController::LOOK_Y_AXIS, 0.0f);
+    engine().input().SetButton(platform::shooter::PlayerWeapons::FIRE_BUTTON, false);
+    RunFrames(1);
+    EXPECT_TRUE(controller->SouldShoot) << "the shot lets the enemies look";
     const bool lost = engine().RunUntil([&] { return ui->levelFailedMenu->activeSelf(); }, 60 * 300);
     EXPECT_TRUE(lost) << "player hit points " << player->hitPoints;
     EXPECT_TRUE(player->dead());

@@ -291,7 +291,7 @@ void Autopilot::Update() {
     if (empty && gun && weapon->ammo > 0 && !reloading) Tap(PlayerWeapons::RELOAD_BUTTON);
 
     const std::vector<Seen> enemies = LookAround(*self);
-    if (enemies.empty()) {
+    if (enemies.empty() && Pickup::All().empty()) {
         input.SetButton(PlayerWeapons::FIRE_BUTTON, false);
         input.SetButton(PlayerController::CROUCH_BUTTON, false);
         input.SetAxis(PlayerController::LOOK_AXIS, 0.0f);
@@ -364,6 +364,11 @@ void Autopilot::Update() {
         return;
     }
     if (mode_ == Mode::Pickup) mode_ = Mode::Advance;
+    if (enemies.empty()) {
+        holdFire();
+        Stop();
+        return;
+    }
 
     // Keep a cover point that still hides it; look for another twice a second.
     CoverPoint* point = cover_.get();

@@ -22,7 +22,7 @@ std::vector<engine::Ref<Pickup>>& PickupList() {
 std::vector<Pickup*> Pickup::All() {
     std::vector<Pickup*> pickups;
     for (const auto& entry : PickupList())
-        if (Pickup* pickup = entry.get()) pickups.push_back(pickup);
+        if (Pickup* pickup = entry.get(); pickup && !pickup->collected_) pickups.push_back(pickup);
     return pickups;
 }
 

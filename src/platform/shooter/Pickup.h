@@ -16,8 +16,10 @@ public:
     /// What it is, for the trace ("grenade").
     std::string kind = "grenade";
 
-    /// The enabled pickups in the order they appeared. Do not keep the pointers.
+    /// The enabled pickups not yet collected in the order they appeared. Do not keep the pointers.
     static std::vector<Pickup*> All();
+    /// A body has walked into it (it stays until the game takes it away).
+    bool collected() const { return collected_; }
 
     void OnEnable() override;
     void Start() override;

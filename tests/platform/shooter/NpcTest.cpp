@@ -4,12 +4,16 @@
 
 #include <optional>
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/Random.h"
 #include "platform/shooter/Autopilot.h"
 #include "platform/shooter/NpcAi.h"
 #include "platform/shooter/NpcHealth.h"
 #include "platform/shooter/PlayerController.h"
 #include "ShooterFixture.h"
+#include "support/TraceCapture.h"
 
 using platform::shooter::NpcAi;
 using platform::shooter::NpcHealth;
@@ -22,8 +26,11 @@ class NpcTest : public ShooterTest {};
 
 TEST_F(NpcTest, EnemiesHoldFireUntilTheGameLetsThemLook) {
     settings.npc.accuracy = 1.0f;
+    settings.npc.accuracyFalloff = 1e6f;  // every shot lands
     auto& player = *Player().GetComponent<PlayerController>();
-    auto& ai = *Npc(glm::vec3(2.0f, 0.0f, 8.0f)).GetComponent<NpcAi>();
+    engine::GameObject& npc = Npc(glm::vec3(2.0f, 0.0f, 8.0f));
+    npc.transform().SetRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));  // toward the player
+    auto& ai = *npc.GetComponent<NpcAi>();
     RunSeconds(5.0);
     EXPECT_EQ(ai.shotsFired(), 0);
     EXPECT_EQ(ai.mode(), NpcAi::Mode::Patrol);
@@ -135,6 +142,7 @@ TEST_F(FightTest, TheAutopilotKillsEveryEnemyOfTheYard) {
     settings.npc.damage = 7.0f;
     settings.npc.accuracy = 0.5f;
     settings.weapons[1].clipSize = 10;
+    testing_support::TraceCapture trace;
     BuildYard();
     engine::GameObject& playerObject = Player();
     auto& player = *playerObject.GetComponent<PlayerController>();
@@ -146,7 +154,9 @@ TEST_F(FightTest, TheAutopilotKillsEveryEnemyOfTheYard) {
     EXPECT_FALSE(player.dead());
     EXPECT_EQ(game.losses, 0);
     EXPECT_GT(game.shots, 2 * settings.weapons[1].clipSize) << "eighteen hits are needed at the least: it reloaded";
-    EXPECT_LT(game.heals, 3) << "the enemies fired back, and it healed";
+    int enemyShots = 0;
+    for (const auto& line : trace.OfKind("shooter")) enemyShots += line["event"] == "shot" && line["side"] == "enemy";
+    EXPECT_GT(enemyShots, 0) << "the enemies fired back";
     EXPECT_EQ(LivingEnemies(), 0);
 }
 

@@ -1,0 +1,235 @@
+// The fight's behaviours, each in a small built scene: cover against shots
+// and sight, ducking when shot at, hearing, blasts, and the autopilot's
+// pickups and throws.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/Transform.h"
+#include "platform/shooter/Autopilot.h"
+#include "platform/shooter/CoverPoint.h"
+#include "platform/shooter/Grenade.h"
+#include "platform/shooter/Level.h"
+#include "platform/shooter/NpcAi.h"
+#include "platform/shooter/NpcHealth.h"
+#include "platform/shooter/Pickup.h"
+#include "platform/shooter/PlayerController.h"
+#include "platform/shooter/PlayerWeapons.h"
+#include "ShooterFixture.h"
+#include "support/TraceCapture.h"
+
+using platform::shooter::Autopilot;
+using platform::shooter::BuildCover;
+using platform::shooter::BuildObstacle;
+using platform::shooter::CoverPoint;
+using platform::shooter::Grenade;
+using platform::shooter::Level;
+using platform::shooter::NpcAi;
+using platform::shooter::NpcHealth;
+using platform::shooter::Pickup;
+using platform::shooter::PlayerController;
+using platform::shooter::PlayerWeapons;
+
+namespace shooter_tests {
+namespace {
+
+class FightBehaviourTest : public ShooterTest {
+protected:
+    void SetUp() override {
+        ShooterTest::SetUp();
+        // Shots land where they are aimed: chance is what the cover decides.
+        settings.npc.accuracy = 1.0f;
+        settings.npc.accuracyFalloff = 1e6f;
+        settings.weapons[1].spreadDegrees = 0.0f;
+    }
+    /// An NPC facing the player at the origin (by default they face +Z).
+    engine::GameObject& NpcFacingOrigin(const glm::vec3& position, std::string name = "Enemy") {
+        engine::GameObject& npc = Npc(position, std::move(name));
+        npc.transform().SetRotation(glm::angleAxis(std::atan2(-position.x, -position.z), glm::vec3(0, 1, 0)));
+        return npc;
+    }
+    /// Tilts the player's aim onto the point over a few frames (the look axis turns at most 10 degrees a frame).
+    void AimAt(PlayerController& player, const glm::vec3& point) {
+        for (int i = 0; i < 10; ++i) {
+            const glm::vec3 to = point - player.MuzzlePosition();
+            const float wanted = glm::degrees(std::atan2(to.y, std::hypot(to.x, to.z)));
+            engine().input().SetAxis(PlayerController::LOOK_Y_AXIS, wanted - player.pitch());
+            RunFrames(1);
+        }
+        engine().input().SetAxis(PlayerController::LOOK_Y_AXIS, 0.0f);
+        RunFrames(1);
+    }
+    void FireOnce() { Press(PlayerWeapons::FIRE_BUTTON); }
+    testing_support::TraceCapture trace;
+};
+
+TEST_F(FightBehaviourTest, ACrateStopsTheShotAtACrouchedBodyAndTheSightOfACrouchedPlayer) {
+    // The player's shot: an enemy crouched behind a crate is not hit through it, one standing there is.
+    auto& player = *Player().GetComponent<PlayerController>();
+    BuildObstacle({0, 0.6f, 10.0f}, {2.4f, 1.2f, 2.4f});
+    engine::GameObject& npc = Npc({0, 0, 11.85f});
+    npc.GetComponent<NpcAi>()->SetEnabled(false);  // a body that stays as it is put
+    auto& enemy = *npc.GetComponent<NpcHealth>();
+    enemy.hitHeight = settings.npc.crouchHeight;
+    RunFrames(2);
+    AimAt(player, enemy.transform().position() + glm::vec3(0, enemy.hitHeight * 0.9f, 0));
+    FireOnce();
+    EXPECT_FLOAT_EQ(enemy.hitPoints, settings.npc.hitPoints) << "crouched behind the crate";
+    std::vector<nlohmann::json> shots;
+    for (const auto& line : trace.OfKind("shooter"))
+        if (line["event"] == "shot") shots.push_back(line);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0]["side"], "player");
+    EXPECT_EQ(shots[0]["hit"], false);
+
+    enemy.hitHeight = settings.npc.height;
+    AimAt(player, enemy.Center() + glm::vec3(0, 0.3f, 0));
+    RunSeconds(0.5);
+    FireOnce();
+    EXPECT_FLOAT_EQ(enemy.hitPoints, settings.npc.hitPoints - settings.weapons[1].damage) << "standing over it";
+}
+
+TEST_F(FightBehaviourTest, AnEnemyDoesNotSeeThePlayerCrouchedBehindACrateAndShootsWhenHeStands) {
+    game.enemiesAlwaysLook = true;
+    auto& player = *Player().GetComponent<PlayerController>();
+    BuildObstacle({0, 0.6f, 1.65f}, {2.4f, 1.2f, 2.4f});
+    auto& ai = *NpcFacingOrigin({0, 0, 12}).GetComponent<NpcAi>();
+    Hold(PlayerController::CROUCH_BUTTON, true);
+    RunSeconds(3.0);
+    EXPECT_FALSE(ai.alerted());
+    EXPECT_EQ(ai.shotsFired(), 0);
+    EXPECT_FLOAT_EQ(player.hitPoints, 100.0f);
+
+    Hold(PlayerController::CROUCH_BUTTON, false);
+    RunSeconds(3.0);
+    EXPECT_TRUE(ai.alerted());
+    EXPECT_GT(ai.shotsFired(), 0);
+    EXPECT_LT(player.hitPoints, 100.0f);
+}
+
+TEST_F(FightBehaviourTest, AnEnemyShotAtRunsToCoverThatBreaksTheLineOfSight) {
+    settings.npc.accuracy = 0.0f;  // it shoots back, but this is about where it goes
+    auto& player = *Player().GetComponent<PlayerController>();
+    BuildCover({4, 0.6f, 12}, {2.4f, 1.2f, 2.4f});
+    BuildCover({-14, 0.6f, 30}, {2.4f, 1.2f, 2.4f}, nullptr, "FarCrate");  // beyond its search radius
+    engine::GameObject& npc = NpcFacingOrigin({0, 0, 12});
+    auto& ai = *npc.GetComponent<NpcAi>();
+    RunFrames(2);
+    AimAt(player, npc.GetComponent<NpcHealth>()->Center());
+    FireOnce();
+    ASSERT_LT(npc.GetComponent<NpcHealth>()->hitPoints, settings.npc.hitPoints);
+
+    const bool covered = engine().RunUntil([&] { return ai.mode() == NpcAi::Mode::Cover; }, 60 * 10);
+    ASSERT_TRUE(covered);
+    ASSERT_NE(ai.cover(), nullptr);
+    EXPECT_LT(glm::distance(npc.transform().position(), ai.cover()->Position()), 0.3f);
+    EXPECT_TRUE(ai.crouching());
+    const glm::vec3 head = npc.transform().position() + glm::vec3(0, settings.npc.crouchHeight * 0.9f, 0);
+    EXPECT_FALSE(Level::LineOfSight(player.EyePosition(), head)) << "the crate is between them";
+    bool traced = false;
+    for (const auto& line : trace.OfKind("shooter")) traced |= line["event"] == "take_cover";
+    EXPECT_TRUE(traced);
+}
+
+TEST_F(FightBehaviourTest, AShotIsHeardWithinTheHearingRadiusAndNotBeyond) {
+    settings.npc.hearingRadius = 15.0f;
+    auto& player = *Player().GetComponent<PlayerController>();
+    // Both look away from the player, so only their ears can tell them.
+    auto& near = *Npc({0, 0, 14}, "Near").GetComponent<NpcAi>();
+    auto& far = *Npc({0, 0, 16}, "Far").GetComponent<NpcAi>();
+    RunFrames(2);
+    AimAt(player, player.MuzzlePosition() + glm::vec3(0, 5, 1));  // into the air
+    FireOnce();
+    EXPECT_TRUE(near.alerted());
+    EXPECT_NE(near.mode(), NpcAi::Mode::Patrol);
+    EXPECT_FALSE(far.alerted());
+    EXPECT_EQ(far.mode(), NpcAi::Mode::Patrol);
+    int heard = 0;
+    for (const auto& line : trace.OfKind("shooter"))
+        if (line["event"] == "alerted") {
+            EXPECT_EQ(line["object"], "Near");
+            EXPECT_EQ(line["cause"], "heard");
+            ++heard;
+        }
+    EXPECT_EQ(heard, 1);
+}
+
+TEST_F(FightBehaviourTest, ABlastHurtsLessWithDistanceAndNothingBehindAWall) {
+    settings.npc.hitPoints = 500.0f;
+    auto& close = *Npc({1.4f, 0, 0}, "Close").GetComponent<NpcHealth>();
+    auto& farther = *Npc({-3.4f, 0, 0}, "Farther").GetComponent<NpcHealth>();
+    auto& sheltered = *Npc({0, 0, 2.4f}, "Sheltered").GetComponent<NpcHealth>();
+    BuildObstacle({0, 1.5f, 1.2f}, {3.0f, 3.0f, 0.4f}, nullptr, "Wall");
+    auto& thrown = Make("Grenade");
+    thrown.AddComponent<Grenade>().settings = settings.grenade;
+    RunSeconds(settings.grenade.fuseTime + 0.1);
+
+    // Measured to the nearest point of each body: 1.0 m and 3.0 m off.
+    EXPECT_NEAR(500.0f - close.hitPoints, Grenade::BlastDamage(settings.grenade, 1.0f), 0.5f);
+    EXPECT_NEAR(500.0f - farther.hitPoints, Grenade::BlastDamage(settings.grenade, 3.0f), 0.5f);
+    EXPECT_GT(500.0f - close.hitPoints, 500.0f - farther.hitPoints);
+    EXPECT_FLOAT_EQ(sheltered.hitPoints, 500.0f) << "within the radius, behind the wall";
+    const auto lines = trace.OfKind("shooter");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["event"], "grenade_blast");
+    EXPECT_EQ(lines.back()["targets"], 2);
+    EXPECT_EQ(lines.back()["hits"].size(), 2u);
+}
+
+TEST_F(FightBehaviourTest, TheAutopilotCollectsAPickupOnAClearPath) {
+    engine::GameObject& playerObject = Player();
+    playerObject.AddComponent<Autopilot>();
+    BuildObstacle({3, 0.6f, 6}, {2.4f, 1.2f, 2.4f});  // in the way: it walks round
+    auto& pickupObject = Make("GrenadePickup");
+    pickupObject.transform().SetPosition({4, 0.5f, 10});
+    auto& box = pickupObject.AddComponent<engine::BoxCollider>();
+    box.isTrigger = true;
+    box.size = {1.2f, 1.2f, 1.2f};
+    auto& pickup = pickupObject.AddComponent<Pickup>();
+    const bool collected = engine().RunUntil([&] { return pickup.collected(); }, 60 * 20);
+    EXPECT_TRUE(collected);
+    bool traced = false;
+    for (const auto& line : trace.OfKind("shooter"))
+        traced |= line["event"] == "pickup_collected" && line["player"] == true && line["by"] == "Player";
+    EXPECT_TRUE(traced);
+}
+
+TEST_F(FightBehaviourTest, TheAutopilotLeavesAPickupThatAnEnemyStandsBy) {
+    engine::GameObject& playerObject = Player();
+    playerObject.AddComponent<Autopilot>();
+    BuildObstacle({0, 1.5f, 20}, {10, 3, 1}, nullptr, "Wall");
+    Npc({4, 0, 24});  // behind the wall, beside the pickup
+    auto& pickupObject = Make("GrenadePickup");
+    pickupObject.transform().SetPosition({4, 0.5f, 26});
+    auto& box = pickupObject.AddComponent<engine::BoxCollider>();
+    box.isTrigger = true;
+    box.size = {1.2f, 1.2f, 1.2f};
+    pickupObject.AddComponent<Pickup>();
+    RunFrames(2);
+    EXPECT_NE(playerObject.GetComponent<Autopilot>()->mode(), Autopilot::Mode::Pickup);
+}
+
+TEST_F(FightBehaviourTest, TheAutopilotThrowsAGrenadeAtAGroup) {
+    settings.npc.accuracy = 0.0f;
+    settings.npc.hitPoints = 1000.0f;  // still standing when it lands
+    engine::GameObject& playerObject = Player();
+    playerObject.AddComponent<Autopilot>();
+    std::vector<NpcHealth*> group;
+    for (const glm::vec3& at : {glm::vec3(-1, 0, 11), glm::vec3(1, 0, 11.5f), glm::vec3(0, 0, 12.5f)})
+        group.push_back(Npc(at).GetComponent<NpcHealth>());
+    const int grenades = game.grenades;
+    const bool thrown = engine().RunUntil([&] { return game.grenades < grenades; }, 60 * 5);
+    ASSERT_TRUE(thrown);
+    RunSeconds(settings.grenade.fuseTime + 0.2);
+    int blasted = 0;
+    for (const auto& line : trace.OfKind("shooter"))
+        if (line["event"] == "grenade_blast") blasted = line["targets"];
+    EXPECT_GE(blasted, 2) << "it landed among them";
+}
+
+}  // namespace
+}  // namespace shooter_tests
