@@ -43,7 +43,7 @@ public:
     /// Looks for cover within this distance.
     float coverRadius = 12.0f;
     /// Goes for a pickup only while no enemy is within this distance of it.
-    float pickupSafeDistance = 9.0f;
+    float pickupSafeDistance = 7.0f;
     /// Throws at a group of at least this many enemies within `groupRadius` of one another.
     int groupSize = 2;
     float groupRadius = 3.5f;
