@@ -201,3 +201,47 @@ TEST_F(PlaySession, TheTimeLimitIsPerMissionSoALongRunPlaysOnAndAStuckMissionIsN
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlaySession, AMissionStartedAtACounterReportsTheFightAsItsTraceTellsIt) {
+    content::PlayOptions options;
+    options.missions = 1;
+    options.seed = 1;
+    options.startMission = 12;
+    options.dataDir = dataDir.Path();
+    options.tracePath = (traceDir.Path() / "fight.jsonl").string();
+    const content::PlaySummary summary = content::RunPlaySession(options);
+    ASSERT_TRUE(summary.error.empty()) << summary.error;
+    int shots = 0, hits = 0, hurt = 0, thrown = 0, collected = 0, starts = 0;
+    for (const auto& line : ReadTrace(traceDir.Path() / "fight.jsonl")) {
+        if (line["kind"] == "analytics" && line["event"] == "level_start") {
+            ++starts;
+            EXPECT_EQ(line["params"]["level_index"], 12) << "no tutorial: straight into mission 12";
+        }
+        if (line["kind"] != "shooter") continue;
+        const std::string event = line["event"];
+        if (event == "shot" && line["side"] == "player") {
+            ++shots;
+            hits += line["hit"] == true;
+        }
+        hurt += event == "player_hurt";
+        thrown += event == "grenade_thrown";
+        collected += event == "pickup_collected" && line["player"] == true;
+    }
+    EXPECT_EQ(starts, 1);
+    EXPECT_GT(shots, 0);
+    EXPECT_EQ(summary.shots, shots);
+    EXPECT_EQ(summary.hits, hits);
+    EXPECT_EQ(summary.hitsTaken, hurt);
+    EXPECT_EQ(summary.grenadesThrown, thrown);
+    EXPECT_EQ(summary.pickupsCollected, collected);
+    EXPECT_EQ(summary.missionsFought, 1);
+    EXPECT_GT(summary.fightSeconds, 5.0);
+    const std::string text = summary.Text();
+    for (const char* figure : {"shots: ", "hit rate: ", "hits taken: ", "grenades thrown: ", "pickups collected: ",
+                               "mean mission length: "})
+        EXPECT_NE(text.find(figure), std::string::npos) << figure;
+}
+
+}  // namespace
