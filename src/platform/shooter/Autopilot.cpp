@@ -250,7 +250,7 @@ bool Autopilot::PlanPickup(const PlayerController& self, const std::vector<Seen>
     const glm::vec3 at = pickups.front()->transform().position();
     for (const Seen& seen : enemies)
         if (GroundDistance(at, seen.enemy->transform().position()) < pickupSafeDistance) return false;
-    throwAt_ = at;  // where it is going; no throw is planned meanwhile
+    pickupAt_ = at;
     return true;
 }
 
@@ -354,7 +354,7 @@ void Autopilot::Update() {
         mode_ = Mode::Pickup;
         TakePoint(nullptr);
         input.SetButton(PlayerController::CROUCH_BUTTON, false);
-        const glm::vec3 goal = throwAt_;
+        const glm::vec3 goal = pickupAt_;
         if (target) fireAt(*target);
         else {
             holdFire();

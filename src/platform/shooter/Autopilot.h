@@ -83,6 +83,7 @@ private:
     Mode mode_ = Mode::Advance;
     engine::Ref<CoverPoint> cover_;
     glm::vec3 throwAt_{0.0f};
+    glm::vec3 pickupAt_{0.0f};
     float throwPitch_ = 0.0f;
     double throwUntil_ = 0;
     double nextThrowAt_ = 0;

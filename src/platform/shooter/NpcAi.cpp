@@ -275,9 +275,8 @@ void NpcAi::Fight(Target* seen) {
                 else if (!SeekCover(true)) mode_ = Mode::Advance;
                 return;
             }
-            if (MoveToward(threat_, settings.runSpeed) || now - threatSince_ > SEARCH_TIMEOUT) {
-                if (now - threatSince_ > SEARCH_TIMEOUT) mode_ = Mode::Patrol;
-            }
+            MoveToward(threat_, settings.runSpeed);
+            if (now - threatSince_ > SEARCH_TIMEOUT) mode_ = Mode::Patrol;
             return;
 
         case Mode::Patrol:
