@@ -93,6 +93,7 @@ std::vector<std::string> ShooterSettings::Problems() const {
         notNegative(enemy.damage, what + " damage");
         notNegative(enemy.sightRange, what + " sightRange");
         notNegative(enemy.hearingRadius, what + " hearingRadius");
+        notNegative(enemy.fieldOfView, what + " fieldOfView");
         notNegative(enemy.reactionTime, what + " reactionTime");
         notNegative(enemy.attackRange, what + " attackRange");
         notNegative(enemy.coverSearchRadius, what + " coverSearchRadius");
@@ -106,9 +107,11 @@ std::vector<std::string> ShooterSettings::Problems() const {
         const std::string what = "difficulty step from mission " + std::to_string(step.fromMission);
         if (step.fromMission <= previous) problems.push_back(what + " must come after the step before it");
         previous = step.fromMission;
+        // Bounded, so that a slip of the keyboard cannot scale hit points to infinity.
         for (float factor : {step.accuracy, step.damage, step.hitPoints, step.fireRate, step.hearing, step.reaction})
-            if (!(factor > 0.0f) || !std::isfinite(factor)) {
-                problems.push_back(what + ": every factor must be a positive number");
+            if (!(factor > 0.0f && factor <= MAX_DIFFICULTY_FACTOR)) {
+                problems.push_back(what + ": every factor must be a positive number up to " +
+                                   std::to_string(static_cast<int>(MAX_DIFFICULTY_FACTOR)));
                 break;
             }
     }

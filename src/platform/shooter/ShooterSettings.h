@@ -115,6 +115,9 @@ struct NpcSettings {
     float eyeHeight = 1.6f;
 };
 
+/// The largest factor a difficulty step may hold.
+inline constexpr float MAX_DIFFICULTY_FACTOR = 100.0f;
+
 /// How the enemies grow with the mission counter: from `fromMission` on
 /// (until the next step) their settings are scaled by these factors.
 struct DifficultyStep {

@@ -71,6 +71,7 @@ TEST(ShooterSettingsReader, AFaultyMemberKeepsItsValueAndUnplayableSettingsKeepT
         {R"({"npc": {"accuracy": 1.5}})", "npc accuracy must be from 0 to 1", true},
         {R"({"difficulty": [{"fromMission": 10}, {"fromMission": 5}]})", "must come after the step before it", true},
         {R"({"difficulty": [{"fromMission": 1, "damage": -1}]})", "every factor must be a positive number", true},
+        {R"({"difficulty": [{"fromMission": 1, "hitPoints": 1e30}]})", "every factor must be a positive number", true},
         {R"([1, 2])", "shooter must be an object", true},
     };
     for (const Case& c : cases) {
