@@ -57,7 +57,7 @@ TEST_F(ReportCommand, ThePagesFiguresAreCountedFromTheTrace) {
     EXPECT_EQ(page.find("http://"), page.find("http://www.w3.org/2000/svg")) << "nothing fetched";
     EXPECT_NE(page.find("<svg"), std::string::npos);
 
-    int won = 0, lost = 0, shown = 0, rewarded = 0, events = 0, cash = 0;
+    int won = 0, lost = 0, shown = 0, rewarded = 0, events = 0, cash = 0, shots = 0, enemyShots = 0;
     std::ifstream trace(Trace());
     for (std::string text; std::getline(trace, text);) {
         const auto line = nlohmann::json::parse(text);
@@ -71,6 +71,7 @@ TEST_F(ReportCommand, ThePagesFiguresAreCountedFromTheTrace) {
             rewarded += line["format"] == "rewarded";
         }
         if (line["kind"] == "prefs" && line["key"] == "_cash") cash = line["value"];
+        if (line["kind"] == "shooter" && line["event"] == "shot") (line["side"] == "player" ? shots : enemyShots) += 1;
     }
     const auto figures = Figures(page);
     EXPECT_EQ(figures.at("won"), std::to_string(won));
@@ -81,6 +82,8 @@ TEST_F(ReportCommand, ThePagesFiguresAreCountedFromTheTrace) {
     EXPECT_EQ(figures.at("rewarded"), std::to_string(rewarded));
     EXPECT_EQ(figures.at("analytics"), std::to_string(events));
     EXPECT_EQ(figures.at("cash-end"), std::to_string(cash));
+    EXPECT_GT(enemyShots, 0) << "the enemies fought back";
+    EXPECT_EQ(figures.at("shots"), std::to_string(shots)) << "the player's shots only";
     EXPECT_NE(page.find("Stored profile"), std::string::npos);
 }
 

@@ -119,7 +119,8 @@ struct Reader {
     void Shooter(const Json& line) {
         const std::string event = Text(line, "event");
         ++report.fight[event];
-        if (event == "shot") {
+        // The player's shots: the enemies' have their own side, and a hit of theirs is a hit taken.
+        if (event == "shot" && Text(line, "side") != "enemy") {
             ++report.shots;
             const auto hit = line.find("hit");
             if (hit != line.end() && hit->is_boolean() && hit->get<bool>()) ++report.hits;
