@@ -80,6 +80,22 @@ std::size_t WhiteSpaceLength(std::string_view text) {
     return 0;
 }
 
+// The text with every token removed that tokenLength finds (its length at the
+// start of the rest of the text, 0 for none), scanning left to right.
+std::string WithoutTokens(std::string_view text, std::size_t (*tokenLength)(std::string_view)) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t token = tokenLength(text.substr(i));
+        if (token > 0) {
+            i += token;
+        } else {
+            result += text[i++];
+        }
+    }
+    return result;
+}
+
 }  // namespace
 
 std::string CatalogueText::ConvertToArrayJson(std::string_view answer) {
@@ -87,16 +103,7 @@ std::string CatalogueText::ConvertToArrayJson(std::string_view answer) {
     // turning it into brackets would break an otherwise good answer.
     const std::string_view body = TrimJsonSpace(answer);
     if (body.empty()) throw CatalogueError("genre answer is empty");
-    std::string text;
-    text.reserve(body.size());
-    for (std::size_t i = 0; i < body.size();) {
-        const std::size_t key = DatabaseKeyLength(body.substr(i));
-        if (key > 0) {
-            i += key;
-        } else {
-            text += body[i++];
-        }
-    }
+    std::string text = WithoutTokens(body, DatabaseKeyLength);
     if (text.size() < 2) throw CatalogueError("genre answer is not a JSON object");
     text.front() = '[';
     text.back() = ']';
@@ -147,18 +154,6 @@ std::string CatalogueText::InsertRecords(std::string_view storedText, std::strin
     return result;
 }
 
-std::string CatalogueText::RemoveWhiteSpace(std::string_view text) {
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t space = WhiteSpaceLength(text.substr(i));
-        if (space > 0) {
-            i += space;
-        } else {
-            result += text[i++];
-        }
-    }
-    return result;
-}
+std::string CatalogueText::RemoveWhiteSpace(std::string_view text) { return WithoutTokens(text, WhiteSpaceLength); }
 
 }  // namespace CrossPromoSDK

@@ -1,0 +1,90 @@
+// The picture arrives from a host the catalogue names and nobody vouches
+// for: the engine's picture request decodes it within its size limits, and
+// the cache holds our own re-encoding of it, never the bytes received.
+#include "crosspromo/LazyImageLoader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "crosspromo/Utility.h"
+#include "engine/image/Png.h"
+#include "engine/runtime/Engine.h"
+#include "engine/web/Web.h"
+
+namespace CrossPromoSDK {
+namespace {
+
+std::shared_ptr<engine::Sprite> WholeSprite(std::shared_ptr<engine::Texture2D> texture) {
+    if (!texture || texture->Empty()) return nullptr;
+    const engine::Sprite::Rect rect{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+    return engine::Sprite::Create(std::move(texture), rect, {0.5f, 0.5f});
+}
+
+bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) return false;
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    return !file.fail();
+}
+
+}  // namespace
+
+void LazyImageLoader::LoadImage(const ImageResource& imgRes) {
+    if (auto sprite = GetLocalIfExists(imgRes)) {
+        Utility::Log("SmartImageCache", "LoadImageWithType", "local image: " + imgRes.ImageName);
+        SetSprite(std::move(sprite));
+        return;
+    }
+    StartCoroutine(DownloadAndSaveImage(imgRes));
+}
+
+std::shared_ptr<engine::Sprite> LazyImageLoader::GetLocalIfExists(const ImageResource& imgRes) {
+    const std::string path = Utility::GetImageDownloadPath(imgRes.ImageName);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return nullptr;
+    if (Utility::GetSHA1Hash(path) != imgRes.Hash) {
+        Utility::DeleteExistingImage(path);
+        return nullptr;
+    }
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // A file that matches its hash but no longer decodes (the limits changed) is downloaded again.
+    engine::PngDecodeResult decoded = engine::Png::Decode(bytes, engine::Engine::Current().settings().pictureLimits);
+    if (!decoded.Ok()) {
+        Utility::DeleteExistingImage(path);
+        return nullptr;
+    }
+    return WholeSprite(std::make_shared<engine::Texture2D>(std::move(*decoded.texture)));
+}
+
+engine::Routine LazyImageLoader::DownloadAndSaveImage(ImageResource imgRes) {
+    Utility::Log("SmartImageCache", "DownloadAndSaveImage", "Downloading image: " + imgRes.ImageName);
+    const engine::WebOperation request = engine::Web::GetTexture(imgRes.ImageURL);
+    co_await request;
+    if (request.Failed() || !request.texture()) {
+        Utility::Log("SmartImageCache", "DownloadAndSaveImage", "Error while downloading image. ERROR: " + request.error());
+        co_return;
+    }
+    const std::vector<std::uint8_t> png = engine::Png::Encode(*request.texture());
+    const std::string path = Utility::GetImageDownloadPath(imgRes.ImageName);
+    if (png.empty() || !Utility::CreateDirectoryIfNotExists() || !WriteFile(path, png)) {
+        // A half-written file would only be deleted at the next load; it goes now.
+        Utility::DeleteExistingImage(path);
+        engine::Debug::LogWarning(SAVE_WARNING + imgRes.ImageName);
+    }
+    SetSprite(WholeSprite(request.texture()));
+}
+
+void LazyImageLoader::SetSprite(std::shared_ptr<engine::Sprite> sp) {
+    if (image) image->sprite = std::move(sp);
+    OnImageLoaded.Invoke();
+}
+
+void LazyImageLoader::ResetImage() {
+    if (image) image->sprite = nullptr;
+}
+
+}  // namespace CrossPromoSDK
