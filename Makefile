@@ -50,7 +50,7 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 run: build
-	$(BUILD)/apps/outpost/outpost play --missions 3
+	$(BUILD)/apps/outpost/outpost play --missions 3 --offline
 
 clean:
 	rm -rf $(BUILD) build-asan build-tsan build-fuzz

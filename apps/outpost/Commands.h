@@ -24,7 +24,8 @@ public:
     int status;
 };
 
-/// `outpost play [--missions N] [--seed S] [--data-dir DIR] [--trace FILE|-] [--platform P]`.
+/// `outpost play [--missions N] [--seed S] [--data-dir DIR] [--trace FILE|-] [--platform P]
+/// [--offline] [--catalogue-url URL] [--ca-file FILE]`.
 void RegisterPlayCommand(CLI::App& app);
 /// `outpost secure encrypt TEXT`, `outpost secure decrypt STORED`.
 void RegisterSecureCommand(CLI::App& app);

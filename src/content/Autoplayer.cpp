@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "content/CrossPromoContent.h"
 #include "content/Scenes.h"
 #include "crosspromo/CrossPromoManager.h"
+#include "crosspromo/views/CrossPromoListView.h"
 #include "engine/Behaviour.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
@@ -22,12 +24,36 @@ std::string Screen(const std::string& path) { return "UIManager/Canvas/" + path;
 
 bool Showing(const std::string& path) { return engine::GameObject::Find(path) != nullptr; }
 
-/// Something full-screen over the whole game (a shown ad's overlay, the More Games list): no button can be reached.
-bool Covered() {
+/// The More Games list, kept under the cross-promotion manager; it comes up as the splash ends.
+const std::string MORE_GAMES = "CrossPromoManager/CrossPromoMoreGames";
+
+bool MoreGamesUp() {
+    auto* promo = CrossPromoSDK::CrossPromoManager::SharedInstance();
+    return promo && promo->IsMoreGamesDisplayed();
+}
+
+/// Something full-screen over the whole game: a shown ad's overlay covers every button, the More
+/// Games list every button but its own (path: the button a press is for; empty: any).
+bool Covered(const std::string& path = {}) {
     if (engine::Input::IsCovered()) return true;
-    if (auto* promo = CrossPromoSDK::CrossPromoManager::SharedInstance(); promo && promo->IsMoreGamesDisplayed())
-        return true;
-    return false;
+    return MoreGamesUp() && !path.starts_with(MORE_GAMES + "/");
+}
+
+/// Presses the first of the buttons that can be pressed.
+Autoplayer::Action PressFirst(std::vector<std::string> paths) {
+    return [paths = std::move(paths)](Autoplayer& player, engine::Engine& engine) {
+        for (const std::string& path : paths)
+            if (Autoplayer::Press(path)(player, engine)) return true;
+        return false;
+    };
+}
+
+/// A tap on the first game of the More Games list, which opens its store page.
+bool PressMoreGamesRow(Autoplayer& player, engine::Engine& engine) {
+    auto* promo = CrossPromoSDK::CrossPromoManager::SharedInstance();
+    auto* list = promo ? promo->ListView() : nullptr;
+    if (!list || list->listItemViews.empty() || !list->listItemViews.front()) return false;
+    return Autoplayer::Press(MORE_GAMES + "/Scroll/Content/" + list->listItemViews.front()->gameObject().name())(player, engine);
 }
 
 Autoplayer::Condition EveryThirdWin(bool third) {
@@ -49,13 +75,21 @@ const char* Autoplayer::PhaseName(Phase phase) {
 // A row whose press is refused (its button is covered) lets the next rows try.
 const std::vector<Autoplayer::Step>& Autoplayer::Steps() {
     static const std::vector<Step> steps = {
+        // Over any scene: the More Games list, one game's store page, then on into the game.
+        {"looking at more games", ANY_SCENE, MORE_GAMES + "/MoreGamesPanel", PressMoreGamesRow, {}, "more games row"},
+        {"leaving more games", ANY_SCENE, MORE_GAMES + "/MoreGamesPanel", Press(MORE_GAMES + "/MoreGamesPanel/PlayButton")},
         // In the menus.
         {"claiming the welcome gift", MENU_SCENE, Screen("WelcomeDialog"), Press(Screen("WelcomeDialog/ClaimButton"))},
         {"answering the privacy question", MENU_SCENE, Screen("PrivacyPolicyDialog"),
          Press(Screen("PrivacyPolicyDialog/YesButton"))},
         {"closing a popup", MENU_SCENE, Screen("Popup"), Press(Screen("Popup/Panel/LeftButton"))},
+        {"staying in the game", MENU_SCENE, Screen("ExitDialog/NoButton"), Press(Screen("ExitDialog/NoButton"))},
         {"closing the daily reward", MENU_SCENE, "DailyRewards/RewardWindow", Press("DailyRewards/RewardWindow/CloseButton")},
         {"looking round the store", MENU_SCENE, Screen("StoreMenu"), BackKey(Screen("StoreMenu/BackButton"))},
+        // Once a run: another game of ours from a menu banner, and a look at the exit dialog's promotions.
+        {"tapping a promoted game", MENU_SCENE, Screen("MainMenu"),
+         PressFirst({Screen("MainMenu/PromoBanner1"), Screen("MainMenu/PromoBanner2")}), {}, "promotion"},
+        {"thinking of leaving", MENU_SCENE, Screen("MainMenu"), Press(Screen("MainMenu/ExitButton")), {}, "exit dialog"},
         {"visiting the store", MENU_SCENE, Screen("MainMenu"), Press(Screen("MainMenu/StoreButton")), {}, "store"},
         {"earning cash", MENU_SCENE, Screen("MainMenu"), Press(Screen("MainMenu/EarnCashButton")), {}, "video"},
         {"looking at the heroes", MENU_SCENE, Screen("MainMenu"), Press(Screen("MainMenu/HeroesButton")), {}, "heroes"},
@@ -89,7 +123,7 @@ const std::vector<Autoplayer::Step>& Autoplayer::Steps() {
 }
 
 bool Autoplayer::CanPress(const std::string& path) {
-    if (!engine::SceneManager::ActiveSceneHasRunAFrame() || Covered()) return false;
+    if (!engine::SceneManager::ActiveSceneHasRunAFrame() || Covered(path)) return false;
     auto* object = engine::GameObject::Find(path);
     auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
     return button && engine::ReachableByTap(*button);
@@ -146,7 +180,9 @@ bool Autoplayer::Tick(engine::Engine& engine) {
     const bool loading = (scene != MENU_SCENE && scene != MISSION_SCENE) ||
                          !engine::SceneManager::ActiveSceneHasRunAFrame() || Showing(Screen("LoadingPanel"));
     phase_ = loading ? Phase::Loading : scene == MENU_SCENE ? Phase::Menu : Phase::Mission;
-    if (loading) {
+    // The More Games list covers whatever loads below it and is answered first, in any scene.
+    const bool moreGames = MoreGamesUp() && !engine::Input::IsCovered();
+    if (loading && !moreGames) {
         activity_ = "loading";
         return true;
     }
@@ -157,13 +193,14 @@ bool Autoplayer::Tick(engine::Engine& engine) {
         ++stats_.missionsFought;
         stats_.fightSeconds += engine::Time::time() - fightStartedAt_;
     }
-    if (Covered()) {
+    if (Covered() && !moreGames) {
         activity_ = "watching an ad";  // a player waits it out
         return true;
     }
     if (engine::Time::realtimeSinceStartup() < nextActionAt_) return true;
     auto applies = [&](const Step& step) {
-        if (step.scene != scene || Done(step.once)) return false;
+        if (moreGames != (step.scene == ANY_SCENE)) return false;
+        if ((step.scene != ANY_SCENE && step.scene != scene) || Done(step.once)) return false;
         if (!step.showing.empty() && !Showing(step.showing)) return false;
         return !step.when || step.when(*this);
     };

@@ -4,7 +4,8 @@
 // shows, do this. Every press goes through the one rule of what a person can
 // press: a button of a scene whose first frame has run, active, interactable,
 // reached by a tap on its centre (so on the top screen and under no dialog or
-// popup), and nothing full-screen over the game (an ad, the More Games list).
+// popup), and nothing full-screen over the game (an ad; the More Games list,
+// but for its own buttons).
 // In a mission it plugs the shooter kit's autopilot into the player.
 #pragma once
 
@@ -43,7 +44,7 @@ public:
     struct Step {
         /// What the progress line says while this row acts.
         const char* activity;
-        /// The build index the row applies in.
+        /// The build index the row applies in; ANY_SCENE for what covers every scene (the More Games list).
         int scene;
         /// The object that must be active (a path for GameObject::Find); empty: none.
         std::string showing;
@@ -53,6 +54,9 @@ public:
         /// A name: the row acts at most once a run. nullptr: every time.
         const char* once = nullptr;
     };
+
+    /// A row's scene for what covers them all: while it shows, only such rows apply.
+    static constexpr int ANY_SCENE = -1;
 
     /// The player's habits, in the order they are tried.
     static const std::vector<Step>& Steps();

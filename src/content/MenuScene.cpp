@@ -3,6 +3,7 @@
 // buttons are named after what they do and call the controller's handlers.
 #include <string>
 
+#include "content/CrossPromoContent.h"
 #include "content/Scenes.h"
 #include "engine/runtime/Engine.h"
 #include "content/UiBuild.h"
@@ -90,6 +91,7 @@ void BuildDialogs(engine::GameObject& canvas, UIManager& ui) {
         exit.gameObjectsRef.emplace_back(part);
         part->SetActive(false);
     }
+    exit.promotionSlots = BuildExitPromotionSlots(exitObject);
     ui.exitPopup = &exit;
 }
 
@@ -178,6 +180,7 @@ void BuildMenuScene(const GameData& data) {
     HandlerButton("MoreGamesButton", mainMenu, "More Games", {420, 10}, ui, &UIManager::OnMainMenuMoreGamesClicked);
     HandlerButton("RateUsButton", mainMenu, "Rate Us", {420, -130}, ui, &UIManager::OnMainMenuRateUsClicked);
     HandlerButton("LikeUsButton", mainMenu, "Like Us", {420, -270}, ui, &UIManager::OnMainMenuLikeUsClicked);
+    BuildMenuPromotions(mainMenu, data);
 
     auto& heroes = MakeScreen("UserHeroSelectionMenu", canvas);
     ui.userHeroSelectionMenu = &heroes;

@@ -7,7 +7,10 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
+#include <chrono>
+#include <thread>
 
 #include "ads/AdsManager.h"
 #include "analytics/AnalyticsManager.h"
@@ -19,6 +22,8 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Trace.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/web/FakeTransport.h"
+#include "crosspromo/Constants.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "data/ProfileKeys.h"
@@ -136,6 +141,16 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
     settings.dataDir = dataDir;
     settings.assetsDir = options.assetsDir;
     settings.application.platform = options.platform;
+    settings.web.caFile = options.caFile;
+    const bool online = options.network || !options.catalogueUrl.empty();
+    if (!online) {
+        settings.makeTransport = [](const engine::WebSettings&) {
+            auto transport = std::make_unique<engine::FakeTransport>();
+            transport->SetUnscripted(engine::FakeTransport::Unscripted::Fail);
+            transport->SetAutoComplete(true);
+            return transport;
+        };
+    }
     {
         engine::Engine engine(settings);
         // No profile to load and none can be made: playing would show
@@ -158,6 +173,14 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
             }
         }
         RegisterGameScenes(engine, data);
+        if (!options.catalogueUrl.empty()) {
+            try {
+                CrossPromoSDK::Constants::SetBaseURL(options.catalogueUrl);
+            } catch (const std::invalid_argument& error) {
+                summary.error = error.what();
+                return summary;
+            }
+        }
         summary.started = true;
         if (options.startMission > 0) {
             Profile::SetTutorialDue(false);
@@ -193,6 +216,10 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
                 break;
             }
             engine.Step();
+            // The virtual clock runs far ahead of real time; while a real request is out, frames
+            // keep real time, so a request takes the game the time it takes the network.
+            if (online && engine.web().InFlight() > 0)
+                std::this_thread::sleep_for(std::chrono::duration<double>(settings.frameTime));
             if (options.progress && (player.stats().missionsPlayed() != lastPlayed || engine::Time::frameCount() % 600 == 0)) {
                 lastPlayed = player.stats().missionsPlayed();
                 *options.progress << "\rmission " << std::min(lastPlayed + 1, options.missions) << "/" << options.missions

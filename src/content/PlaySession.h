@@ -21,6 +21,14 @@ struct PlayOptions {
     std::string tracePath;
     engine::RuntimePlatform platform = engine::RuntimePlatform::Android;
     std::filesystem::path assetsDir;  // empty: the shipped assets
+    /// Use the network (the cross-promotion catalogue and its pictures). Off, every web request
+    /// fails in the frame after it starts, as on a phone without network, and a seed gives one run.
+    /// On, frames keep real time while a request is out; such a run is not repeatable.
+    bool network = false;
+    /// The catalogue backend's base URL in place of the game data's (implies network); empty: the game data's.
+    std::string catalogueUrl;
+    /// PEM file of the certificate authorities web requests trust instead of the system's; empty: the system's.
+    std::string caFile;
     /// Simulated seconds one mission, one menu visit or one load may take before the run is
     /// given up (a run of any length is fine; a part of it that never ends is the fault).
     double phaseLimitSeconds = 900.0;

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "content/CrossPromoContent.h"
 #include "crosspromo/Constants.h"
 #include "data/SecurityManager.h"
 #include "data/SecuritySettings.h"
@@ -33,6 +34,7 @@ void RegisterGameScenes(engine::Engine& engine, const GameData& data) {
     engine.scenes().Register(MISSION_SCENE, "GamePlay", [&data] { BuildMissionScene(data); });
     RegisterMissionTemplates(engine, data);
     RegisterMenuTemplates(engine);
+    RegisterCrossPromoTemplates(engine);
 }
 
 }  // namespace content

@@ -7,7 +7,7 @@
 #include "content/ConfigurationData.h"
 #include "content/Scenes.h"
 #include "content/UiBuild.h"
-#include "crosspromo/CrossPromoManager.h"
+#include "content/CrossPromoContent.h"
 #include "ads/ServerData.h"
 #include "data/Configuration.h"
 #include "shell/SessionTime.h"
@@ -50,6 +50,7 @@ void BuildSplashScene(const GameData& data) {
     // Configuration first: the other managers read it when they start.
     auto& configuration = engine::GameObject::Create("Configuration").AddComponent<RezavazOrod::Configuration>();
     ApplyConfiguration(configuration, data.configuration);
+    configuration.moreGamesLocalImage = MakeOwnGamePicture();
     auto& ads = engine::GameObject::Create("AdsManager").AddComponent<AdsSDK::AdsManager>();
     if (auto it = data.document.find("simulation"); it != data.document.end())
         ads.simulation = platform::ads::ReadAdSimulation(*it);
@@ -58,7 +59,7 @@ void BuildSplashScene(const GameData& data) {
             ads.developerPageURL = page->get<std::string>();
     }
     engine::GameObject::Create("ServerData").AddComponent<AdsSDK::ServerData>();
-    engine::GameObject::Create("CrossPromoManager").AddComponent<CrossPromoSDK::CrossPromoManager>();
+    BuildCrossPromo(data);
     engine::GameObject::Create("AnalyticsManager").AddComponent<AnalyticsManager>();
     // The back key is routed from the first scene on; this one is kept for the run.
     engine::GameObject::Create("BackStackController").AddComponent<BackStackController>();

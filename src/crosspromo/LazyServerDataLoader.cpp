@@ -17,13 +17,14 @@ using Secure::SecurePlayerPrefs;
 
 namespace {
 
-// The answer's records as the collected text would hold them; false (nothing added) when the answer
+// Appends the answer's records as the collected text holds them, once each is known to read as the
+// stored catalogue will hold it (white space removed); false (nothing added) when the answer
 // is not a JSON object or one of its records would not read.
 bool ReadableRecords(std::string_view answer, std::string& records) {
     std::string collected;
     if (!CatalogueText::AppendGenreRecords(answer, collected)) return false;
     try {
-        CatalogueText::ParseData("[" + collected + "]");
+        CatalogueText::ParseData("[" + CatalogueText::RemoveWhiteSpace(collected) + "]");
     } catch (const CatalogueError& error) {
         engine::Debug::LogWarning(std::string("CrossPromo: a genre answer is left out: ") + error.what());
         return false;

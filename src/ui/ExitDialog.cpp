@@ -1,7 +1,18 @@
 #include "ui/ExitDialog.h"
 
 #include "ads/AdsManager.h"
+#include "crosspromo/CrossPromoManager.h"
 #include "engine/app/Application.h"
+
+namespace {
+
+void FillPromotionSlots(const std::vector<engine::Ref<engine::GameObject>>& slots) {
+    if (auto* crossPromo = CrossPromoSDK::CrossPromoManager::SharedInstance()) crossPromo->CacheExitCrossPromos(slots);
+}
+
+}  // namespace
+
+void ExitDialog::Start() { FillPromotionSlots(promotionSlots); }
 
 bool ExitDialog::isShown() const { return !imagesRef.empty() && imagesRef.front() && imagesRef.front()->enabled(); }
 
@@ -18,6 +29,8 @@ void ExitDialog::HideExitDialog() {
         if (image) image->SetEnabled(false);
     for (auto& part : gameObjectsRef)
         if (part) part->SetActive(false);
+    // The next opening shows other games.
+    FillPromotionSlots(promotionSlots);
 }
 
 void ExitDialog::ToggleExitDialog() {

@@ -5,18 +5,23 @@
 
 #include <vector>
 
+#include "crosspromo/views/CrossPromoExitAdView.h"
 #include "engine/Behaviour.h"
 #include "engine/ui/Image.h"
 
-class ExitDialog : public engine::Behaviour {
+class ExitDialog : public engine::Behaviour, public CrossPromoSDK::ExitDialogShownSource {
 public:
     /// Called each time the dialog is shown.
     engine::Event<> OnExitDialogShown;
     /// The first image's enabled state is the dialog's visibility.
     std::vector<engine::Ref<engine::Image>> imagesRef;
     std::vector<engine::Ref<engine::GameObject>> gameObjectsRef;
-    /// The promotion slots; the cross-promotion manager fills them once it keeps a catalogue.
+    /// The promotion slots, filled afresh by the cross-promotion manager when the dialog first
+    /// becomes active and each time it is hidden.
     std::vector<engine::Ref<engine::GameObject>> promotionSlots;
+
+    void Start() override;
+    engine::Event<>& ExitDialogShown() override { return OnExitDialogShown; }
 
     void ToggleExitDialog();
     void ShowDialog();

@@ -29,6 +29,7 @@ protected:
         options.phaseLimitSeconds = phaseLimit;
         options.missions = missions;
         options.seed = 1;
+        options.offline = true;
         options.dataDir = dataDir.Path();
         options.tracePath = (traceDir.Path() / "trace.jsonl").string();
         return content::RunPlaySession(options);
@@ -133,6 +134,7 @@ TEST_F(PlaySession, ASecondRunContinuesTheProfileAndTheSameSeedPlaysTheSameRun) 
     content::PlayOptions options;
     options.missions = 2;
     options.seed = 1;
+    options.offline = true;
     options.dataDir = otherData.Path();
     options.tracePath = (traceDir.Path() / "again.jsonl").string();
     content::RunPlaySession(options);

@@ -21,6 +21,10 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
+        // No network unless a test scripts an answer: an unscripted request fails, as an
+        // offline phone's would, in the frame after it starts.
+        web().SetUnscripted(engine::FakeTransport::Unscripted::Fail);
+        web().SetAutoComplete(true);
         data_ = GameData::Load(OUTPOST_SOURCE_DIR "/assets");
         ChangeData(data_);
         content::RegisterGameScenes(engine(), data_);
