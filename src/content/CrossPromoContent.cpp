@@ -54,7 +54,7 @@ void RegisterCrossPromoTemplates(engine::Engine& engine) {
         root.SetTraced(true);
         auto& list = root.AddComponent<CrossPromoListView>();
         // The panel shows with the list; the rows' holder stays active so that rows can load.
-        auto& panel = MakeScreen("Panel", root);
+        auto& panel = MakeScreen("MoreGamesPanel", root);
         MakeImage("Background", panel, {0, 0}, REFERENCE_SIZE);
         MakeLabel("Title", panel, "More Games", {-400, 470}, {800, 90});
         list.localGameBG = &MakeImage("OwnGame", panel, {560, 80}, {640, 360});
