@@ -59,6 +59,8 @@ void Constants::SetBaseURL(std::string url) {
     BaseUrl() = std::move(url);
 }
 
+void Constants::ClearBaseURL() { BaseUrl().clear(); }
+
 void Constants::LoadSettings(std::string_view gameConfigText) {
     const nlohmann::json config = nlohmann::json::parse(gameConfigText, nullptr, false);
     if (config.is_discarded() || !config.is_object()) {

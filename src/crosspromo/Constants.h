@@ -19,6 +19,8 @@ struct Constants {
     /// Sets BASE_URL; std::invalid_argument for any other form (see BASE_URL; no query,
     /// fragment, blank or control character, since document names are appended to it).
     static void SetBaseURL(std::string url);
+    /// Back to no address: the catalogue is then not fetched at all.
+    static void ClearBaseURL();
     /// Sets BASE_URL from the game's configuration data (the text of game.json): the member "baseUrl"
     /// of its "crossPromo" block; nothing changes when there is none. std::invalid_argument when the
     /// text is no JSON object, the block no object, the member no string, or the URL fails SetBaseURL.

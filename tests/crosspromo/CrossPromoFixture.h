@@ -77,6 +77,10 @@ protected:
         Constants::SetBaseURL(BASE);
         Start();
     }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Constants::ClearBaseURL();
+    }
 
     /// The library's objects in a fresh scene, as the splash builds them.
     void Start() {
