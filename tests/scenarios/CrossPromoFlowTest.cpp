@@ -99,6 +99,18 @@ TEST_F(CrossPromoFlow, FirstAndSecondStartShowMoreGamesOnceAndOpenTheTappedGames
         EXPECT_EQ(Activations(trace, "MoreGamesPanel", true), 1) << "More Games shown once";
         EXPECT_EQ(Activations(trace, "CrossPromoMoreGames", false), 1) << "left by its play button";
         EXPECT_EQ(ActiveScene(), content::MENU_SCENE);
+        // The menu's banner waits while the list covers the screen and comes when it is left.
+        bool listUp = false, bannerWhileUp = false, bannerAfter = false;
+        std::vector<nlohmann::json> lines = trace.OfKind("active");
+        for (const auto& ad : trace.OfKind("ad")) lines.push_back(ad);
+        std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a["frame"] < b["frame"]; });
+        for (const auto& line : lines) {
+            if (line["kind"] == "active" && line["object"] == "MoreGamesPanel" && line["active"] == true) listUp = true;
+            if (line["kind"] == "active" && line["object"] == "CrossPromoMoreGames" && line["active"] == false) listUp = false;
+            if (line["kind"] == "ad" && line["format"] == "banner" && line["action"] != "hide") (listUp ? bannerWhileUp : bannerAfter) = true;
+        }
+        EXPECT_FALSE(bannerWhileUp);
+        EXPECT_TRUE(bannerAfter);
         auto* crossPromo = CrossPromoSDK::CrossPromoManager::SharedInstance();
         ASSERT_NE(crossPromo, nullptr);
         EXPECT_FALSE(crossPromo->IsMoreGamesDisplayed());
