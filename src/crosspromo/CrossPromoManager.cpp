@@ -94,6 +94,12 @@ void CrossPromoManager::OnAllGenresLoadedHandler() {
     if (configuration) loader->FetchFallbackGenres(configuration->FallbackGameGenres(), forced);
 }
 
+void CrossPromoManager::ForgetDestroyedViews() {
+    std::erase_if(crossPromoBanners, [](const auto& entry) { return !entry.second.view; });
+    std::erase_if(crossPromoIcons, [](const auto& entry) { return !entry.second.view; });
+    std::erase_if(crossPromoExitAds, [](const auto& entry) { return !entry.second.view; });
+}
+
 bool CrossPromoManager::IsOwnGame(const CrossPromoModel& model) const {
     auto* configuration = RezavazOrod::Configuration::SharedInstance();
     return configuration && model.ID == configuration->CrossPromoID();
@@ -114,6 +120,7 @@ std::optional<std::vector<CrossPromoModel>> CrossPromoManager::Walk(std::size_t 
 }
 
 std::optional<CrossPromoModel> CrossPromoManager::GetBannerCrossPromo() {
+    ForgetDestroyedViews();
     if (crossPromoAds && crossPromoBanners.size() >= crossPromoAds->size()) return std::nullopt;
     auto found = Walk(1, [this](const CrossPromoModel& model) {
         return !crossPromoBanners.contains(model.ID) && !IsOwnGame(model) && !model.BannerImage.ImageURL.empty();
@@ -123,6 +130,7 @@ std::optional<CrossPromoModel> CrossPromoManager::GetBannerCrossPromo() {
 }
 
 std::optional<CrossPromoModel> CrossPromoManager::GetIconCrossPromo() {
+    ForgetDestroyedViews();
     if (crossPromoAds && crossPromoIcons.size() >= crossPromoAds->size()) return std::nullopt;
     auto found = Walk(1, [this](const CrossPromoModel& model) {
         return !crossPromoIcons.contains(model.ID) && !IsOwnGame(model) && !model.IconImage.ImageURL.empty();
@@ -361,13 +369,15 @@ CrossPromoListView* CrossPromoManager::ListView() const { return crossPromoListV
 
 std::vector<std::int64_t> CrossPromoManager::BannerIDs() const {
     std::vector<std::int64_t> ids;
-    for (const auto& [id, entry] : crossPromoBanners) ids.push_back(id);
+    for (const auto& [id, entry] : crossPromoBanners)
+        if (entry.view) ids.push_back(id);
     return ids;
 }
 
 std::vector<std::int64_t> CrossPromoManager::ExitAdIDs() const {
     std::vector<std::int64_t> ids;
-    for (const auto& [id, entry] : crossPromoExitAds) ids.push_back(id);
+    for (const auto& [id, entry] : crossPromoExitAds)
+        if (entry.view) ids.push_back(id);
     return ids;
 }
 

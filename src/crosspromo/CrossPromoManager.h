@@ -95,6 +95,9 @@ private:
     };
 
     void Answer();
+    /// Forgets registrations of views destroyed with their scene (their own leave-taking cannot
+    /// reach the manager once they are gone).
+    void ForgetDestroyedViews();
     bool IsOwnGame(const CrossPromoModel& model) const;
     /// Walks crossPromoAds once from a random start; stops after `limit` entries that qualify.
     template <class Qualifies>

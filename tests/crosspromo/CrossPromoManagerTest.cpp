@@ -110,6 +110,16 @@ TEST_F(Promotions, BannersShowDifferentGamesAndASurplusBannerHides) {
     EXPECT_EQ(manager->BannerIDs().size(), 2u);
 }
 
+TEST_F(Promotions, BannersDestroyedWithTheirSceneGiveTheirGamesBack) {
+    Catalogue(Models({1, 2, 3}));
+    engine::Destroy(Banner("First").gameObject());
+    engine::Destroy(Banner("Second").gameObject());
+    auto& first = Banner("First");
+    auto& second = Banner("Second");
+    EXPECT_TRUE(first.gameObject().activeSelf() && second.gameObject().activeSelf());
+    EXPECT_EQ(manager->BannerIDs().size(), 2u);
+}
+
 TEST_F(Promotions, ABannerShowsWhenItsPictureArrivesAndATapMovesItOnAndOpensTheStore) {
     Catalogue(Models({1, 2, 3, 4, 5}));
     auto& banner = Banner("Banner");
