@@ -139,13 +139,26 @@ TEST_F(Promotions, ABannerShowsWhenItsPictureArrivesAndATapMovesItOnAndOpensTheS
     EXPECT_EQ(manager->BannerIDs(), (std::vector<std::int64_t>{banner.Model->ID})) << "registered under its new game";
 }
 
-TEST_F(Promotions, WithTheRemoteSwitchOffABannerHidesAtItsFirstActivation) {
+TEST_F(Promotions, WithTheRemoteSwitchOffBannersAndExitSlotsStayHidden) {
     remoteSwitch = false;
     Catalogue(Models({1, 2}));
     auto& banner = Banner("Banner");
     RunFrames(1);
     EXPECT_FALSE(banner.gameObject().activeSelf());
     EXPECT_TRUE(manager->BannerIDs().empty()) << "leaving released its registration";
+    banner.gameObject().SetActive(true);  // its screen shown again
+    RunFrames(1);
+    EXPECT_FALSE(banner.gameObject().activeSelf());
+
+    Dialog* dialog = nullptr;
+    std::vector<engine::Ref<engine::GameObject>> slots;
+    Build([&] {
+        dialog = &Make("ExitDialog").AddComponent<Dialog>();
+        slots.emplace_back(&MakeView<CrossPromoExitAdView>(Make("Slot", &dialog->gameObject())).gameObject());
+    });
+    RunFrames(1);
+    manager->CacheExitCrossPromos(slots);
+    EXPECT_FALSE(slots[0]->activeSelf()) << "a later preparation keeps it hidden too";
 }
 
 TEST_F(Promotions, FourExitSlotsAndTwoGamesFillTwoSlotsInWalkOrder) {

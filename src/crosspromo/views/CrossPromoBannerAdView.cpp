@@ -6,12 +6,13 @@
 
 namespace CrossPromoSDK {
 
+// The remote switch is asked at every activation, not only the first: a
+// banner switched off must not come back when its screen is shown again.
 void CrossPromoBannerAdView::OnEnable() {
     auto* manager = CrossPromoManager::SharedInstance();
-    if (!manager || !manager->LoadBannerAd(&gameObject())) gameObject().SetActive(false);
+    if (!manager || !manager->isCrossPromoEnabled() || !manager->LoadBannerAd(&gameObject())) gameObject().SetActive(false);
 }
 
-// Only the first activation asks the remote switch; it does not change during a run.
 void CrossPromoBannerAdView::Start() {
     auto* manager = CrossPromoManager::SharedInstance();
     if (!manager || !manager->isCrossPromoEnabled()) gameObject().SetActive(false);

@@ -10,8 +10,11 @@ void CrossPromoExitAdView::Start() {
     if (!manager || !manager->isCrossPromoEnabled()) gameObject().SetActive(false);
 }
 
+// With the remote switch off a slot stays hidden at every preparation, not
+// only at its first activation.
 void CrossPromoExitAdView::InitAd(const CrossPromoModel* model) {
-    if (!model) {
+    auto* manager = CrossPromoManager::SharedInstance();
+    if (!model || !manager || !manager->isCrossPromoEnabled()) {
         gameObject().SetActive(false);
         return;
     }
