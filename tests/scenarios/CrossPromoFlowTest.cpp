@@ -15,6 +15,7 @@
 #include "support/GameFixture.h"
 #include "support/TraceCapture.h"
 
+namespace crosspromo_flow {
 namespace {
 
 using CrossPromoSDK::Json;
@@ -134,3 +135,4 @@ TEST_F(CrossPromoFlow, FirstAndSecondStartShowMoreGamesOnceAndOpenTheTappedGames
 }
 
 }  // namespace
+}  // namespace crosspromo_flow

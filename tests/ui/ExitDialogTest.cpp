@@ -13,6 +13,7 @@
 #include "support/TraceCapture.h"
 #include "ui/ExitDialog.h"
 
+namespace exit_dialog_slots {
 namespace {
 
 using CrossPromoSDK::CrossPromoExitAdView;
@@ -76,3 +77,4 @@ TEST_F(ExitDialogSlots, TheSlotsAreFilledAtFirstActivationAndAfreshAtEveryHide) 
 }
 
 }  // namespace
+}  // namespace exit_dialog_slots
