@@ -96,9 +96,10 @@ std::shared_ptr<engine::Texture2D> MakeOwnGamePicture() {
 
 void BuildMenuPromotions(engine::GameObject& mainMenu, const GameData& data) {
     for (int i = 0; i < MENU_PROMOTION_BANNERS; ++i) {
-        auto& banner = MakeRect("PromoBanner" + std::to_string(i + 1), mainMenu, {-500.0f + 1000.0f * static_cast<float>(i), -420}, {640, 100});
+        // Stacked at the bottom centre, clear of the menu's buttons.
+        auto& banner = MakeRect("PromoBanner" + std::to_string(i + 1), mainMenu, {0, -300.0f - 130.0f * static_cast<float>(i)}, {480, 90});
         PictureView<CrossPromoBannerAdView>(banner);
-        MakeLabel("Text", banner, "More games from us", {0, 0}, {640, 100});
+        MakeLabel("Text", banner, "More games from us", {0, 0}, {480, 90});
     }
     auto& icon = MakeRect("PromoIcon", mainMenu, {760, 120}, {160, 160});
     auto& view = PictureView<CrossPromoIconAdView>(icon);
@@ -109,9 +110,10 @@ void BuildMenuPromotions(engine::GameObject& mainMenu, const GameData& data) {
 std::vector<engine::Ref<engine::GameObject>> BuildExitPromotionSlots(engine::GameObject& dialog) {
     std::vector<engine::Ref<engine::GameObject>> slots;
     for (int i = 0; i < EXIT_PROMOTION_SLOTS; ++i) {
-        auto& slot = MakeRect("PromoSlot" + std::to_string(i + 1), dialog, {-540.0f + 360.0f * static_cast<float>(i), 20}, {200, 200});
+        // A row between the question and the answers.
+        auto& slot = MakeRect("PromoSlot" + std::to_string(i + 1), dialog, {-540.0f + 360.0f * static_cast<float>(i), 100}, {160, 160});
         auto& view = PictureView<CrossPromoExitAdView>(slot);
-        view.gameTitle = &MakeLabel("Title", slot, "", {0, -130}, {320, 50});
+        view.gameTitle = &MakeLabel("Title", slot, "", {0, -105}, {300, 40});
         slots.emplace_back(&slot);
     }
     return slots;

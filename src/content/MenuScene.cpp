@@ -82,7 +82,7 @@ void BuildDialogs(engine::GameObject& canvas, UIManager& ui) {
     auto& panel = exitObject.AddComponent<engine::Image>();
     panel.SetEnabled(false);
     exit.imagesRef.emplace_back(&panel);
-    auto& question = MakeLabel("Question", exitObject, "Leave the outpost?", {0, 200}, {900, 100}).gameObject();
+    auto& question = MakeLabel("Question", exitObject, "Leave the outpost?", {0, 280}, {900, 100}).gameObject();
     auto& yes = HandlerButton("YesButton", exitObject, "Yes", {-300, -100}, exit, &ExitDialog::OnYesClicked).gameObject();
     auto& no = HandlerButton("NoButton", exitObject, "No", {300, -100}, exit, &ExitDialog::OnNoClicked).gameObject();
     auto& more =
