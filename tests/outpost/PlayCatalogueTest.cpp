@@ -1,0 +1,95 @@
+// `outpost play` against a catalogue backend on loopback, through the real
+// web transport: the served catalogue stored and linked from the menu; a bad
+// address is refused.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "RunTool.h"
+#include "engine/image/Png.h"
+#include "support/TempDir.h"
+
+namespace play_catalogue {
+namespace {
+
+using outpost_tests::RunTool;
+
+std::string PictureBody() {
+    engine::Texture2D texture(6, 3);
+    texture.SetPixel(1, 1, {10, 200, 30, 255});
+    const auto bytes = engine::Png::Encode(texture);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class LoopbackCatalogue : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server_.Get("/version.json", [](const httplib::Request&, httplib::Response& res) { res.set_content("4", "application/json"); });
+        server_.Get("/crossPromos.json", [this](const httplib::Request& req, httplib::Response& res) {
+            nlohmann::ordered_json answer = nlohmann::ordered_json::object();
+            if (req.get_param_value("equalTo") == "3" && req.get_param_value("orderBy") == "\"gameGenre\"") {
+                for (int id : {21, 22, 23}) {
+                    auto image = [&](const char* slot) {
+                        return nlohmann::ordered_json{{"imageURL", Url("/img/" + std::to_string(id) + slot + ".png")}, {"hash", ""}};
+                    };
+                    answer[std::to_string(id)] = {{"_id", id}, {"_isEnabled", true}, {"androidID", "com.loop.game" + std::to_string(id)},
+                                                  {"appleID", ""}, {"gameName", "Loop"}, {"gameGenre", 3},
+                                                  {"bannerImage", image("b")}, {"listItemImage", image("l")}, {"iconImage", image("i")}};
+                }
+            }
+            res.set_content(answer.dump(), "application/json");
+        });
+        server_.Get(R"(/img/.*)", [](const httplib::Request&, httplib::Response& res) { res.set_content(PictureBody(), "image/png"); });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port_, 0);
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    void TearDown() override {
+        server_.stop();
+        if (thread_.joinable()) thread_.join();
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+    httplib::Server server_;
+    int port_ = -1;
+    std::thread thread_;
+    testing_support::TempDir dir_;
+};
+
+// On the virtual clock a run outpaces real requests, so pictures may come after
+// the splash has gone: what is certain is the catalogue, awaited by the splash,
+// stored, and behind the menu's banners.
+TEST_F(LoopbackCatalogue, TheServedCatalogueIsStoredAndItsGamesAreLinkedFromTheMenu) {
+    const std::string trace = (dir_.Path() / "trace.jsonl").string();
+    const auto data = dir_.Path() / "data";
+    const auto run = RunTool({"play", "--missions", "1", "--catalogue-url", Url("/"), "--trace", trace, "--data-dir", data.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> links;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const auto json = nlohmann::json::parse(line);
+        if (json["kind"] == "url") links.push_back(json["url"]);
+    }
+    ASSERT_FALSE(links.empty());
+    EXPECT_TRUE(links.front().starts_with("market://details?id=com.loop.game")) << links.front();
+    const auto prefs = RunTool({"prefs", "list", "--data-dir", data.string(), "--decrypt"});
+    ASSERT_EQ(prefs.status, 0) << prefs.err;
+    for (const char* game : {"com.loop.game21", "com.loop.game22", "com.loop.game23"})
+        EXPECT_NE(prefs.out.find(game), std::string::npos) << game;
+}
+
+TEST(PlayOptions, ACatalogueAddressOfAnotherFormIsRefused) {
+    for (const char* url : {"ftp://127.0.0.1/", "http://promo.example.org/", "https://promo.example.org/db"}) {
+        const auto run = RunTool({"play", "--missions", "1", "--catalogue-url", url});
+        EXPECT_NE(run.status, 0) << url;
+        EXPECT_NE(run.err.find("catalogue base URL"), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace play_catalogue
