@@ -15,6 +15,7 @@
 #include "crosspromo/views/CrossPromoListView.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/ExitDialog.h"
 
 namespace content {
 namespace {
@@ -107,16 +108,20 @@ void BuildMenuPromotions(engine::GameObject& mainMenu, const GameData& data) {
     view.gameTitle = &MakeLabel("Title", icon, "Robot Arena", {0, -110}, {240, 50});
 }
 
-std::vector<engine::Ref<engine::GameObject>> BuildExitPromotionSlots(engine::GameObject& dialog) {
-    std::vector<engine::Ref<engine::GameObject>> slots;
+void BuildExitPromotionSlots(ExitDialog& dialog) {
     for (int i = 0; i < EXIT_PROMOTION_SLOTS; ++i) {
         // A row between the question and the answers.
-        auto& slot = MakeRect("PromoSlot" + std::to_string(i + 1), dialog, {-540.0f + 360.0f * static_cast<float>(i), 100}, {160, 160});
+        auto& slot = MakeRect("PromoSlot" + std::to_string(i + 1), dialog.gameObject(), {-540.0f + 360.0f * static_cast<float>(i), 100}, {160, 160});
         auto& view = PictureView<CrossPromoExitAdView>(slot);
-        view.gameTitle = &MakeLabel("Title", slot, "", {0, -105}, {300, 40});
-        slots.emplace_back(&slot);
+        auto& title = MakeLabel("Title", slot, "", {0, -105}, {300, 40});
+        view.gameTitle = &title;
+        auto* picture = slot.GetComponent<engine::Image>();
+        picture->SetEnabled(false);
+        dialog.imagesRef.emplace_back(picture);
+        title.gameObject().SetActive(false);
+        dialog.gameObjectsRef.emplace_back(&title.gameObject());
+        dialog.promotionSlots.emplace_back(&slot);
     }
-    return slots;
 }
 
 }  // namespace content

@@ -10,6 +10,8 @@
 #include "engine/Behaviour.h"
 #include "engine/runtime/Engine.h"
 
+class ExitDialog;
+
 namespace content {
 
 inline constexpr int EXIT_PROMOTION_SLOTS = 4;
@@ -24,7 +26,8 @@ void BuildCrossPromo(const GameData& data);
 std::shared_ptr<engine::Texture2D> MakeOwnGamePicture();
 /// The main menu's banner promotions ("PromoBanner1", ...) and the pulsing icon ("PromoIcon").
 void BuildMenuPromotions(engine::GameObject& mainMenu, const GameData& data);
-/// The exit dialog's promotion slots ("PromoSlot1" ... "PromoSlot4") under its object.
-std::vector<engine::Ref<engine::GameObject>> BuildExitPromotionSlots(engine::GameObject& dialog);
+/// The exit dialog's promotion slots ("PromoSlot1" ... "PromoSlot4") under its object. Their pictures
+/// and titles show, and take taps, only with the dialog: they join its images and parts.
+void BuildExitPromotionSlots(ExitDialog& dialog);
 
 }  // namespace content

@@ -91,7 +91,7 @@ void BuildDialogs(engine::GameObject& canvas, UIManager& ui) {
         exit.gameObjectsRef.emplace_back(part);
         part->SetActive(false);
     }
-    exit.promotionSlots = BuildExitPromotionSlots(exitObject);
+    BuildExitPromotionSlots(exit);
     ui.exitPopup = &exit;
 }
 

@@ -42,7 +42,7 @@ protected:
             auto& panel = object.AddComponent<engine::Image>();
             panel.SetEnabled(false);
             dialog->imagesRef.emplace_back(&panel);
-            dialog->promotionSlots = content::BuildExitPromotionSlots(object);
+            content::BuildExitPromotionSlots(*dialog);
         });
         RunFrames(1);
     }
@@ -61,8 +61,15 @@ TEST_F(ExitDialogSlots, TheSlotsAreFilledAtFirstActivationAndAfreshAtEveryHide) 
         EXPECT_EQ(view->gameTitle->text, view->Model->GameName);
     }
     EXPECT_EQ(manager->ExitAdIDs().size(), 4u);
+    auto picturesShow = [&] {
+        for (auto& slot : dialog->promotionSlots)
+            if (!slot->GetComponent<engine::Image>()->enabled()) return false;
+        return true;
+    };
+    EXPECT_FALSE(picturesShow()) << "no tap lands on a hidden dialog's promotions";
     testing_support::TraceCapture trace;
     dialog->ToggleExitDialog();
+    EXPECT_TRUE(picturesShow());
     auto displayed = [&] {
         const auto lines = trace.OfKind("crosspromo");
         return std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l["message"] == "Exit Ad Displayed"; });
@@ -71,6 +78,7 @@ TEST_F(ExitDialogSlots, TheSlotsAreFilledAtFirstActivationAndAfreshAtEveryHide) 
     for (auto* view : Views()) view->Model.reset();
     dialog->ToggleExitDialog();
     EXPECT_FALSE(dialog->isShown());
+    EXPECT_FALSE(picturesShow());
     for (auto* view : Views()) EXPECT_TRUE(view->Model) << "prepared for the next opening";
     dialog->ShowDialog();
     EXPECT_EQ(displayed(), 8);
