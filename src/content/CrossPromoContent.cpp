@@ -51,7 +51,8 @@ void RegisterCrossPromoTemplates(engine::Engine& engine) {
     engine.resources().RegisterTemplate(std::string(Constants::LIST_VIEW_PREFAB_PATH), [](engine::GameObject* parent) -> engine::GameObject& {
         auto& root = engine::GameObject::Create("CrossPromoMoreGames", parent);
         root.AddComponent<engine::RectTransform>().SetSizeDelta(REFERENCE_SIZE);
-        root.AddComponent<engine::Canvas>();
+        // Drawn over every other canvas: while it shows, it is all a player can tap.
+        root.AddComponent<engine::Canvas>().sortingOrder = MORE_GAMES_ORDER;
         root.SetTraced(true);
         auto& list = root.AddComponent<CrossPromoListView>();
         // The panel shows with the list; the rows' holder stays active so that rows can load.
@@ -69,7 +70,12 @@ void RegisterCrossPromoTemplates(engine::Engine& engine) {
         return root;
     });
     engine.resources().RegisterTemplate(std::string(Constants::LIST_ITEM_PREFAB_PATH), [](engine::GameObject* parent) -> engine::GameObject& {
-        auto& row = MakeRect("CrossPromoMoreGamesItem", *parent, {0, 0}, {900, Constants::LIST_ITEM_HEIGHT});
+        // Full width of the list, hanging from its top; the list stacks the rows downwards.
+        auto& row = MakeRect("CrossPromoMoreGamesItem", *parent, {0, 0}, {0, Constants::LIST_ITEM_HEIGHT});
+        auto* rect = row.GetComponent<engine::RectTransform>();
+        rect->SetAnchorMin({0, 1});
+        rect->SetAnchorMax({1, 1});
+        rect->SetPivot({0.5f, 1});
         PictureView<CrossPromoListItemView>(row);
         return row;
     });

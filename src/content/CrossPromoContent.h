@@ -16,6 +16,8 @@ namespace content {
 
 inline constexpr int EXIT_PROMOTION_SLOTS = 4;
 inline constexpr int MENU_PROMOTION_BANNERS = 2;
+/// The More Games list's drawing order: over every other canvas of the game.
+inline constexpr int MORE_GAMES_ORDER = 100;
 
 /// Registers "Prefabs/CrossPromoMoreGames" and "Prefabs/CrossPromoMoreGamesItem".
 void RegisterCrossPromoTemplates(engine::Engine& engine);

@@ -20,7 +20,11 @@ void CrossPromoListView::InitAd(const std::vector<CrossPromoModel>& modelList) {
     for (const CrossPromoModel& model : modelList) {
         engine::GameObject* object = Utility::CreateChildUI(row, *listContent);
         if (!object) return;
-        if (auto* rect = object->GetComponent<engine::RectTransform>()) rect->SetSizeDelta({0, Constants::LIST_ITEM_HEIGHT});
+        if (auto* rect = object->GetComponent<engine::RectTransform>()) {
+            rect->SetSizeDelta({0, Constants::LIST_ITEM_HEIGHT});
+            // One under the other, as the list's layout would stack them.
+            rect->SetAnchoredPosition({0, -Constants::LIST_ITEM_HEIGHT * static_cast<float>(listItemViews.size())});
+        }
         auto* view = object->GetComponent<CrossPromoListItemView>();
         if (!view) continue;
         RowHandles handles{model.ID};
