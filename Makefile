@@ -50,7 +50,7 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 run: build
-	$(BUILD)/apps/outpost/outpost play --missions 3 --offline
+	$(BUILD)/apps/outpost/outpost play --missions 3
 
 clean:
 	rm -rf $(BUILD) build-asan build-tsan build-fuzz

@@ -25,7 +25,7 @@ public:
 };
 
 /// `outpost play [--missions N] [--seed S] [--data-dir DIR] [--trace FILE|-] [--platform P]
-/// [--offline] [--catalogue-url URL] [--ca-file FILE]`.
+/// [--network] [--catalogue-url URL] [--ca-file FILE]`.
 void RegisterPlayCommand(CLI::App& app);
 /// `outpost secure encrypt TEXT`, `outpost secure decrypt STORED`.
 void RegisterSecureCommand(CLI::App& app);

@@ -50,9 +50,11 @@ void RegisterPlayCommand(CLI::App& app) {
         ->check(CLI::Range(1, 100000));
     play->add_option("--platform", *platform, "android, ios or desktop")
         ->check(CLI::IsMember({"android", "ios", "desktop"}));
-    play->add_flag("--offline", options->offline, "No network: every web request fails (the catalogue too)");
+    play->add_flag("--network", options->network,
+                   "Fetch the cross-promotion catalogue and pictures from game.json's address (default: no network, "
+                   "every request fails, so a seed gives one run)");
     play->add_option("--catalogue-url", options->catalogueUrl,
-                     "Base URL of the cross-promotion catalogue (https://.../, or http on loopback) instead of game.json's");
+                     "Fetch the catalogue from this base URL (https://.../, or http on loopback) instead; implies --network");
     play->add_option("--ca-file", options->caFile, "PEM file of the certificate authorities to trust for web requests")
         ->check(CLI::ExistingFile);
     play->callback([options, platform, dataDir, seed] {

@@ -29,7 +29,6 @@ protected:
         options.phaseLimitSeconds = phaseLimit;
         options.missions = missions;
         options.seed = 1;
-        options.offline = true;
         options.dataDir = dataDir.Path();
         options.tracePath = (traceDir.Path() / "trace.jsonl").string();
         return content::RunPlaySession(options);
@@ -134,7 +133,6 @@ TEST_F(PlaySession, ASecondRunContinuesTheProfileAndTheSameSeedPlaysTheSameRun) 
     content::PlayOptions options;
     options.missions = 2;
     options.seed = 1;
-    options.offline = true;
     options.dataDir = otherData.Path();
     options.tracePath = (traceDir.Path() / "again.jsonl").string();
     content::RunPlaySession(options);
