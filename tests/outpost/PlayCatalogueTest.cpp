@@ -1,6 +1,6 @@
 // `outpost play` against a catalogue backend on loopback, through the real
-// web transport: the served catalogue stored and linked from the menu; a bad
-// address is refused.
+// web transport: More Games from the served catalogue, the catalogue stored,
+// the pictures cached, the store links; a bad address is refused.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -61,20 +61,22 @@ protected:
     testing_support::TempDir dir_;
 };
 
-// On the virtual clock a run outpaces real requests, so pictures may come after
-// the splash has gone: what is certain is the catalogue, awaited by the splash,
-// stored, and behind the menu's banners.
-TEST_F(LoopbackCatalogue, TheServedCatalogueIsStoredAndItsGamesAreLinkedFromTheMenu) {
+TEST_F(LoopbackCatalogue, TheServedCatalogueShowsMoreGamesIsStoredAndCachesItsPictures) {
     const std::string trace = (dir_.Path() / "trace.jsonl").string();
     const auto data = dir_.Path() / "data";
     const auto run = RunTool({"play", "--missions", "1", "--catalogue-url", Url("/"), "--trace", trace, "--data-dir", data.string()});
     ASSERT_EQ(run.status, 0) << run.err;
+    bool listShown = false;
     std::vector<std::string> links;
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) {
         const auto json = nlohmann::json::parse(line);
+        if (json["kind"] == "active" && json["object"] == "MoreGamesPanel" && json["active"] == true) listShown = true;
         if (json["kind"] == "url") links.push_back(json["url"]);
     }
+    EXPECT_TRUE(listShown) << "the pictures came while the splash was up";
+    for (const char* picture : {"21_listItem", "22_listItem", "23_listItem"})
+        EXPECT_TRUE(std::filesystem::exists(data / "CrossPromoAds" / picture)) << picture;
     ASSERT_FALSE(links.empty());
     EXPECT_TRUE(links.front().starts_with("market://details?id=com.loop.game")) << links.front();
     const auto prefs = RunTool({"prefs", "list", "--data-dir", data.string(), "--decrypt"});
