@@ -9,8 +9,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
-#include <chrono>
-#include <thread>
 
 #include "ads/AdsManager.h"
 #include "analytics/AnalyticsManager.h"
@@ -143,6 +141,9 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
     settings.application.platform = options.platform;
     settings.web.caFile = options.caFile;
     const bool online = options.network || !options.catalogueUrl.empty();
+    // The virtual clock runs far ahead of real time: answers are paced to it, so a request
+    // takes the game the time it would take a phone.
+    settings.web.paceToVirtualClock = online;
     if (!online) {
         settings.makeTransport = [](const engine::WebSettings&) {
             auto transport = std::make_unique<engine::FakeTransport>();
@@ -216,10 +217,6 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
                 break;
             }
             engine.Step();
-            // The virtual clock runs far ahead of real time; while a real request is out, frames
-            // keep real time, so a request takes the game the time it takes the network.
-            if (online && engine.web().InFlight() > 0)
-                std::this_thread::sleep_for(std::chrono::duration<double>(settings.frameTime));
             if (options.progress && (player.stats().missionsPlayed() != lastPlayed || engine::Time::frameCount() % 600 == 0)) {
                 lastPlayed = player.stats().missionsPlayed();
                 *options.progress << "\rmission " << std::min(lastPlayed + 1, options.missions) << "/" << options.missions

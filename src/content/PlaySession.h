@@ -23,7 +23,7 @@ struct PlayOptions {
     std::filesystem::path assetsDir;  // empty: the shipped assets
     /// Use the network (the cross-promotion catalogue and its pictures). Off, every web request
     /// fails in the frame after it starts, as on a phone without network, and a seed gives one run.
-    /// On, frames keep real time while a request is out; such a run is not repeatable.
+    /// On, answers are paced to the virtual clock (the engine's paced delivery).
     bool network = false;
     /// The catalogue backend's base URL in place of the game data's (implies network); empty: the game data's.
     std::string catalogueUrl;
