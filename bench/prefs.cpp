@@ -1,10 +1,15 @@
-// Cost of the stored preferences on the frame: one end-of-frame flush that
-// commits ten changed keys, and one read of an existing key.
+// Cost of the stored preferences on the frame: the end-of-frame flush that
+// commits ten changed keys, as a distribution over 10,000 flushes (a frame
+// that stalls once in a thousand is what a player sees), and one read of an
+// existing key.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/prefs/PrefsStore.h"
@@ -24,19 +29,44 @@ struct BenchDir {
     std::filesystem::path path;
 };
 
+// One iteration is 10,000 flushes in a row, each timed on its own.
 void BM_FlushTenChangedKeys(benchmark::State& state) {
-    BenchDir dir;
-    engine::PrefsStore store(dir.path);
-    std::string keys[10];
-    for (int i = 0; i < 10; ++i) keys[i] = "key" + std::to_string(i);
-    int counter = 0;
+    constexpr int FLUSHES = 10000;
+    std::vector<double> micros;
+    micros.reserve(FLUSHES);
+    std::vector<double> medians;
+    std::vector<double> tails;
+    std::vector<double> worst;
     for (auto _ : state) {
-        ++counter;
-        for (const auto& key : keys) store.SetInt(key, counter);
-        if (!store.Flush()) state.SkipWithError("flush failed");
+        BenchDir dir;
+        engine::PrefsStore store(dir.path);
+        std::string keys[10];
+        for (int i = 0; i < 10; ++i) keys[i] = "key" + std::to_string(i);
+        micros.clear();
+        for (int counter = 1; counter <= FLUSHES; ++counter) {
+            for (const auto& key : keys) store.SetInt(key, counter);
+            const auto start = std::chrono::steady_clock::now();
+            const bool flushed = store.Flush();
+            micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            if (!flushed) {
+                state.SkipWithError("flush failed");
+                return;
+            }
+        }
+        std::sort(micros.begin(), micros.end());
+        medians.push_back(micros[micros.size() / 2]);
+        tails.push_back(micros[static_cast<std::size_t>(micros.size() * 0.999)]);
+        worst.push_back(micros.back());
     }
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["median_us"] = median(medians);
+    state.counters["p99_9_us"] = median(tails);
+    state.counters["max_us"] = *std::max_element(worst.begin(), worst.end());
 }
-BENCHMARK(BM_FlushTenChangedKeys)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FlushTenChangedKeys)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
 
 void BM_GetIntExisting(benchmark::State& state) {
     engine::Debug::SetStderrEnabled(false);

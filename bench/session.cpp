@@ -1,41 +1,55 @@
-// A ten-mission autoplayed session on the virtual clock: how many times
-// faster than real time the whole game runs headless, and its peak memory.
+// Autoplayed sessions on the virtual clock at 10 and at 100 missions: how
+// many times faster than real time the frame loop runs, and the whole
+// session with the engine's start-up and shutdown (the preferences database
+// is created, the scenes loaded, the store closed); the wall cost of one
+// frame at each length, which must not grow with the mission counter.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+
+#include <chrono>
 
 #include "content/PlaySession.h"
 #include "engine/core/Debug.h"
 
 namespace {
 
-void BM_PlayTenMissions(benchmark::State& state) {
+void BM_PlaySession(benchmark::State& state) {
     engine::Debug::SetStderrEnabled(false);
     double simulated = 0;
+    double loopWall = 0;
+    double sessionWall = 0;
     std::uint64_t frames = 0;
     int missions = 0;
     for (auto _ : state) {
         content::PlayOptions options;
-        options.missions = 10;
+        options.missions = static_cast<int>(state.range(0));
         options.seed = 1;
+        options.maxSeconds = 36000.0;
+        const auto start = std::chrono::steady_clock::now();
         const content::PlaySummary summary = content::RunPlaySession(options);
+        sessionWall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!summary.error.empty()) {
             state.SkipWithError(summary.error.c_str());
             return;
         }
         simulated += summary.simulatedSeconds;
+        loopWall += summary.loopWallSeconds;
         frames += summary.frames;
         missions += summary.missionsWon + summary.missionsLost;
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["game_seconds"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
-    // Game seconds per wall second: the run's speed-up over real time.
-    state.counters["x_real_time"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    // Game seconds per wall second: the speed-up over real time, in the loop and for the whole session.
+    state.counters["x_real_loop"] = simulated / loopWall;
+    state.counters["x_real_session"] = simulated / sessionWall;
+    state.counters["ns_per_frame"] = loopWall * 1e9 / static_cast<double>(frames);
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     state.counters["missions"] = benchmark::Counter(missions, benchmark::Counter::kAvgIterations);
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_PlayTenMissions)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlaySession)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "content/PlaySession.h"
 #include "data/Profile.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -200,6 +201,7 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
         std::uint64_t phaseScene = engine::SceneManager::ActiveSceneLoadedFrame();
         int phaseResults = 0;
         double phaseStart = engine::Time::realtimeSinceStartup();
+        const auto loopStart = std::chrono::steady_clock::now();
         while (player.Tick(engine)) {
             const std::uint64_t scene = engine::SceneManager::ActiveSceneLoadedFrame();
             const int results = player.stats().missionsPlayed();
@@ -224,6 +226,7 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
                                   << " s   " << std::flush;
             }
         }
+        summary.loopWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
         if (options.progress) *options.progress << "\n";
 
         summary.missionsWon = player.stats().missionsWon;

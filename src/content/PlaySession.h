@@ -66,6 +66,8 @@ struct PlaySummary {
     double fightSeconds = 0;
     double simulatedSeconds = 0;
     std::uint64_t frames = 0;
+    /// Wall seconds spent in the frame loop (the autoplayer and the frames, not start-up or shutdown).
+    double loopWallSeconds = 0;
     /// Empty when the run completed; otherwise why it stopped.
     std::string error;
     /// False when the run was refused before the game started (then nothing above was counted).
