@@ -20,6 +20,8 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "engine/scene/ComponentPool.h"
 #include "engine/runtime/Messages.h"
@@ -31,6 +33,36 @@ namespace engine {
 class GameObject;
 class Transform;
 class Collider;
+class Component;
+
+/// A component class's number, handed out once per class the first time
+/// the class is added or looked up. Lookups compare these numbers instead of
+/// asking the language's run-time type information of every component.
+using ComponentTypeId = std::uint32_t;
+
+namespace detail {
+ComponentTypeId NextComponentTypeId();
+
+/// Whether the components of one concrete class are also of a looked-up
+/// class (a base), per pair of class numbers: -1 until settled, then 0 or 1.
+/// Settled once per pair from the first component of that class the lookup
+/// meets; from then on the answer is one table read.
+struct ComponentKinship {
+    static inline std::vector<std::vector<std::int8_t>> table;
+    static std::int8_t Known(ComponentTypeId concrete, ComponentTypeId query) {
+        if (concrete >= table.size()) return -1;
+        const auto& row = table[concrete];
+        return query < row.size() ? row[query] : std::int8_t{-1};
+    }
+    static bool Settle(ComponentTypeId concrete, ComponentTypeId query, bool isA);
+};
+}  // namespace detail
+
+template <class T>
+ComponentTypeId ComponentTypeOf() {
+    static const ComponentTypeId id = detail::NextComponentTypeId();
+    return id;
+}
 
 class Component : public Object {
 public:
@@ -53,6 +85,8 @@ public:
     T* GetComponent() const;
 
     bool isDestroyed() const { return destroyed_; }
+    /// The number of the component's own (most derived) class.
+    ComponentTypeId typeId() const { return typeId_; }
 
 private:
     friend class GameObject;
@@ -60,8 +94,27 @@ private:
     GameObject* owner_ = nullptr;
     bool destroyed_ = false;
     bool isBehaviour_ = false;
+    ComponentTypeId typeId_ = 0;
+    std::int32_t listSlot_ = -1;  // place in the world's list of its class while its object is active
+    std::uint64_t serial_ = 0;    // attach order, which is its order on the object
     friend class Behaviour;
 };
+
+/// The component as a T, or nullptr when it is not one.
+template <class T>
+T* ComponentCast(Component* component) {
+    if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(component);  // an interface outside the component tree
+    } else {
+        const ComponentTypeId query = ComponentTypeOf<T>();
+        const ComponentTypeId concrete = component->typeId();
+        if (concrete == query) return static_cast<T*>(component);
+        std::int8_t known = detail::ComponentKinship::Known(concrete, query);
+        if (known < 0)
+            known = detail::ComponentKinship::Settle(concrete, query, dynamic_cast<T*>(component) != nullptr);
+        return known ? static_cast<T*>(component) : nullptr;
+    }
+}
 
 /// Identifies one running routine, for StopCoroutine.
 struct Coroutine {

@@ -21,6 +21,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    world_->StructureChanged();
     const bool nowActive = activeInHierarchy();
     Engine::Current().NotifyActive(*this, active);
     if (wasActive != nowActive) world_->ActiveChanged(*this, nowActive);
@@ -30,7 +31,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, bool wantsUpdate) 
     component->owner_ = this;
     Component* added = component.get();
     components_.push_back(std::move(component));
-    world_->Attached(*this, added->isBehaviour_ ? static_cast<Behaviour*>(added) : nullptr, wantsUpdate);
+    world_->Attached(*this, *added, added->isBehaviour_ ? static_cast<Behaviour*>(added) : nullptr, wantsUpdate);
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) { return Engine::Current().world().Find(nameOrPath); }

@@ -45,6 +45,7 @@ public:
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        component->typeId_ = ComponentTypeOf<T>();
         T& added = *component;
         bool wantsUpdate = false;
         if constexpr (std::is_base_of_v<Behaviour, T>) wantsUpdate = OverridesUpdate<T>;
@@ -57,7 +58,7 @@ public:
     T* GetComponent() const {
         for (const auto& component : components_) {
             if (component->destroyed_) continue;
-            if (auto* found = dynamic_cast<T*>(component.get())) return found;
+            if (auto* found = ComponentCast<T>(component.get())) return found;
         }
         return nullptr;
     }
@@ -66,7 +67,7 @@ public:
         std::vector<T*> found;
         for (const auto& component : components_)
             if (!component->destroyed_)
-                if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+                if (auto* typed = ComponentCast<T>(component.get())) found.push_back(typed);
         return found;
     }
     /// On this object or the nearest parent that has one.
@@ -98,6 +99,7 @@ public:
 
 private:
     friend class World;
+    friend class Transform;
     explicit GameObject(World& world, std::string name);
     void Attach(std::unique_ptr<Component> component, bool wantsUpdate);
 
@@ -106,7 +108,7 @@ private:
         if (!includeInactive && !object.activeInHierarchy()) return;
         for (const auto& component : object.components_)
             if (!component->destroyed_)
-                if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+                if (auto* typed = ComponentCast<T>(component.get())) found.push_back(typed);
         for (Transform* child : object.transform_->children())
             CollectInChildren<T>(child->gameObject(), includeInactive, found);
     }
@@ -120,6 +122,7 @@ private:
     bool traced_ = false;
     bool builtPending_ = false;  // created inside the running builder
     std::size_t ownedIndex_ = 0;  // slot in the world's list of owned objects
+    std::uint32_t order_ = 0;     // place in the depth-first build order, as the world last numbered it
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -71,6 +72,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
+    gameObject().world_->OrderChanged();
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
@@ -87,11 +89,40 @@ bool Transform::IsChildOf(const Transform& other) const {
     return false;
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::toMat4(localRotation) *
-                      glm::scale(glm::mat4(1.0f), localScale);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+namespace {
+
+std::uint64_t NextStamp() {
+    static std::uint64_t stamp = 0;
+    return ++stamp;
 }
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+const glm::mat4& Transform::WorldMatrix() const {
+    const std::uint64_t parentStamp = parent_ ? (parent_->WorldMatrix(), parent_->cache_.stamp) : 0;
+    WorldCache& cache = cache_;
+    if (cache.stamp != 0 && cache.parent == parent_ && cache.parentStamp == parentStamp &&
+        SameBits(cache.position, localPosition) && SameBits(cache.rotation, localRotation) &&
+        SameBits(cache.scale, localScale))
+        return cache.matrix;
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::toMat4(localRotation) *
+                            glm::scale(glm::mat4(1.0f), localScale);
+    cache.matrix = parent_ ? parent_->cache_.matrix * local : local;
+    cache.position = localPosition;
+    cache.rotation = localRotation;
+    cache.scale = localScale;
+    cache.parent = parent_;
+    cache.parentStamp = parentStamp;
+    cache.stamp = NextStamp();
+    return cache.matrix;
+}
+
+glm::mat4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
 
 glm::vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
 
@@ -130,11 +161,16 @@ void Transform::LookAt(const glm::vec3& target) {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+    return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0f));
+    const glm::mat4& matrix = WorldMatrix();
+    if (cache_.inverseStamp != cache_.stamp) {
+        cache_.inverse = glm::inverse(matrix);
+        cache_.inverseStamp = cache_.stamp;
+    }
+    return glm::vec3(cache_.inverse * glm::vec4(world, 1.0f));
 }
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 // Position, rotation and scale in a tree of objects. Children keep their
-// order; world values are derived from the parents on demand.
+// order; world values are derived from the parents on demand and kept: the
+// world matrix is reused until the local values it was made from change or
+// the parent's own matrix is remade (which a new parent counts as).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -62,8 +65,27 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    /// The kept world matrix, remade first if it went stale.
+    const glm::mat4& WorldMatrix() const;
+
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    // The local fields are written directly by their users, so staleness is
+    // found by comparing against the values the matrix was made from; every
+    // remake takes a new stamp, which tells the children to remake theirs.
+    struct WorldCache {
+        glm::mat4 matrix{1.0f};
+        glm::mat4 inverse{1.0f};
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        const Transform* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+        std::uint64_t stamp = 0;  // 0: never made
+        std::uint64_t inverseStamp = 0;
+    };
+    mutable WorldCache cache_;
 };
 
 }  // namespace engine

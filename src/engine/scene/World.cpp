@@ -49,6 +49,8 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     auto transform = std::make_unique<Transform>();
     object.transform_ = transform.get();
     transform->owner_ = &object;
+    transform->typeId_ = ComponentTypeOf<Transform>();
+    transform->serial_ = ++serial_;
     object.components_.push_back(std::move(transform));
     if (parent && !parent->destroyed_) {
         object.transform_->parent_ = parent->transform_;
@@ -56,6 +58,8 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     } else {
         roots_.push_back(&object);
     }
+    OrderChanged();
+    if (object.activeInHierarchy()) List(*object.transform_);
     if (building()) {
         object.builtPending_ = true;
         builtObjects_.emplace_back(&object);
@@ -63,7 +67,10 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     return object;
 }
 
-void World::Attached(GameObject& object, Behaviour* behaviour, bool wantsUpdate) {
+void World::Attached(GameObject& object, Component& component, Behaviour* behaviour, bool wantsUpdate) {
+    component.serial_ = ++serial_;
+    StructureChanged();
+    if (!object.destroyed_ && object.activeInHierarchy()) List(component);
     if (!behaviour) return;
     behaviour->wantsUpdate_ = wantsUpdate;
     if (!object.activeInHierarchy()) return;
@@ -177,7 +184,50 @@ void World::DisableBehaviour(Behaviour& behaviour) {
     Guarded([&] { behaviour.OnDisable(); });
 }
 
+void World::List(Component& component) {
+    if (component.listSlot_ >= 0 || component.destroyed_) return;
+    if (component.typeId_ >= listed_.size()) listed_.resize(component.typeId_ + 1);
+    auto& members = listed_[component.typeId_];
+    component.listSlot_ = static_cast<std::int32_t>(members.size());
+    members.push_back(&component);
+}
+
+void World::Unlist(Component& component) {
+    if (component.listSlot_ < 0) return;
+    auto& members = listed_[component.typeId_];
+    const auto slot = static_cast<std::size_t>(component.listSlot_);
+    members[slot] = members.back();
+    members[slot]->listSlot_ = static_cast<std::int32_t>(slot);
+    members.pop_back();
+    component.listSlot_ = -1;
+}
+
+void World::SetListed(GameObject& object, bool listed) {
+    for (auto& component : object.components_) {
+        if (listed) List(*component);
+        else Unlist(*component);
+    }
+    for (Transform* child : object.transform_->children_)
+        if (child->gameObject().activeSelf_) SetListed(child->gameObject(), listed);
+}
+
+void World::EnsureOrder() const {
+    if (orderedAt_ == orderVersion_) return;
+    std::uint32_t next = 0;
+    std::vector<GameObject*> pending(roots_.rbegin(), roots_.rend());
+    while (!pending.empty()) {
+        GameObject* object = pending.back();
+        pending.pop_back();
+        object->order_ = next++;
+        const auto& children = object->transform_->children_;
+        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(&(*it)->gameObject());
+    }
+    orderedAt_ = orderVersion_;
+}
+
 void World::ActiveChanged(GameObject& object, bool nowActive) {
+    // Lookups see the change at once, before any game code runs.
+    SetListed(object, nowActive);
     if (nowActive) {
         if (building()) {
             builtObjects_.emplace_back(&object);
@@ -190,6 +240,7 @@ void World::ActiveChanged(GameObject& object, bool nowActive) {
 }
 
 void World::EnabledChanged(Behaviour& behaviour) {
+    StructureChanged();
     if (behaviour.destroyed_ || !behaviour.gameObject().activeInHierarchy()) return;
     if (behaviour.enabled_) {
         if (building() && !behaviour.awoken_) return;
@@ -200,6 +251,7 @@ void World::EnabledChanged(Behaviour& behaviour) {
 }
 
 void World::Detach(GameObject& object) {
+    OrderChanged();
     if (Transform* parent = object.transform_->parent_) {
         auto& siblings = parent->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), object.transform_));
@@ -210,7 +262,10 @@ void World::Detach(GameObject& object) {
     }
 }
 
-void World::AttachAsRoot(GameObject& object) { roots_.push_back(&object); }
+void World::AttachAsRoot(GameObject& object) {
+    OrderChanged();
+    roots_.push_back(&object);
+}
 
 void World::LeaveUpdateList(Behaviour& behaviour) {
     if (behaviour.updateSlot_ < 0) return;
@@ -230,6 +285,7 @@ void World::Destroy(GameObject& object) {
         member->Unregister();
         for (auto& component : member->components_) {
             component->Unregister();
+            Unlist(*component);
             if (component->isBehaviour_) {
                 auto& behaviour = static_cast<Behaviour&>(*component);
                 LeaveUpdateList(behaviour);
@@ -272,6 +328,8 @@ void World::Destroy(Component& component) {
         return;
     }
     component.Unregister();
+    Unlist(component);
+    StructureChanged();
     component.destroyed_ = true;
     componentSweep_.emplace_back(component.owner_);
     if (!component.isBehaviour_) return;
@@ -294,18 +352,6 @@ void World::DestroySceneObjects() {
     const auto roots = roots_;
     for (GameObject* root : roots)
         if (!root->kept_ && !root->destroyed_) Destroy(*root);
-}
-
-void World::ForEachActive(const std::function<bool(GameObject&)>& visit) const {
-    std::function<bool(GameObject&)> walk = [&](GameObject& object) {
-        if (!object.activeSelf_) return true;
-        if (!visit(object)) return false;
-        for (Transform* child : object.transform_->children_)
-            if (!walk(child->gameObject())) return false;
-        return true;
-    };
-    for (GameObject* root : roots_)
-        if (!walk(*root)) return;
 }
 
 GameObject* World::Find(std::string_view nameOrPath) const {

@@ -2,7 +2,10 @@
 // keeps the update list and frees destroyed objects at the end of a frame.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,26 +50,57 @@ public:
     GameObject* Find(std::string_view nameOrPath) const;
     GameObject* FindWithTag(std::string_view tag) const;
     /// Every object active in the hierarchy, depth first in build order; stop by returning false.
-    void ForEachActive(const std::function<bool(GameObject&)>& visit) const;
+    template <class Visit>
+    void ForEachActive(Visit&& visit) const {
+        for (GameObject* root : roots_)
+            if (!Walk(*root, visit)) return;
+    }
 
+    /// The first component of type T on an active object, in build order
+    /// (depth first, components in order). Costs what the class has live, not the scene.
     template <class T>
     T* FindObjectOfType() const {
-        T* found = nullptr;
-        ForEachActive([&](GameObject& object) {
-            found = object.GetComponent<T>();
-            return found == nullptr;
-        });
-        return found;
+        if constexpr (!std::is_base_of_v<Component, T>) {
+            T* found = nullptr;
+            ForEachActive([&](GameObject& object) {
+                found = object.GetComponent<T>();
+                return found == nullptr;
+            });
+            return found;
+        } else {
+            Component* first = nullptr;
+            ForEachListed<T>([&](Component* component) {
+                if (!first || Earlier(*component, *first)) first = component;
+            });
+            return static_cast<T*>(first);
+        }
     }
+    /// Every component of type T on an active object, in build order.
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
-        ForEachActive([&](GameObject& object) {
-            for (T* component : object.GetComponents<T>()) found.push_back(component);
-            return true;
-        });
+        if constexpr (!std::is_base_of_v<Component, T>) {
+            ForEachActive([&](GameObject& object) {
+                for (T* component : object.GetComponents<T>()) found.push_back(component);
+                return true;
+            });
+        } else {
+            std::vector<Component*> listed;
+            ForEachListed<T>([&](Component* component) { listed.push_back(component); });
+            if (listed.size() > 1) {
+                EnsureOrder();
+                std::sort(listed.begin(), listed.end(), [](const Component* a, const Component* b) { return OrderedBefore(*a, *b); });
+            }
+            found.reserve(listed.size());
+            for (Component* component : listed) found.push_back(static_cast<T*>(component));
+        }
         return found;
     }
+
+    /// Changes whenever an object is created or destroyed, a component is
+    /// added or destroyed, a behaviour is enabled or disabled, or an object's
+    /// active state or parent changes: what caches of lookups key on.
+    std::uint64_t structureVersion() const { return structureVersion_; }
 
     bool building() const { return buildDepth_ > 0; }
     std::size_t objectCount() const { return owned_.size(); }
@@ -85,7 +119,39 @@ private:
     void BeginBuild() { ++buildDepth_; }
     void EndBuildScope();
 
-    void Attached(GameObject& object, Behaviour* behaviour, bool wantsUpdate);
+    void Attached(GameObject& object, Component& component, Behaviour* behaviour, bool wantsUpdate);
+    void StructureChanged() { ++structureVersion_; }
+    void OrderChanged() { ++orderVersion_; ++structureVersion_; }
+    void List(Component& component);
+    void Unlist(Component& component);
+    /// Lists or unlists the components of the object and of its active descendants.
+    void SetListed(GameObject& object, bool listed);
+    template <class T, class Each>
+    void ForEachListed(Each&& each) const {
+        for (const auto& members : listed_) {
+            if (members.empty() || !ComponentCast<T>(members.front())) continue;
+            for (Component* component : members) each(component);
+        }
+    }
+    /// Numbers the objects depth first in build order when the hierarchy changed since the last time.
+    void EnsureOrder() const;
+    static bool OrderedBefore(const Component& a, const Component& b) {
+        const std::uint32_t orderA = a.owner_->order_;
+        const std::uint32_t orderB = b.owner_->order_;
+        return orderA != orderB ? orderA < orderB : a.serial_ < b.serial_;
+    }
+    bool Earlier(const Component& a, const Component& b) const {
+        EnsureOrder();
+        return OrderedBefore(a, b);
+    }
+    template <class Visit>
+    static bool Walk(GameObject& object, Visit& visit) {
+        if (!object.activeSelf_) return true;
+        if (!visit(object)) return false;
+        for (Transform* child : object.transform_->children_)
+            if (!Walk(child->gameObject(), visit)) return false;
+        return true;
+    }
     void ActiveChanged(GameObject& object, bool nowActive);
     void EnabledChanged(Behaviour& behaviour);
     void Activate(GameObject& object);
@@ -110,6 +176,12 @@ private:
     std::vector<Ref<Behaviour>> startQueue_;
     int buildDepth_ = 0;
     std::vector<Ref<GameObject>> builtObjects_;  // created or activated while building
+    // Per component class (by ComponentTypeId): its components on objects active in the hierarchy, in no order.
+    std::vector<std::vector<Component*>> listed_;
+    std::uint64_t serial_ = 0;
+    std::uint64_t structureVersion_ = 1;
+    std::uint64_t orderVersion_ = 1;
+    mutable std::uint64_t orderedAt_ = 0;
 };
 
 }  // namespace engine
