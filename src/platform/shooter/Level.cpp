@@ -1,8 +1,11 @@
 // Targets are listed by weak references: one destroyed with its engine reads
 // null and drops out on the next walk, so no list outlives a test. Colliders
-// are engine components that do not announce themselves, so the scene is
-// walked for them once a frame (while a kit is present) and again whenever
-// objects were created or destroyed in between.
+// are engine components that do not announce themselves, so they are looked
+// up again whenever the world's structure changed (objects or components
+// created or destroyed, activation, enabling, parents). The solids' and
+// triggers' world boxes are made once per frame, on the first query: the
+// level's geometry stands still within a frame, while movers (the targets)
+// are asked for their bounds each time.
 #include "platform/shooter/Level.h"
 
 #include <algorithm>
@@ -26,30 +29,62 @@ std::vector<engine::Ref<Target>>& TargetList() {
     return list;
 }
 
+struct WorldBox {
+    engine::Ref<engine::BoxCollider> collider;
+    Box bounds;
+};
+
 struct ColliderScan {
     engine::Ref<ShooterKit> kit;  // null: no scan held
-    std::uint64_t frame = 0;
-    std::size_t objects = 0;
+    const engine::World* world = nullptr;
+    std::uint64_t structure = 0;
     std::vector<engine::Ref<engine::BoxCollider>> solids;
     std::vector<engine::Ref<engine::BoxCollider>> triggers;
+    // This frame's boxes of the solids and triggers that count.
+    bool boxesMade = false;
+    std::uint64_t boxesFrame = 0;
+    std::uint64_t boxesStructure = 0;
+    std::vector<Box> obstacles;
+    std::vector<WorldBox> triggerBoxes;
 };
+
+bool Counts(const engine::BoxCollider* collider);
 
 ColliderScan& Scan() {
     static ColliderScan scan;
     ShooterKit* kit = ShooterKit::Current();
-    engine::Engine& running = engine::Engine::Current();
-    const std::uint64_t frame = engine::Time::frameCount();
-    const std::size_t objects = running.world().objectCount();
-    if (kit && scan.kit.get() == kit && scan.frame == frame && scan.objects == objects) return scan;
+    const engine::World& world = engine::Engine::Current().world();
+    const std::uint64_t structure = world.structureVersion();
+    if (kit && scan.kit.get() == kit && scan.world == &world && scan.structure == structure) return scan;
     scan.kit = kit;
-    scan.frame = frame;
-    scan.objects = objects;
+    scan.world = &world;
+    scan.structure = structure;
+    scan.boxesMade = false;
     scan.solids.clear();
     scan.triggers.clear();
-    for (engine::BoxCollider* collider : engine::FindObjectsOfType<engine::BoxCollider>()) {
+    for (engine::BoxCollider* collider : world.FindObjectsOfType<engine::BoxCollider>()) {
         if (collider->isTrigger) scan.triggers.emplace_back(collider);
         else if (!collider->GetComponent<Target>()) scan.solids.emplace_back(collider);
     }
+    return scan;
+}
+
+/// The scan with this frame's boxes made.
+ColliderScan& Boxes() {
+    ColliderScan& scan = Scan();
+    const std::uint64_t frame = engine::Time::frameCount();
+    if (scan.boxesMade && scan.boxesFrame == frame && scan.boxesStructure == scan.structure) return scan;
+    scan.boxesMade = true;
+    scan.boxesFrame = frame;
+    scan.boxesStructure = scan.structure;
+    scan.obstacles.clear();
+    scan.triggerBoxes.clear();
+    for (const auto& entry : scan.solids)
+        if (const engine::BoxCollider* collider = entry.get(); Counts(collider))
+            scan.obstacles.push_back(Level::WorldBounds(*collider));
+    for (const auto& entry : scan.triggers)
+        if (engine::BoxCollider* collider = entry.get(); Counts(collider))
+            scan.triggerBoxes.push_back({entry, Level::WorldBounds(*collider)});
     return scan;
 }
 
@@ -95,12 +130,7 @@ Box Level::WorldBounds(const engine::BoxCollider& collider) {
     return bounds;
 }
 
-std::vector<Box> Level::Obstacles() {
-    std::vector<Box> boxes;
-    for (const auto& entry : Scan().solids)
-        if (const engine::BoxCollider* collider = entry.get(); Counts(collider)) boxes.push_back(WorldBounds(*collider));
-    return boxes;
-}
+const std::vector<Box>& Level::Obstacles() { return Boxes().obstacles; }
 
 std::vector<Target*> Level::Targets() {
     std::vector<Target*> targets;
@@ -135,8 +165,7 @@ bool Level::LineOfSight(const glm::vec3& from, const glm::vec3& to) {
 }
 
 glm::vec3 Level::Move(const glm::vec3& position, const glm::vec3& delta, float radius, float height) {
-    const std::vector<Box> boxes = Obstacles();
-    return SlideMove(position, delta, radius, height, boxes);
+    return SlideMove(position, delta, radius, height, Obstacles());
 }
 
 void Level::TouchTriggers(Target& body, std::vector<engine::Ref<engine::Collider>>& touching) {
@@ -150,10 +179,10 @@ void Level::TouchTriggers(Target& body, std::vector<engine::Ref<engine::Collider
         const auto* trigger = dynamic_cast<const engine::BoxCollider*>(entry.get());
         return !Counts(trigger) || !Overlap(bounds, WorldBounds(*trigger));
     });
-    const auto triggers = Scan().triggers;  // a copy: entering may create or destroy triggers
+    const auto triggers = Boxes().triggerBoxes;  // a copy: entering may create or destroy triggers
     for (const auto& entry : triggers) {
-        engine::BoxCollider* trigger = entry.get();
-        if (!Counts(trigger) || !Overlap(bounds, WorldBounds(*trigger))) continue;
+        engine::BoxCollider* trigger = entry.collider.get();
+        if (!Counts(trigger) || !Overlap(bounds, entry.bounds)) continue;
         if (std::any_of(touching.begin(), touching.end(), [&](const auto& t) { return t.get() == trigger; })) continue;
         touching.emplace_back(trigger);
         std::vector<engine::Ref<engine::Behaviour>> listeners;

@@ -35,8 +35,10 @@ public:
     static void Remove(Target& target);
 
     /// The world boxes of the obstacles: every enabled, non-trigger box collider
-    /// on an active object that is not a target's body, in build order.
-    static std::vector<Box> Obstacles();
+    /// on an active object that is not a target's body, in build order. Made
+    /// once a frame; valid until the next query in a later frame or after a
+    /// change of the world's structure, so do not keep it.
+    static const std::vector<Box>& Obstacles();
     /// The world-space bounds of a box collider (rotated colliders: the box around them).
     static Box WorldBounds(const engine::BoxCollider& collider);
     /// Calls OnTriggerEnter on the trigger's object for every enabled trigger

@@ -47,7 +47,11 @@ glm::vec3 PlayerController::forward() const {
     return length > 1e-6f ? facing / length : glm::vec3(0.0f, 0.0f, 1.0f);
 }
 
-PlayerWeapons* PlayerController::Weapons() const { return gameObject().GetComponentInChildren<PlayerWeapons>(true); }
+PlayerWeapons* PlayerController::Weapons() const {
+    if (PlayerWeapons* kept = weapons_.get(); kept && kept->transform().IsChildOf(transform())) return kept;
+    weapons_ = gameObject().GetComponentInChildren<PlayerWeapons>(true);
+    return weapons_.get();
+}
 
 void PlayerController::GiveAllWeapons() {
     if (PlayerWeapons* weapons = Weapons()) weapons->GiveAllWeapons();

@@ -76,6 +76,7 @@ private:
 
     void Crouch();
 
+    mutable engine::Ref<PlayerWeapons> weapons_;  // found once, looked up again when gone
     bool dead_ = false;
     bool crouching_ = false;
     float pitch_ = 0.0f;
