@@ -39,6 +39,11 @@ public:
     glm::vec3 localScale{1.0f};
 
     glm::mat4 localToWorldMatrix() const;
+    /// Changes exactly when the world matrix changes: what caches of world-space values key on.
+    std::uint64_t worldStamp() const {
+        WorldMatrix();
+        return cache_.stamp;
+    }
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
     glm::quat rotation() const;

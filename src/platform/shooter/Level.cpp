@@ -34,12 +34,33 @@ struct WorldBox {
     Box bounds;
 };
 
+// A collider's world box, remade only when its transform or its own box moved.
+struct KeptBounds {
+    std::uint64_t stamp = 0;
+    glm::vec3 center{0.0f};
+    glm::vec3 size{0.0f};
+    Box bounds;
+
+    const Box& Of(const engine::BoxCollider& collider) {
+        const std::uint64_t now = collider.transform().worldStamp();
+        if (stamp != now || center != collider.center || size != collider.size) {
+            bounds = Level::WorldBounds(collider);
+            stamp = now;
+            center = collider.center;
+            size = collider.size;
+        }
+        return bounds;
+    }
+};
+
 struct ColliderScan {
     engine::Ref<ShooterKit> kit;  // null: no scan held
     const engine::World* world = nullptr;
     std::uint64_t structure = 0;
     std::vector<engine::Ref<engine::BoxCollider>> solids;
     std::vector<engine::Ref<engine::BoxCollider>> triggers;
+    std::vector<KeptBounds> solidBounds;  // one per solid
+    std::vector<KeptBounds> triggerBounds;  // one per trigger
     // This frame's boxes of the solids and triggers that count.
     bool boxesMade = false;
     std::uint64_t boxesFrame = 0;
@@ -66,6 +87,8 @@ ColliderScan& Scan() {
         if (collider->isTrigger) scan.triggers.emplace_back(collider);
         else if (!collider->GetComponent<Target>()) scan.solids.emplace_back(collider);
     }
+    scan.solidBounds.assign(scan.solids.size(), KeptBounds{});
+    scan.triggerBounds.assign(scan.triggers.size(), KeptBounds{});
     return scan;
 }
 
@@ -79,12 +102,12 @@ ColliderScan& Boxes() {
     scan.boxesStructure = scan.structure;
     scan.obstacles.clear();
     scan.triggerBoxes.clear();
-    for (const auto& entry : scan.solids)
-        if (const engine::BoxCollider* collider = entry.get(); Counts(collider))
-            scan.obstacles.push_back(Level::WorldBounds(*collider));
-    for (const auto& entry : scan.triggers)
-        if (engine::BoxCollider* collider = entry.get(); Counts(collider))
-            scan.triggerBoxes.push_back({entry, Level::WorldBounds(*collider)});
+    for (std::size_t i = 0; i < scan.solids.size(); ++i)
+        if (const engine::BoxCollider* collider = scan.solids[i].get(); Counts(collider))
+            scan.obstacles.push_back(scan.solidBounds[i].Of(*collider));
+    for (std::size_t i = 0; i < scan.triggers.size(); ++i)
+        if (engine::BoxCollider* collider = scan.triggers[i].get(); Counts(collider))
+            scan.triggerBoxes.push_back({scan.triggers[i], scan.triggerBounds[i].Of(*collider)});
     return scan;
 }
 
