@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -29,7 +30,9 @@ struct BenchDir {
     std::filesystem::path path;
 };
 
-// One iteration is 10,000 flushes in a row, each timed on its own.
+// One iteration is 10,000 flushes, each timed on its own, a millisecond
+// apart as frames are: the log's checkpoint runs beside them off the main
+// thread, as it does in the game.
 void BM_FlushTenChangedKeys(benchmark::State& state) {
     constexpr int FLUSHES = 10000;
     std::vector<double> micros;
@@ -52,6 +55,7 @@ void BM_FlushTenChangedKeys(benchmark::State& state) {
                 state.SkipWithError("flush failed");
                 return;
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         std::sort(micros.begin(), micros.end());
         medians.push_back(micros[micros.size() / 2]);

@@ -1,6 +1,7 @@
 // SQLite behind the stored preferences: the open and recovery rules, and the
 // one-transaction flush. Memory is the truth between flushes; disk follows it.
 #include "engine/prefs/PrefsStore.h"
+#include "engine/prefs/WalCheckpointer.h"
 
 #include <sqlite3.h>
 #include <fcntl.h>
@@ -323,6 +324,10 @@ PrefsStore::OpenResult PrefsStore::Connect(Access access, int busyTimeoutMs, Val
         return IsContentError(rc) ? OpenResult::Unreadable : OpenResult::Unavailable;
     }
     if (!PrepareWrites(reason)) return OpenResult::Unavailable;
+    // The log is checkpointed off the main thread, never inside a commit; the
+    // hook replaces the database's own checkpoint every thousand pages.
+    checkpointer_ = std::make_unique<WalCheckpointer>(path_);
+    sqlite3_wal_hook(db_, &PrefsStore::LogCommitted, this);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_busy_timeout(db_, FLUSH_BUSY_TIMEOUT_MS);
     return OpenResult::Ok;
@@ -484,7 +489,20 @@ bool PrefsStore::PrepareWrites(std::string& reason) {
     return true;
 }
 
+int PrefsStore::LogCommitted(void* store, sqlite3*, const char*, int logPages) {
+    if (auto* self = static_cast<PrefsStore*>(store); self->checkpointer_) self->checkpointer_->Committed(logPages);
+    return SQLITE_OK;
+}
+
+void PrefsStore::RequestCheckpoint() {
+    if (checkpointer_) checkpointer_->Request();
+}
+
+int PrefsStore::CheckpointsCompleted() const { return checkpointer_ ? checkpointer_->completed() : 0; }
+
 void PrefsStore::CloseDatabase() {
+    // Its connection goes first, so that closing ours, the last one, checkpoints and removes the log.
+    checkpointer_.reset();
     for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &upsert_, &delete_, &deleteAll_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
@@ -640,6 +658,9 @@ bool PrefsStore::Commit(bool retryNow) {
     writeProblem_.clear();
     dirtyKeys_.clear();
     clearPending_ = false;
+    if (checkpointer_)
+        if (const std::string failure = checkpointer_->TakeFailure(); !failure.empty())
+            Debug::LogWarning("Prefs checkpoint of " + path_.string() + " failed (" + failure + ")");
     if (flushFailing_) {
         flushFailing_ = false;
         Debug::Log("Prefs flush to " + path_.string() + " succeeded again");

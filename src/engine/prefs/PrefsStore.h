@@ -18,6 +18,8 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+class WalCheckpointer;
+
 /// The three kinds of stored value.
 enum class PrefsKind { Int, Float, String };
 
@@ -90,6 +92,12 @@ public:
     bool FlushNow();
     /// True while some change has not been committed.
     bool IsDirty() const;
+    /// Asks for the write-ahead log to be moved into the database file off
+    /// the main thread (the game goes to the background); never waits for it.
+    void RequestCheckpoint();
+    /// Checkpoints finished off the main thread so far (commits ask for one
+    /// once the log has grown to WalCheckpointer::CHECKPOINT_PAGES).
+    int CheckpointsCompleted() const;
 
     /// Every stored value, sorted by key.
     std::vector<PrefsEntry> Entries() const;
@@ -134,6 +142,8 @@ private:
     void Store(std::string_view key, Value value);
     void Notify(std::string_view key, std::string_view type, std::string_view value);
     void ReportFlushFailure(const std::string& reason);
+    /// The database's hook after each commit, with the log's size in pages.
+    static int LogCommitted(void* store, sqlite3* db, const char* name, int logPages);
     static std::string TextOf(const Value& value);
 
     std::filesystem::path path_;
@@ -154,6 +164,7 @@ private:
     int retryInterval_ = 1;                          // flushes between attempts to open for writing
     int flushesSinceRetry_ = 0;
     std::string writeProblem_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;   // while open for writing
 };
 
 }  // namespace engine

@@ -128,7 +128,10 @@ void Engine::SetApplicationPaused(bool paused) {
     if (application_->paused() == paused) return;
     application_->SetPaused(paused);
     WorldFrame::BroadcastApplicationPause(*world_, paused);
-    if (paused) FlushPrefs(true);
+    if (paused) {
+        FlushPrefs(true);
+        if (prefs_) prefs_->RequestCheckpoint();
+    }
 }
 
 // The application's identity is a build setting: the shipped game.json says it

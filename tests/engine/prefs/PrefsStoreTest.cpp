@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +17,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/prefs/WalCheckpointer.h"
 #include "RawDatabase.h"
 #include "support/LogCapture.h"
 #include "support/SmallFileSystem.h"
@@ -163,6 +166,38 @@ TEST_F(PrefsStoreTest, FlushWithNothingChangedWritesNothing) {
     EXPECT_TRUE(store.IsDirty());
     EXPECT_TRUE(store.Flush());
     EXPECT_NE(watcher.QueryText("PRAGMA data_version"), before);
+}
+
+// The frame's flush never checkpoints: past the log limit a connection of
+// the store's own copies the log into the database off the main thread, and
+// the next commit then starts the log afresh instead of growing it.
+TEST_F(PrefsStoreTest, ALongLogIsCheckpointedOffTheFlushAndThenReused) {
+    const auto wal = dir.Path() / "prefs.sqlite-wal";
+    int counter = 0;
+    {
+        PrefsStore store(dir.Path());
+        auto flush = [&] {
+            ++counter;
+            for (int key = 0; key < 10; ++key) store.SetInt("key" + std::to_string(key), counter);
+            ASSERT_TRUE(store.Flush());
+        };
+        // The log: a 32-byte header, then frames of a 24-byte header and a 4,096-byte page.
+        const auto limit = 32u + (24u + 4096u) * (engine::WalCheckpointer::CHECKPOINT_PAGES - 1);
+        while (std::filesystem::file_size(wal) < limit) flush();
+        EXPECT_EQ(store.CheckpointsCompleted(), 0);
+        flush();  // this commit reaches the limit and asks for a checkpoint, without waiting for it
+        for (int wait = 0; wait < 1000 && store.CheckpointsCompleted() == 0; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_GE(store.CheckpointsCompleted(), 1);
+        const auto grown = std::filesystem::file_size(wal);
+        for (int i = 0; i < 20; ++i) flush();
+        EXPECT_EQ(std::filesystem::file_size(wal), grown) << "the log was not started afresh";
+        EXPECT_EQ(RawDatabase(Db()).QueryText("SELECT value FROM prefs WHERE key = 'key9'"), std::to_string(counter));
+    }
+    PrefsStore reopened(dir.Path());
+    EXPECT_EQ(reopened.GetInt("key0"), counter);
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+    EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
 }
 
 TEST_F(PrefsStoreTest, HostileKeysRoundTrip) {
