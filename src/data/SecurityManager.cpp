@@ -1,11 +1,13 @@
 // The derived key depends only on the pass phrase and salt, so it is derived
-// once per settings value and kept per thread: the outputs are those of a
-// fresh derivation, without 1000 HMAC rounds on every read of the store.
+// once per settings value and kept per thread, with cipher contexts set up
+// for it: the outputs are those of a fresh derivation and a fresh context,
+// without 1000 HMAC rounds and a key schedule on every read of the store.
 #include "data/SecurityManager.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -23,10 +25,22 @@ SecuritySettings& CurrentSettings() {
     return settings;
 }
 
+struct CipherContextFree {
+    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+};
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
+
+// The key with a cipher context per direction whose key schedule is set up
+// once; a value only restarts one with the IV.
 struct CachedKey {
     std::string passwordHash;
     std::string saltKey;
     SecurityManager::Key key;
+    CipherContext encrypt;
+    CipherContext decrypt;
+    CachedKey() = default;
+    CachedKey(CachedKey&&) = default;
+    CachedKey& operator=(CachedKey&&) = default;
     ~CachedKey() { OPENSSL_cleanse(key.data(), key.size()); }
 };
 
@@ -34,52 +48,75 @@ struct CachedKey {
 // keeps a caller that cycles through many from growing the cache.
 constexpr std::size_t KEY_CACHE_SIZE = 8;
 
-SecurityManager::Key CachedDerivedKey(const SecuritySettings& settings) {
+CachedKey& CachedCipher(const SecuritySettings& settings) {
     thread_local std::vector<CachedKey> cache;
-    for (const CachedKey& entry : cache) {
-        if (entry.passwordHash == settings.passwordHash && entry.saltKey == settings.saltKey) return entry.key;
+    for (CachedKey& entry : cache) {
+        if (entry.passwordHash == settings.passwordHash && entry.saltKey == settings.saltKey) return entry;
     }
+    CachedKey entry;
+    entry.passwordHash = settings.passwordHash;
+    entry.saltKey = settings.saltKey;
+    entry.key = SecurityManager::DeriveKey(settings);
+    entry.encrypt.reset(EVP_CIPHER_CTX_new());
+    entry.decrypt.reset(EVP_CIPHER_CTX_new());
+    // Padding off in both directions: the zero padding is ours, and reads strip no padding.
+    const bool ready =
+        entry.encrypt && entry.decrypt &&
+        EVP_CipherInit_ex(entry.encrypt.get(), EVP_aes_256_cbc(), nullptr, entry.key.data(), nullptr, 1) == 1 &&
+        EVP_CIPHER_CTX_set_padding(entry.encrypt.get(), 0) == 1 &&
+        EVP_CipherInit_ex(entry.decrypt.get(), EVP_aes_256_cbc(), nullptr, entry.key.data(), nullptr, 0) == 1 &&
+        EVP_CIPHER_CTX_set_padding(entry.decrypt.get(), 0) == 1;
+    if (!ready) throw std::runtime_error("Secure: the cipher could not be set up");
     if (cache.size() >= KEY_CACHE_SIZE) cache.erase(cache.begin());
-    cache.push_back(CachedKey{settings.passwordHash, settings.saltKey, SecurityManager::DeriveKey(settings)});
-    return cache.back().key;
+    cache.push_back(std::move(entry));
+    return cache.back();
 }
 
-struct CipherContextFree {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
-};
-
-// One pass of AES-256-CBC over whole blocks, with OpenSSL's padding off in
-// both directions: the zero padding is ours, and reads strip no padding.
-std::string RunCipher(const SecuritySettings& settings, std::string_view input, bool encrypt) {
+// One pass of AES-256-CBC over whole blocks, into `out` (as long as the input).
+void RunCipher(const SecuritySettings& settings, std::string_view input, bool encrypt, unsigned char* out) {
     settings.Validate();
     if (input.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         throw std::length_error("Secure: value too long for the cipher");
     }
-    SecurityManager::Key key = CachedDerivedKey(settings);
-    std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> context(EVP_CIPHER_CTX_new());
+    EVP_CIPHER_CTX* context = encrypt ? CachedCipher(settings).encrypt.get() : CachedCipher(settings).decrypt.get();
     const auto* iv = reinterpret_cast<const unsigned char*>(settings.ivKey.data());
-    const bool ready = context && EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv, encrypt ? 1 : 0) == 1 &&
-                       EVP_CIPHER_CTX_set_padding(context.get(), 0) == 1;
-    OPENSSL_cleanse(key.data(), key.size());
-    if (!ready) throw std::runtime_error("Secure: the cipher could not be set up");
-    std::string output(input.size(), '\0');
+    if (EVP_CipherInit_ex(context, nullptr, nullptr, nullptr, iv, -1) != 1)
+        throw std::runtime_error("Secure: the cipher could not be set up");
     int written = 0;
     int finalWritten = 0;
-    auto* out = reinterpret_cast<unsigned char*>(output.data());
-    if (EVP_CipherUpdate(context.get(), out, &written, reinterpret_cast<const unsigned char*>(input.data()),
+    if (EVP_CipherUpdate(context, out, &written, reinterpret_cast<const unsigned char*>(input.data()),
                          static_cast<int>(input.size())) != 1 ||
-        EVP_CipherFinal_ex(context.get(), out + written, &finalWritten) != 1 ||
+        EVP_CipherFinal_ex(context, out + written, &finalWritten) != 1 ||
         static_cast<std::size_t>(written + finalWritten) != input.size()) {
         throw std::runtime_error("Secure: the cipher failed");
     }
-    return output;
 }
+
+/// Room for a cipher pass: on the stack for the short values the store mostly holds.
+class CipherBuffer {
+public:
+    explicit CipherBuffer(std::size_t size) : size_(size) {
+        if (size > sizeof small_) large_.resize(size);
+    }
+    ~CipherBuffer() { OPENSSL_cleanse(data(), size_); }
+    CipherBuffer(const CipherBuffer&) = delete;
+    CipherBuffer& operator=(const CipherBuffer&) = delete;
+    unsigned char* data() { return size_ > sizeof small_ ? large_.data() : small_; }
+    std::string_view view() { return {reinterpret_cast<const char*>(data()), size_}; }
+
+private:
+    std::size_t size_;
+    unsigned char small_[64];
+    std::vector<unsigned char> large_;
+};
 
 // Bytes decrypted with other settings than the writer's are no UTF-8; as the
 // rest of the game holds texts as UTF-8, each ill-formed part (a maximal
 // subpart in Unicode's sense) becomes U+FFFD instead of reaching a caller.
 std::string DecodeUtf8(std::string_view bytes) {
     static constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(bytes);
     std::string text;
     text.reserve(bytes.size());
     std::size_t i = 0;
@@ -141,9 +178,10 @@ std::string SecurityManager::Encrypt(std::string_view plainText) { return Encryp
 std::string SecurityManager::Encrypt(const SecuritySettings& settings, std::string_view plainText) {
     std::string padded(plainText);
     padded.resize((padded.size() + BLOCK_LENGTH - 1) / BLOCK_LENGTH * BLOCK_LENGTH, '\0');
-    std::string cipherBytes = RunCipher(settings, padded, true);
+    CipherBuffer cipherBytes(padded.size());
+    RunCipher(settings, padded, true, cipherBytes.data());
     OPENSSL_cleanse(padded.data(), padded.size());
-    return engine::Base64::Encode(cipherBytes);
+    return engine::Base64::Encode(cipherBytes.view());
 }
 
 std::string SecurityManager::Decrypt(std::string_view encryptedText) { return Decrypt(CurrentSettings(), encryptedText); }
@@ -155,9 +193,9 @@ std::string SecurityManager::Decrypt(const SecuritySettings& settings, std::stri
         throw SecureReadError("Secure: stored value holds " + std::to_string(cipherBytes->size()) +
                               " bytes, not a whole number of 16-byte blocks");
     }
-    std::string plainBytes = RunCipher(settings, *cipherBytes, false);
-    std::string text = DecodeUtf8(plainBytes);
-    OPENSSL_cleanse(plainBytes.data(), plainBytes.size());
+    CipherBuffer plainBytes(cipherBytes->size());
+    RunCipher(settings, *cipherBytes, false, plainBytes.data());
+    std::string text = DecodeUtf8(plainBytes.view());
     const std::size_t end = text.find_last_not_of('\0');
     text.resize(end == std::string::npos ? 0 : end + 1);
     return text;

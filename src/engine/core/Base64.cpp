@@ -28,17 +28,17 @@ std::string Base64::Encode(std::string_view bytes) {
     // EVP_EncodeBlock takes an int length; stored values are tiny, but a
     // caller with a huge buffer gets it encoded in pieces of whole triples.
     constexpr std::size_t CHUNK = 3 * (1u << 20);
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
+    // Written in place: the block coder adds a NUL after each piece, so one byte more is made room for.
+    std::string text((bytes.size() + 2) / 3 * 4 + 1, '\0');
+    std::size_t length = 0;
     for (std::size_t offset = 0; offset < bytes.size(); offset += CHUNK) {
         const std::string_view piece = bytes.substr(offset, CHUNK);
-        std::string out((piece.size() + 2) / 3 * 4 + 1, '\0');
-        const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+        const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data() + length),
                                             reinterpret_cast<const unsigned char*>(piece.data()),
                                             static_cast<int>(piece.size()));
-        out.resize(static_cast<std::size_t>(written));
-        text += out;
+        length += static_cast<std::size_t>(written);
     }
+    text.resize(length);
     return text;
 }
 
