@@ -42,8 +42,12 @@ FUZZ_SECONDS ?= 60
 fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/fuzz
 
-bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+# Release in a build folder of its own; each program with repetitions, pinned to one core.
+BENCH_BUILD ?= build-bench
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	bash scripts/run-benchmarks $(BENCH_BUILD)
 
 # The program and its game data under PREFIX (bin/outpost, share/outpost-strike/assets).
 install: build
@@ -53,4 +57,4 @@ run: build
 	$(BUILD)/apps/outpost/outpost play --missions 3
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz
+	rm -rf $(BUILD) $(BENCH_BUILD) build-asan build-tsan build-fuzz

@@ -12,21 +12,30 @@
 #include "engine/scene/GameObject.h"
 #include "engine/core/Ref.h"
 
+// The baseline's classes have external linkage, are not final, and there
+// are two overrides, so the compiler cannot turn the loop's call into a
+// direct one (as it did with a single final class in this file); the
+// objects come from a factory it cannot see through.
+struct PlainBase {
+    virtual ~PlainBase() = default;
+    virtual void Update() = 0;
+};
+struct PlainTicker : PlainBase {
+    void Update() override { ++ticks; }
+    long ticks = 0;
+};
+struct PlainIdle : PlainBase {
+    void Update() override {}
+};
+PlainBase* MakePlainTicker() { return new PlainTicker; }
+PlainBase* MakePlainIdle() { return new PlainIdle; }
+
 namespace {
 
 constexpr int COUNT = 10000;
 
 class Ticker : public engine::Behaviour {
 public:
-    void Update() override { ++ticks; }
-    long ticks = 0;
-};
-
-struct PlainBase {
-    virtual ~PlainBase() = default;
-    virtual void Update() = 0;
-};
-struct PlainTicker final : PlainBase {
     void Update() override { ++ticks; }
     long ticks = 0;
 };
@@ -59,8 +68,11 @@ void BM_BaselineVirtualLoop(benchmark::State& state) {
     std::vector<std::unique_ptr<PlainBase>> objects;
     // Interleave other allocations the way the engine's objects and transforms are.
     std::vector<std::unique_ptr<char[]>> filler;
+    PlainBase* (*make)() = &MakePlainTicker;
+    benchmark::DoNotOptimize(make);
+    benchmark::DoNotOptimize(&MakePlainIdle);
     for (int i = 0; i < COUNT; ++i) {
-        objects.push_back(std::make_unique<PlainTicker>());
+        objects.emplace_back(make());
         filler.push_back(std::make_unique<char[]>(64));
     }
     for (auto _ : state)
