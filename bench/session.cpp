@@ -18,6 +18,7 @@ void BM_PlaySession(benchmark::State& state) {
     engine::Debug::SetStderrEnabled(false);
     double simulated = 0;
     double loopWall = 0;
+    double loopCpu = 0;
     double sessionWall = 0;
     std::uint64_t frames = 0;
     int missions = 0;
@@ -35,6 +36,7 @@ void BM_PlaySession(benchmark::State& state) {
         }
         simulated += summary.simulatedSeconds;
         loopWall += summary.loopWallSeconds;
+        loopCpu += summary.loopCpuSeconds;
         frames += summary.frames;
         missions += summary.missionsWon + summary.missionsLost;
     }
@@ -45,6 +47,9 @@ void BM_PlaySession(benchmark::State& state) {
     state.counters["x_real_loop"] = simulated / loopWall;
     state.counters["x_real_session"] = simulated / sessionWall;
     state.counters["ns_per_frame"] = loopWall * 1e9 / static_cast<double>(frames);
+    // The same from the loop's processor time: on a loaded machine the wall figures include waiting for the core.
+    state.counters["x_real_loop_cpu"] = simulated / loopCpu;
+    state.counters["cpu_ns_per_frame"] = loopCpu * 1e9 / static_cast<double>(frames);
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     state.counters["missions"] = benchmark::Counter(missions, benchmark::Counter::kAvgIterations);
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;

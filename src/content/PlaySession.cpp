@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -30,6 +31,12 @@
 
 namespace content {
 namespace {
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 /// A fresh folder under the system's temporary directory, removed with this object.
 class TemporaryDataDir {
@@ -202,6 +209,7 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
         int phaseResults = 0;
         double phaseStart = engine::Time::realtimeSinceStartup();
         const auto loopStart = std::chrono::steady_clock::now();
+        const double loopCpuStart = ThreadCpuSeconds();
         while (player.Tick(engine)) {
             const std::uint64_t scene = engine::SceneManager::ActiveSceneLoadedFrame();
             const int results = player.stats().missionsPlayed();
@@ -227,6 +235,7 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
             }
         }
         summary.loopWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
+        summary.loopCpuSeconds = ThreadCpuSeconds() - loopCpuStart;
         if (options.progress) *options.progress << "\n";
 
         summary.missionsWon = player.stats().missionsWon;

@@ -68,6 +68,8 @@ struct PlaySummary {
     std::uint64_t frames = 0;
     /// Wall seconds spent in the frame loop (the autoplayer and the frames, not start-up or shutdown).
     double loopWallSeconds = 0;
+    /// Processor seconds this thread spent in the frame loop (what a busy machine does not inflate).
+    double loopCpuSeconds = 0;
     /// Empty when the run completed; otherwise why it stopped.
     std::string error;
     /// False when the run was refused before the game started (then nothing above was counted).

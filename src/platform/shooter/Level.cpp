@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -23,6 +24,16 @@
 namespace platform::shooter {
 
 namespace {
+
+// Bumped by every Add and Remove: with the world's structure version it keys the kept answer of Targets().
+std::uint64_t targetListVersion = 0;
+
+struct KeptTargets {
+    const engine::World* world = nullptr;
+    std::uint64_t structure = 0;
+    std::uint64_t list = ~std::uint64_t{0};
+    std::vector<Target*> targets;
+};
 
 std::vector<engine::Ref<Target>>& TargetList() {
     static std::vector<engine::Ref<Target>> list;
@@ -127,11 +138,13 @@ void Level::Add(Target& target) {
     for (const auto& entry : list)
         if (entry.get() == &target) return;
     list.emplace_back(&target);
+    ++targetListVersion;
 }
 
 // A target being destroyed already reads null through its Ref, so the stale
 // entries go with it.
 void Level::Remove(Target& target) {
+    ++targetListVersion;
     std::erase_if(TargetList(), [&](const engine::Ref<Target>& entry) {
         const Target* listed = entry.get();
         return listed == nullptr || listed == &target;
@@ -155,11 +168,23 @@ Box Level::WorldBounds(const engine::BoxCollider& collider) {
 
 const std::vector<Box>& Level::Obstacles() { return Boxes().obstacles; }
 
+// A target that is destroyed changes the world's structure, so the kept list
+// never holds one; a copy goes out, as callers may enable or destroy targets
+// while they walk it.
 std::vector<Target*> Level::Targets() {
-    std::vector<Target*> targets;
-    for (const auto& entry : TargetList())
-        if (Target* target = entry.get()) targets.push_back(target);
-    return targets;
+    static KeptTargets kept;
+    const engine::World* world = engine::Engine::HasCurrent() ? &engine::Engine::Current().world() : nullptr;
+    const std::uint64_t structure = world ? world->structureVersion() : 0;
+    if (!world || kept.world != world || kept.structure != structure || kept.list != targetListVersion) {
+        kept.targets.clear();
+        for (const auto& entry : TargetList())
+            if (Target* target = entry.get()) kept.targets.push_back(target);
+        kept.world = world;
+        kept.structure = structure;
+        kept.list = targetListVersion;
+        if (!world) return std::exchange(kept.targets, {});
+    }
+    return kept.targets;
 }
 
 std::optional<RaycastHit> Level::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -202,7 +227,14 @@ void Level::TouchTriggers(Target& body, std::vector<engine::Ref<engine::Collider
         const auto* trigger = dynamic_cast<const engine::BoxCollider*>(entry.get());
         return !Counts(trigger) || !Overlap(bounds, WorldBounds(*trigger));
     });
-    const auto triggers = Boxes().triggerBoxes;  // a copy: entering may create or destroy triggers
+    auto isNew = [&](const WorldBox& entry) {
+        const engine::BoxCollider* trigger = entry.collider.get();
+        return Counts(trigger) && Overlap(bounds, entry.bounds) &&
+               std::none_of(touching.begin(), touching.end(), [&](const auto& t) { return t.get() == trigger; });
+    };
+    const auto& current = Boxes().triggerBoxes;
+    if (std::none_of(current.begin(), current.end(), isNew)) return;  // the common case: nothing entered
+    const auto triggers = current;  // a copy: entering may create or destroy triggers
     for (const auto& entry : triggers) {
         engine::BoxCollider* trigger = entry.collider.get();
         if (!Counts(trigger) || !Overlap(bounds, entry.bounds)) continue;
