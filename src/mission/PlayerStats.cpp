@@ -20,6 +20,18 @@ std::string PlayerStats::FloatText(float value) {
     return std::string(buffer, result.ptr);
 }
 
+template <class Make>
+void PlayerStats::Show(engine::Text* label, std::string& shown, const std::array<double, 2>& values,
+                       std::array<double, 2>& shownValues, Make make) {
+    if (!label) return;
+    // Same bits and the label still holds what was written: nothing to remake.
+    if (!shown.empty() && std::memcmp(values.data(), shownValues.data(), sizeof values) == 0 && label->text == shown)
+        return;
+    shown = make();
+    shownValues = values;
+    label->text = shown;
+}
+
 void PlayerStats::Update() {
     if (!player) {
         player = engine::FindObjectOfType<platform::shooter::PlayerController>();
@@ -30,13 +42,15 @@ void PlayerStats::Update() {
     // Truncated toward zero as the label drops the fraction; far outside int it reads as the bound.
     const double shown = std::trunc(static_cast<double>(hitPoints));
     const long long whole = std::isfinite(shown) ? static_cast<long long>(std::clamp(shown, -1e15, 1e15)) : 0;
-    if (healthText) healthText->text = std::to_string(whole) + " / " + FloatText(maximum);
+    Show(healthText.get(), healthShown_, {static_cast<double>(hitPoints), static_cast<double>(maximum)}, healthValues_,
+         [&] { return std::to_string(whole) + " / " + FloatText(maximum); });
     if (healthBar) healthBar->SetFillAmount(maximum > 0 ? hitPoints / maximum : 0.0f);
 
     platform::shooter::PlayerWeapons* weapons = player->Weapons();
     const int loaded = weapons ? weapons->LoadedRounds() : 0;
     const int clip = weapons ? weapons->ClipSize() : 0;
-    if (ammoText) ammoText->text = std::to_string(loaded) + " / " + std::to_string(clip);
+    Show(ammoText.get(), ammoShown_, {static_cast<double>(loaded), static_cast<double>(clip)}, ammoValues_,
+         [&] { return std::to_string(loaded) + " / " + std::to_string(clip); });
     if (ammoBar) ammoBar->SetFillAmount(static_cast<float>(loaded) / static_cast<float>(std::max(clip, 1)));
 
     const int grenades = Profile::Grenades();

@@ -2,6 +2,10 @@
 // It also keeps the grenade weapon's stock equal to the stored grenade count.
 #pragma once
 
+#include <array>
+#include <cstring>
+#include <string>
+
 #include "engine/Behaviour.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -24,4 +28,15 @@ public:
 
     /// A float as the HUD writes a maximum: the shortest text that reads back as the same number.
     static std::string FloatText(float value);
+
+private:
+    /// Writes the label from the values it shows, remade only when they changed since the last write.
+    template <class Make>
+    void Show(engine::Text* label, std::string& shown, const std::array<double, 2>& values,
+              std::array<double, 2>& shownValues, Make make);
+
+    std::string healthShown_;
+    std::array<double, 2> healthValues_{};
+    std::string ammoShown_;
+    std::array<double, 2> ammoValues_{};
 };

@@ -224,7 +224,7 @@ void Level::TouchTriggers(Target& body, std::vector<engine::Ref<engine::Collider
     const Box bounds = body.Bounds();
     // A trigger the body has left (or that went away) may be entered again later.
     std::erase_if(touching, [&](const engine::Ref<engine::Collider>& entry) {
-        const auto* trigger = dynamic_cast<const engine::BoxCollider*>(entry.get());
+        const auto* trigger = entry ? engine::ComponentCast<engine::BoxCollider>(entry.get()) : nullptr;
         return !Counts(trigger) || !Overlap(bounds, WorldBounds(*trigger));
     });
     auto isNew = [&](const WorldBox& entry) {
