@@ -206,9 +206,24 @@ std::optional<RaycastHit> Level::Raycast(const glm::vec3& origin, const glm::vec
     return nearest;
 }
 
+// SegmentHitsBox per box, with the direction worked out once and the boxes
+// clear of the segment's bounds passed over (the slack is far wider than any
+// rounding of the ray test, so no answer changes).
 bool Level::LineOfSight(const glm::vec3& from, const glm::vec3& to) {
-    for (const Box& box : Obstacles())
-        if (SegmentHitsBox(from, to, box)) return false;
+    const std::vector<Box>& boxes = Obstacles();
+    const glm::vec3 along = to - from;
+    const float length = glm::length(along);
+    if (length < 1e-6f) return std::none_of(boxes.begin(), boxes.end(), [&](const Box& box) { return box.Contains(from); });
+    const glm::vec3 unit = along / length;
+    const glm::vec3 slack = glm::vec3(1e-3f) + 1e-5f * (glm::abs(from) + glm::abs(to));
+    const glm::vec3 low = glm::min(from, to) - slack;
+    const glm::vec3 high = glm::max(from, to) + slack;
+    for (const Box& box : boxes) {
+        if (box.min.x > high.x || box.max.x < low.x || box.min.y > high.y || box.max.y < low.y || box.min.z > high.z ||
+            box.max.z < low.z)
+            continue;
+        if (RayBox(from, unit, box, length)) return false;
+    }
     return true;
 }
 
