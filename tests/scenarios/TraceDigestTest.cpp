@@ -20,11 +20,13 @@ struct RecordedRun {
     const char* digest;  // SHA-1 of the trace file
 };
 
-// Recorded before the component-lookup and caching rework.
+// Recorded before the component-lookup and caching rework, then recorded
+// again once the ad retries had changed the runs (the program without the
+// rework gave these same digests).
 constexpr RecordedRun RECORDED[] = {
-    {5, 1, "2CE780403D8B792199764D7CCD476750C0F36BF7"},
-    {5, 2, "F6BC27864E9246775DCD5E9B2E1E9E59D3886DCC"},
-    {12, 3, "34B961147D373049EF35BF1EF66C51AB9FC41E1C"},
+    {5, 1, "0215BC936012050902277FCAAB9421DB351A2936"},
+    {5, 2, "008A4EB605AFAEC6B1BC54CD81F1F524708FF7AE"},
+    {12, 3, "63A1FCF2F8D85109B84DC1FD1F3DDC89E3F3C562"},
 };
 
 TEST(TraceDigest, FixedSeedRunsLeaveTheRecordedTrace) {
