@@ -187,14 +187,16 @@ std::string SecurityManager::Encrypt(const SecuritySettings& settings, std::stri
 std::string SecurityManager::Decrypt(std::string_view encryptedText) { return Decrypt(CurrentSettings(), encryptedText); }
 
 std::string SecurityManager::Decrypt(const SecuritySettings& settings, std::string_view encryptedText) {
-    const std::optional<std::string> cipherBytes = engine::Base64::Decode(encryptedText);
-    if (!cipherBytes) throw SecureReadError("Secure: stored value is not valid Base64");
-    if (cipherBytes->size() % BLOCK_LENGTH != 0) {
-        throw SecureReadError("Secure: stored value holds " + std::to_string(cipherBytes->size()) +
+    CipherBuffer decoded(engine::Base64::MaxDecodedSize(encryptedText));
+    const std::optional<std::size_t> size = engine::Base64::DecodeInto(encryptedText, decoded.data());
+    if (!size) throw SecureReadError("Secure: stored value is not valid Base64");
+    if (*size % BLOCK_LENGTH != 0) {
+        throw SecureReadError("Secure: stored value holds " + std::to_string(*size) +
                               " bytes, not a whole number of 16-byte blocks");
     }
-    CipherBuffer plainBytes(cipherBytes->size());
-    RunCipher(settings, *cipherBytes, false, plainBytes.data());
+    const std::string_view cipherBytes = decoded.view().substr(0, *size);
+    CipherBuffer plainBytes(cipherBytes.size());
+    RunCipher(settings, cipherBytes, false, plainBytes.data());
     std::string text = DecodeUtf8(plainBytes.view());
     const std::size_t end = text.find_last_not_of('\0');
     text.resize(end == std::string::npos ? 0 : end + 1);

@@ -42,8 +42,8 @@ std::string Base64::Encode(std::string_view bytes) {
     return text;
 }
 
-std::optional<std::string> Base64::Decode(std::string_view text) {
-    if (text.empty()) return std::string();
+std::optional<std::size_t> Base64::DecodeInto(std::string_view text, unsigned char* out) {
+    if (text.empty()) return 0;
     if (text.size() % 4 != 0 || text.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
     std::size_t padding = 0;
     if (text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
@@ -58,13 +58,17 @@ std::optional<std::string> Base64::Decode(std::string_view text) {
         const int unused = padding == 2 ? 0x0f : 0x03;
         if ((SextetOf(text[text.size() - padding - 1]) & unused) != 0) return std::nullopt;
     }
-    std::string bytes(text.size() / 4 * 3, '\0');
-    const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                                        reinterpret_cast<const unsigned char*>(text.data()),
-                                        static_cast<int>(text.size()));
-    if (written < 0 || static_cast<std::size_t>(written) != bytes.size()) return std::nullopt;
+    const int written = EVP_DecodeBlock(out, reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    if (written < 0 || static_cast<std::size_t>(written) != MaxDecodedSize(text)) return std::nullopt;
     // The block coder counts the bytes that the padding stands for as zeros.
-    bytes.resize(bytes.size() - padding);
+    return MaxDecodedSize(text) - padding;
+}
+
+std::optional<std::string> Base64::Decode(std::string_view text) {
+    std::string bytes(MaxDecodedSize(text), '\0');
+    const std::optional<std::size_t> written = DecodeInto(text, reinterpret_cast<unsigned char*>(bytes.data()));
+    if (!written) return std::nullopt;
+    bytes.resize(*written);
     return bytes;
 }
 

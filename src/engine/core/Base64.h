@@ -2,6 +2,7 @@
 // OpenSSL's block coder, strict on input so that a damaged text never decodes.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,10 @@ public:
     /// The bytes of a Base64 text; null unless the text is padded standard Base64
     /// with no white space (length a multiple of 4, '=' only at the end).
     static std::optional<std::string> Decode(std::string_view text);
+    /// The same into `out`, which must hold MaxDecodedSize(text) bytes; the
+    /// number of bytes written, or null as above.
+    static std::optional<std::size_t> DecodeInto(std::string_view text, unsigned char* out);
+    static std::size_t MaxDecodedSize(std::string_view text) { return text.size() / 4 * 3; }
 };
 
 }  // namespace engine
