@@ -26,7 +26,6 @@ void BM_PlaySession(benchmark::State& state) {
         content::PlayOptions options;
         options.missions = static_cast<int>(state.range(0));
         options.seed = 1;
-        options.maxSeconds = 36000.0;
         const auto start = std::chrono::steady_clock::now();
         const content::PlaySummary summary = content::RunPlaySession(options);
         sessionWall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -162,8 +162,11 @@ Autoplayer::Action Autoplayer::CountResult(bool won) {
 Autoplayer::Action Autoplayer::TakeControls() {
     return [](Autoplayer& self, engine::Engine&) {
         if (!engine::SceneManager::ActiveSceneHasRunAFrame()) return false;
-        auto* player = engine::FindObjectOfType<platform::shooter::PlayerController>();
-        if (!player || player->GetComponent<platform::shooter::Autopilot>()) return false;
+        // Kept through a Ref; looked for again only once the player is gone.
+        if (!self.player_) self.player_ = engine::FindObjectOfType<platform::shooter::PlayerController>();
+        auto* player = self.player_.get();
+        if (!player || !player->gameObject().activeInHierarchy() || player->GetComponent<platform::shooter::Autopilot>())
+            return false;
         player->gameObject().AddComponent<platform::shooter::Autopilot>();
         const GamePlayController* controller = GamePlayController::SharedInstance();
         self.fighting_ = controller && !controller->isTutorial;

@@ -14,7 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Behaviour.h"
 #include "engine/runtime/Engine.h"
+
+namespace platform::shooter {
+class PlayerController;
+}
 
 namespace content {
 
@@ -97,6 +102,7 @@ private:
     Phase phase_ = Phase::Loading;
     double nextActionAt_ = 0;
     std::set<std::string> done_;
+    engine::Ref<platform::shooter::PlayerController> player_;
     /// The screen of the row that applied last: a different one is looked at first.
     std::string lookingAt_ = "(nothing)";
     /// The loaded frame of the mission scene whose result was counted.

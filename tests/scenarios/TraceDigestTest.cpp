@@ -21,12 +21,12 @@ struct RecordedRun {
 };
 
 // Recorded before the component-lookup and caching rework, then recorded
-// again once the ad retries had changed the runs (the program without the
-// rework gave these same digests).
+// again after the ad retries and the autoplayer's table of steps changed the
+// runs (each time the program without the rework gave these same digests).
 constexpr RecordedRun RECORDED[] = {
-    {5, 1, "0215BC936012050902277FCAAB9421DB351A2936"},
-    {5, 2, "008A4EB605AFAEC6B1BC54CD81F1F524708FF7AE"},
-    {12, 3, "63A1FCF2F8D85109B84DC1FD1F3DDC89E3F3C562"},
+    {5, 1, "14BA7A539F46C095A1B9476DE9E0B2A3127A2D7E"},
+    {5, 2, "EC0C24CAB302198961D3671CD0ED32053892287E"},
+    {12, 3, "42E1DE767C6F984AB70DAB89CDF5CB48E037FEFB"},
 };
 
 TEST(TraceDigest, FixedSeedRunsLeaveTheRecordedTrace) {
