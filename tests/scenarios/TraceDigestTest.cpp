@@ -21,12 +21,13 @@ struct RecordedRun {
 };
 
 // Recorded before the component-lookup and caching rework, then recorded
-// again after the ad retries and the autoplayer's table of steps changed the
-// runs (each time the program without the rework gave these same digests).
+// again after the ad retries, the autoplayer's table of steps and the kit's
+// new fight changed the runs (each time the program without the rework gave
+// these same digests).
 constexpr RecordedRun RECORDED[] = {
-    {5, 1, "14BA7A539F46C095A1B9476DE9E0B2A3127A2D7E"},
-    {5, 2, "EC0C24CAB302198961D3671CD0ED32053892287E"},
-    {12, 3, "42E1DE767C6F984AB70DAB89CDF5CB48E037FEFB"},
+    {5, 1, "198A0E52D638E9A7C69EE94494D87FB7889D1852"},
+    {5, 2, "B48ADD9345A101AF98F0984473A6FCDD2D01FC0B"},
+    {12, 3, "FFA2EA35D046010D18E2C2185ECCB76B820AC082"},
 };
 
 TEST(TraceDigest, FixedSeedRunsLeaveTheRecordedTrace) {
