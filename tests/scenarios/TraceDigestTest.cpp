@@ -22,12 +22,13 @@ struct RecordedRun {
 
 // Recorded before the component-lookup and caching rework, then recorded
 // again after the ad retries, the autoplayer's table of steps and the kit's
-// new fight changed the runs (each time the program without the rework gave
-// these same digests).
+// new fight changed the runs, and once more after the cross-promotion's
+// autoplayer steps (each time the program without the rework gave these same
+// digests).
 constexpr RecordedRun RECORDED[] = {
-    {5, 1, "198A0E52D638E9A7C69EE94494D87FB7889D1852"},
-    {5, 2, "B48ADD9345A101AF98F0984473A6FCDD2D01FC0B"},
-    {12, 3, "FFA2EA35D046010D18E2C2185ECCB76B820AC082"},
+    {5, 1, "D1A96F2077FE5295F8212971BA5A9BCE2766CEC7"},
+    {5, 2, "5A23146700F88A789FAEA5958CB3691999BF894D"},
+    {12, 3, "E05ED121B26D320736D189D25CED9ABCF6AAF9DC"},
 };
 
 TEST(TraceDigest, FixedSeedRunsLeaveTheRecordedTrace) {
