@@ -10,16 +10,22 @@
 # docs/ARCHITECTURE.md for what each folder may use and why).
 set(OUTPOST_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include-roots)
 
-# outpost_module(<target> <folder> [DEPS <target>...] [LIBS <outside target>...])
-# The folder is src/<folder>; DEPS are other outpost_module targets.
+# outpost_module(<target> <folder> [DEPS <target>...] [LIBS <outside target>...] [EXCLUDE <subfolder>...])
+# The folder is src/<folder> (it may be nested: platform/desktop); DEPS are
+# other outpost_module targets; EXCLUDE names subfolders that are modules of
+# their own.
 function(outpost_module name folder)
-  cmake_parse_arguments(M "" "" "DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;LIBS;EXCLUDE" ${ARGN})
   set(root ${OUTPOST_INCLUDE_ROOTS}/${name})
-  file(MAKE_DIRECTORY ${root})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
   file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
   set_property(GLOBAL PROPERTY OUTPOST_FOLDER_${name} ${folder})
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
+  foreach(excluded IN LISTS M_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/src/${folder}/${excluded}/")
+  endforeach()
   if(NOT sources)
     message(FATAL_ERROR "outpost_module ${name}: no sources in src/${folder}")
   endif()
@@ -31,7 +37,14 @@ endfunction()
 outpost_module(outpost_engine engine LIBS
   glm::glm nlohmann_json::nlohmann_json OpenSSL::Crypto OpenSSL::SSL
   PkgConfig::SQLITE3 PkgConfig::CURL PkgConfig::PNG Threads::Threads)
-outpost_module(outpost_platform platform DEPS outpost_engine)
+outpost_module(outpost_platform platform DEPS outpost_engine EXCLUDE desktop)
+# The desktop backend: a window, drawing, mouse and keyboard, sound, over
+# SDL. Only programs that open a window link it; the engine, the game and
+# the headless tests never see SDL.
+outpost_module(outpost_desktop platform/desktop DEPS outpost_platform LIBS PkgConfig::SDL2 PkgConfig::SDL2_TTF)
+target_compile_definitions(outpost_desktop PRIVATE
+  OUTPOST_FONT_REGULAR="/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+  OUTPOST_FONT_BOLD="/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 
 # The game's folders, lowest first.
 outpost_module(outpost_data data DEPS outpost_platform)

@@ -27,6 +27,8 @@ public:
 /// `outpost play [--missions N] [--seed S] [--data-dir DIR] [--trace FILE|-] [--platform P]
 /// [--network] [--catalogue-url URL] [--ca-file FILE]`.
 void RegisterPlayCommand(CLI::App& app);
+/// `outpost window [--seed S] [--data-dir DIR] [--size WxH] [--autoplay] [--trace FILE] [--screenshot-at FRAME=FILE]...`.
+void RegisterWindowCommand(CLI::App& app);
 /// `outpost secure encrypt TEXT`, `outpost secure decrypt STORED`.
 void RegisterSecureCommand(CLI::App& app);
 /// `outpost adkeys check FILE`.

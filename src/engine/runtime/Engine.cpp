@@ -182,6 +182,8 @@ void Engine::Run() {
     }
 }
 
+void Engine::WaitForNextFrame() { clock_->WaitForNextFrame(); }
+
 void Engine::SetTimeScale(float scale) {
     if (scale < 0) scale = 0;
     if (scale == time_.timeScale) return;

@@ -78,6 +78,8 @@ public:
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
     /// Runs until Quit, waiting between frames on a real clock.
     void Run();
+    /// What Run does between frames: a real clock waits out the rest of the frame time, a virtual one returns at once.
+    void WaitForNextFrame();
 
     void SetTimeScale(float scale);
     /// Ends Run and the Run* loops after the current frame; commits stored preferences now.

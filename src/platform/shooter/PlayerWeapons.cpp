@@ -3,6 +3,7 @@
 #include "platform/shooter/PlayerWeapons.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -91,6 +92,11 @@ void PlayerWeapons::Update() {
     if (!player || player->dead() || Time::timeScale() <= 0.0f) return;
     if (reloading_ && Time::time() >= reloadEnd_) FinishReload();
     if (Input::GetButtonDown(NEXT_WEAPON_BUTTON)) SelectNext();
+    // Picking by place only reaches weapons already owned: a key is no way to get a gun.
+    for (std::size_t slot = 0; slot < std::size(WEAPON_BUTTONS); ++slot)
+        if (Input::GetButtonDown(WEAPON_BUTTONS[slot]))
+            if (Weapon* weapon = WeaponAt(static_cast<int>(slot)); weapon && weapon->have && current_ != static_cast<int>(slot))
+                SelectWeapon(static_cast<int>(slot));
     if (Input::GetButtonDown(RELOAD_BUTTON)) StartReload();
     if (Input::GetButtonDown(GRENADE_BUTTON)) ThrowGrenade();
     if (Input::GetButton(FIRE_BUTTON))

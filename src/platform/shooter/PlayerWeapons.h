@@ -1,6 +1,7 @@
 // The player's weapon order and what the player does with it: select,
 // fire along the facing, reload, throw grenades. Reads the touch buttons
-// "Fire" (held), "Reload", "Grenade" and "Next Weapon".
+// "Fire" (held), "Reload", "Grenade", "Next Weapon" and "Weapon 1" to
+// "Weapon 7" (a weapon of the order by its place, if owned).
 #pragma once
 
 #include <vector>
@@ -19,6 +20,8 @@ public:
     static constexpr const char* RELOAD_BUTTON = "Reload";
     static constexpr const char* GRENADE_BUTTON = "Grenade";
     static constexpr const char* NEXT_WEAPON_BUTTON = "Next Weapon";
+    static constexpr const char* WEAPON_BUTTONS[] = {"Weapon 1", "Weapon 2", "Weapon 3", "Weapon 4",
+                                                     "Weapon 5", "Weapon 6", "Weapon 7"};
 
     /// The weapon order; entry GRENADE_WEAPON_INDEX is the thrown grenade. Set by the player's builder.
     std::vector<engine::Ref<Weapon>> weaponOrder;

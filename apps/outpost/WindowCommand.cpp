@@ -1,0 +1,194 @@
+// `outpost window`: the game in a desktop window for a person to play (or to
+// watch the autoplayer play), on the real clock at the display's rate. The
+// same scenes, managers and frame order as headless play; only the backend
+// that draws and listens differs.
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "Commands.h"
+#include "content/Autoplayer.h"
+#include "content/GameData.h"
+#include "content/Scenes.h"
+#include "engine/core/Debug.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Trace.h"
+#include "platform/desktop/Window.h"
+
+namespace outpost {
+namespace {
+
+struct WindowOptions {
+    std::uint64_t seed = 1;
+    std::string dataDir;
+    std::string size = "1280x720";
+    bool autoplay = false;
+    int missions = 1;
+    std::string tracePath;
+    std::vector<std::string> screenshots;
+    int frames = 0;
+    bool fixedStep = false;
+    std::string platform = "android";
+};
+
+/// Where a person's profile lives between runs: $XDG_DATA_HOME/outpost-strike, else ~/.local/share/outpost-strike.
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "outpost-strike";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "outpost-strike";
+    throw CommandFailure("no data folder: set --data-dir (neither XDG_DATA_HOME nor HOME is set)");
+}
+
+void ParseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    try {
+        std::size_t used = 0;
+        if (x == std::string::npos) throw std::invalid_argument("no x");
+        width = std::stoi(text.substr(0, x), &used);
+        if (used != x) throw std::invalid_argument("width");
+        height = std::stoi(text.substr(x + 1), &used);
+        if (used != text.size() - x - 1) throw std::invalid_argument("height");
+    } catch (const std::exception&) {
+        throw CommandFailure("--size wants WIDTHxHEIGHT, such as 1280x720; got \"" + text + "\"", 2);
+    }
+}
+
+std::map<long long, std::string> ParseShots(const std::vector<std::string>& specs) {
+    std::map<long long, std::string> shots;
+    for (const std::string& spec : specs) {
+        const auto eq = spec.find('=');
+        long long frame = -1;
+        try {
+            std::size_t used = 0;
+            if (eq != std::string::npos) frame = std::stoll(spec.substr(0, eq), &used);
+            if (used != eq) frame = -1;
+        } catch (const std::exception&) {
+            frame = -1;
+        }
+        if (frame < 1 || eq + 1 >= spec.size())
+            throw CommandFailure("--screenshot-at wants FRAME=FILE with FRAME from 1; got \"" + spec + "\"", 2);
+        shots[frame] = spec.substr(eq + 1);
+    }
+    return shots;
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+void Run(const WindowOptions& options) {
+    int width = 0, height = 0;
+    ParseSize(options.size, width, height);
+    const auto shots = ParseShots(options.screenshots);
+    const std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
+    std::error_code made;
+    std::filesystem::create_directories(dataDir, made);
+    if (made) throw CommandFailure("cannot make the data folder " + dataDir.string() + ": " + made.message());
+
+    std::unique_ptr<engine::TraceFile> trace;
+    if (!options.tracePath.empty()) {
+        trace = std::make_unique<engine::TraceFile>(options.tracePath);
+        if (!trace->ok()) throw CommandFailure("cannot write the trace to " + options.tracePath);
+    }
+
+    std::string error;
+    auto window = platform::desktop::Window::Open({width, height, "Outpost Strike"}, error);
+    if (!window) throw CommandFailure(error);
+
+    engine::EngineSettings settings;
+    settings.seed = options.seed;
+    settings.dataDir = dataDir;
+    // The window stands in for the phone's screen: by default the game believes it runs on one.
+    engine::ParseRuntimePlatform(options.platform, settings.application.platform);
+    settings.realClock = !options.fixedStep;
+    settings.frameTime = 1.0 / window->refreshRate();
+
+    std::vector<double> workMs;
+    std::uint64_t frames = 0;
+    bool failed = false;
+    const auto started = std::chrono::steady_clock::now();
+    {
+        engine::Engine engine(settings);
+        const GameData data = GameData::Load(engine.resources().assetsDir());
+        content::RegisterGameScenes(engine, data);
+        engine.LoadFirstScene(content::SPLASH_SCENE);
+        std::optional<content::Autoplayer> player;
+        if (options.autoplay) player.emplace(options.missions);
+
+        while (!engine.quitRequested()) {
+            const auto frameStart = std::chrono::steady_clock::now();
+            if (!window->PumpEvents(engine)) break;  // the person closed the window
+            if (player && !player->Tick(engine)) break;
+            engine.Step();
+            window->Draw(engine);
+            ++frames;
+            workMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
+            if (auto shot = shots.find(static_cast<long long>(frames)); shot != shots.end())
+                if (!window->SaveScreenshot(shot->second, error)) {
+                    std::cerr << "outpost: " << error << '\n';
+                    failed = true;
+                }
+            if (options.frames > 0 && frames >= static_cast<std::uint64_t>(options.frames)) break;
+            engine.WaitForNextFrame();
+        }
+        if (player)
+            std::cout << "missions won: " << player->stats().missionsWon << "\nmissions lost: " << player->stats().missionsLost
+                      << "\n";
+        engine.Quit();  // the profile is committed here, however the window was left
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::ostringstream report;
+    report << std::fixed << std::setprecision(2) << "frames: " << frames << " in " << seconds << " s ("
+           << (seconds > 0 ? static_cast<double>(frames) / seconds : 0.0) << " fps)\n"
+           << "frame work ms: p50 " << Percentile(workMs, 0.5) << ", p90 " << Percentile(workMs, 0.9) << ", p99 "
+           << Percentile(workMs, 0.99) << ", max " << Percentile(workMs, 1.0) << "\n";
+    std::cout << report.str();
+    if (failed) throw CommandFailure("some screenshots were not written");
+}
+
+}  // namespace
+
+void RegisterWindowCommand(CLI::App& app) {
+    auto* command = app.add_subcommand("window", "Play in a desktop window (mouse and keyboard)");
+    auto options = std::make_shared<WindowOptions>();
+    command->add_option("--seed", options->seed, "Seed of the random stream");
+    command->add_option("--data-dir", options->dataDir,
+                        "Data folder (default: $XDG_DATA_HOME/outpost-strike or ~/.local/share/outpost-strike)");
+    command->add_option("--size", options->size, "Window size, WIDTHxHEIGHT")->capture_default_str();
+    command->add_flag("--autoplay", options->autoplay, "Let the autoplayer press the buttons; quits after --missions results");
+    command->add_option("--missions", options->missions, "Missions the autoplayer plays")->check(CLI::Range(1, 100000));
+    command->add_option("--trace", options->tracePath, "Write the trace to FILE, or - for standard output");
+    command->add_option("--screenshot-at", options->screenshots, "Save frame FRAME as a PNG: FRAME=FILE (repeatable)");
+    command->add_option("--frames", options->frames, "Stop after N frames and print the frame-time percentiles")
+        ->check(CLI::Range(1, 100000000));
+    command->add_option("--platform", options->platform, "android, ios or desktop")
+        ->check(CLI::IsMember({"android", "ios", "desktop"}))
+        ->capture_default_str();
+    command->add_flag("--fixed-step", options->fixedStep,
+                      "Run on the fixed virtual step without waiting (repeatable runs, measurements)");
+    command->callback([options] {
+        engine::Debug::SetStderrEnabled(false);
+        const auto errors = engine::Debug::AddSink([](engine::LogLevel level, const std::string& text) {
+            if (level == engine::LogLevel::Error) std::cerr << "error: " << text << '\n';
+        });
+        try {
+            Run(*options);
+        } catch (...) {
+            engine::Debug::RemoveSink(errors);
+            throw;
+        }
+        engine::Debug::RemoveSink(errors);
+    });
+}
+
+}  // namespace outpost

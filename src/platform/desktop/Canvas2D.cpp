@@ -1,0 +1,138 @@
+#include "platform/desktop/Canvas2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::desktop {
+namespace {
+
+inline std::uint8_t ToByte(float value) { return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+
+}  // namespace
+
+glm::vec4 Quad::Bounds() const {
+    glm::vec2 lo = corner[0], hi = corner[0];
+    for (const glm::vec2& c : corner) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    return {lo.x, lo.y, hi.x, hi.y};
+}
+
+bool Quad::Contains(glm::vec2 point) const {
+    // The corners go round one way; inside means on the same side of all four edges.
+    bool positive = false, negative = false;
+    for (int i = 0; i < 4; ++i) {
+        const float side = Cross(corner[(i + 1) % 4] - corner[i], point - corner[i]);
+        if (side > 0) positive = true;
+        if (side < 0) negative = true;
+    }
+    return !(positive && negative);
+}
+
+void Canvas2D::Clear(glm::vec4 color) {
+    const engine::Color32 c{ToByte(color.r), ToByte(color.g), ToByte(color.b), 255};
+    auto pixels = target_.Pixels();
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        pixels[i] = c.r;
+        pixels[i + 1] = c.g;
+        pixels[i + 2] = c.b;
+        pixels[i + 3] = c.a;
+    }
+}
+
+void Canvas2D::BlendPixel(int x, int y, glm::vec4 color) {
+    if (x < 0 || y < 0 || x >= width() || y >= height() || color.a <= 0.0f) return;
+    std::uint8_t* p = target_.Pixels().data() + (static_cast<std::size_t>(y) * width() + x) * 4;
+    const float a = std::min(color.a, 1.0f);
+    p[0] = ToByte(color.r * a + p[0] / 255.0f * (1 - a));
+    p[1] = ToByte(color.g * a + p[1] / 255.0f * (1 - a));
+    p[2] = ToByte(color.b * a + p[2] / 255.0f * (1 - a));
+    p[3] = 255;
+}
+
+void Canvas2D::FillQuad(const Quad& quad, glm::vec4 color, const TextureWindow& texture, glm::vec2 from, glm::vec2 to) {
+    if (color.a <= 0.0f) return;
+    const glm::vec2 origin = quad.corner[0];
+    const glm::vec2 axisU = quad.corner[1] - origin;
+    const glm::vec2 axisV = quad.corner[3] - origin;
+    const float det = Cross(axisU, axisV);
+    if (std::abs(det) < 1e-6f || !std::isfinite(det)) return;
+    const glm::vec4 bounds = quad.Bounds();
+    const int x0 = std::max(0, static_cast<int>(std::floor(bounds.x)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(bounds.y)));
+    const int x1 = std::min(width(), static_cast<int>(std::ceil(bounds.z)));
+    const int y1 = std::min(height(), static_cast<int>(std::ceil(bounds.w)));
+    const bool textured = texture.texture && !texture.texture->Empty();
+    const int tw = textured ? texture.texture->Width() : 0;
+    const int th = textured ? texture.texture->Height() : 0;
+    const std::uint8_t* tp = textured ? texture.texture->Pixels().data() : nullptr;
+    std::uint8_t* out = target_.Pixels().data();
+    const bool opaque = !textured && color.a >= 1.0f;
+    const std::uint8_t cr = ToByte(color.r), cg = ToByte(color.g), cb = ToByte(color.b);
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            // Where the pixel's centre lies on the quad's own axes.
+            const glm::vec2 d = glm::vec2(x + 0.5f, y + 0.5f) - origin;
+            const float u = Cross(d, axisV) / det;
+            const float v = Cross(axisU, d) / det;
+            if (u < from.x || u >= to.x || v < from.y || v >= to.y) continue;
+            std::uint8_t* p = out + (static_cast<std::size_t>(y) * width() + x) * 4;
+            if (opaque) {
+                p[0] = cr;
+                p[1] = cg;
+                p[2] = cb;
+                p[3] = 255;
+                continue;
+            }
+            glm::vec4 c = color;
+            if (textured) {
+                const float su = texture.uvMin.x + (texture.uvMax.x - texture.uvMin.x) * u;
+                const float sv = texture.uvMin.y + (texture.uvMax.y - texture.uvMin.y) * v;
+                const int tx = std::clamp(static_cast<int>(su * tw), 0, tw - 1);
+                const int ty = std::clamp(static_cast<int>((1.0f - sv) * th), 0, th - 1);
+                const std::uint8_t* s = tp + (static_cast<std::size_t>(ty) * tw + tx) * 4;
+                c *= glm::vec4(s[0], s[1], s[2], s[3]) / 255.0f;
+            }
+            const float a = std::min(c.a, 1.0f);
+            if (a <= 0.0f) continue;
+            p[0] = ToByte(c.r * a + p[0] / 255.0f * (1 - a));
+            p[1] = ToByte(c.g * a + p[1] / 255.0f * (1 - a));
+            p[2] = ToByte(c.b * a + p[2] / 255.0f * (1 - a));
+            p[3] = 255;
+        }
+    }
+}
+
+void Canvas2D::FillRect(glm::vec2 min, glm::vec2 max, glm::vec4 color) {
+    FillQuad(Quad{{{min.x, max.y}, {max.x, max.y}, {max.x, min.y}, {min.x, min.y}}}, color);
+}
+
+void Canvas2D::Blit(const std::uint8_t* pixels, int w, int h, int pitch, int x, int y, glm::vec4 tint) {
+    std::uint8_t* out = target_.Pixels().data();
+    for (int row = std::max(0, -y); row < h && y + row < height(); ++row) {
+        const std::uint8_t* src = pixels + static_cast<std::size_t>(row) * pitch;
+        for (int col = std::max(0, -x); col < w && x + col < width(); ++col) {
+            const std::uint8_t* s = src + col * 4;
+            const float a = s[3] / 255.0f * tint.a;
+            if (a <= 0.0f) continue;
+            std::uint8_t* p = out + (static_cast<std::size_t>(y + row) * width() + (x + col)) * 4;
+            p[0] = ToByte(s[0] / 255.0f * tint.r * a + p[0] / 255.0f * (1 - a));
+            p[1] = ToByte(s[1] / 255.0f * tint.g * a + p[1] / 255.0f * (1 - a));
+            p[2] = ToByte(s[2] / 255.0f * tint.b * a + p[2] / 255.0f * (1 - a));
+            p[3] = 255;
+        }
+    }
+}
+
+void Canvas2D::Line(glm::vec2 from, glm::vec2 to, glm::vec4 color, float thickness) {
+    const glm::vec2 d = to - from;
+    const float length = glm::length(d);
+    if (!(length > 0.0f) || !std::isfinite(length)) return;
+    const glm::vec2 n = glm::vec2(-d.y, d.x) / length * (thickness * 0.5f);
+    FillQuad(Quad{{from - n, to - n, to + n, from + n}}, color);
+}
+
+}  // namespace platform::desktop

@@ -1,0 +1,21 @@
+#include "platform/desktop/FramePainter.h"
+
+#include <algorithm>
+
+namespace platform::desktop {
+
+FramePainter::FramePainter(int width, int height) : frame_(std::max(1, width), std::max(1, height), "frame") {}
+
+void FramePainter::Paint(engine::Engine& engine, const PointerLook& pointer) {
+    Canvas2D canvas(frame_);
+    if (!world_.PaintWorld(canvas, engine.world())) canvas.Clear(BACKDROP);
+    world_.PaintOverlay(canvas);
+    elements_ = CollectUi(engine.world(), width(), height());
+    PointerLook look = pointer;
+    look.hovered = look.at.x >= 0 ? SelectableAt(elements_, look.at) : nullptr;
+    PaintUi(canvas, text_, elements_, look);
+    world_.PaintMinimap(canvas);
+    for (const auto& overlay : overlays_) overlay->Paint(canvas, text_);
+}
+
+}  // namespace platform::desktop

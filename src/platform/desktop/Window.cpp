@@ -1,0 +1,195 @@
+#include "platform/desktop/Window.h"
+
+#include <SDL.h>
+
+#include <fstream>
+
+#include "engine/image/Png.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+
+namespace platform::desktop {
+namespace {
+
+// The kit's touch buttons, by key.
+const char* ButtonForKey(SDL_Scancode key) {
+    switch (key) {
+        case SDL_SCANCODE_R: return "Reload";
+        case SDL_SCANCODE_G: return "Grenade";
+        case SDL_SCANCODE_Q: return "Next Weapon";
+        case SDL_SCANCODE_P: return "Pause";
+        case SDL_SCANCODE_H: return "Heal";
+        case SDL_SCANCODE_1: return "Weapon 1";
+        case SDL_SCANCODE_2: return "Weapon 2";
+        case SDL_SCANCODE_3: return "Weapon 3";
+        case SDL_SCANCODE_4: return "Weapon 4";
+        case SDL_SCANCODE_5: return "Weapon 5";
+        case SDL_SCANCODE_6: return "Weapon 6";
+        case SDL_SCANCODE_7: return "Weapon 7";
+        default: return nullptr;
+    }
+}
+
+const char* const FIRE = "Fire";
+
+}  // namespace
+
+Window::Window(const WindowSettings& settings) : painter_(settings.width, settings.height) {}
+
+std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
+    if (settings.width < 16 || settings.height < 16 || settings.width > 8192 || settings.height > 8192) {
+        error = "window size out of range (16..8192)";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> window(new Window(settings));
+    if (!window->painter_.error().empty()) {
+        error = window->painter_.error();
+        return nullptr;
+    }
+    window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                                       settings.height, SDL_WINDOW_SHOWN);
+    if (window->window_) window->renderer_ = SDL_CreateRenderer(window->window_, -1, 0);
+    if (window->renderer_)
+        window->texture_ = SDL_CreateTexture(window->renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                             settings.width, settings.height);
+    if (!window->texture_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window->window_), &mode) == 0 && mode.refresh_rate > 0)
+        window->refreshRate_ = mode.refresh_rate;
+    return window;
+}
+
+Window::~Window() {
+    if (relative_) SDL_SetRelativeMouseMode(SDL_FALSE);
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool Window::PumpEvents(engine::Engine& engine) {
+    for (const std::string& name : releaseNextBatch_) engine.input().SetButton(name, false);
+    releaseNextBatch_.clear();
+    heldThisBatch_.clear();
+    lookPixels_ = 0;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event, engine);
+    engine::InputState& input = engine.input();
+    input.SetAxis("Horizontal", static_cast<float>(moveX_[1] - moveX_[0]));
+    input.SetAxis("Vertical", static_cast<float>(moveY_[1] - moveY_[0]));
+    input.SetAxis("Look X", relative_ ? lookPixels_ * LOOK_DEGREES_PER_PIXEL : 0.0f);
+    UpdateCursor(engine);
+    return !closed_;
+}
+
+void Window::Hold(const char* button, bool held, engine::Engine& engine) {
+    if (held) {
+        heldThisBatch_.insert(button);
+        releaseNextBatch_.erase(button);
+        engine.input().SetButton(button, true);
+    } else if (heldThisBatch_.count(button)) {
+        releaseNextBatch_.insert(button);  // let the next frame see it held first
+    } else {
+        engine.input().SetButton(button, false);
+    }
+}
+
+void Window::Handle(const SDL_Event& event, engine::Engine& engine) {
+    switch (event.type) {
+        case SDL_QUIT:
+            closed_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = event.type == SDL_KEYDOWN;
+            const SDL_Scancode key = event.key.keysym.scancode;
+            if (key == SDL_SCANCODE_ESCAPE) {
+                if (down && !event.key.repeat) engine.input().PressKey(engine::KeyCode::Escape);
+            } else if (key == SDL_SCANCODE_A) moveX_[0] = down;
+            else if (key == SDL_SCANCODE_D) moveX_[1] = down;
+            else if (key == SDL_SCANCODE_S) moveY_[0] = down;
+            else if (key == SDL_SCANCODE_W) moveY_[1] = down;
+            else if (const char* button = ButtonForKey(key); button && !(down && event.key.repeat)) Hold(button, down, engine);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (relative_) lookPixels_ += static_cast<float>(event.motion.xrel);
+            pointer_ = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button != SDL_BUTTON_LEFT) break;
+            if (relative_) Hold(FIRE, event.type == SDL_MOUSEBUTTONDOWN, engine);
+            else Click({static_cast<float>(event.button.x), static_cast<float>(event.button.y)}, event.type == SDL_MOUSEBUTTONDOWN, engine);
+            break;
+        default:
+            break;
+    }
+}
+
+// A click is a press and a release on the same control, as a tap is.
+void Window::Click(glm::vec2 point, bool down, engine::Engine& engine) {
+    pointer_ = point;
+    const auto elements = CollectUi(engine.world(), painter_.width(), painter_.height());
+    engine::Selectable* under = SelectableAt(elements, point);
+    if (down) {
+        pressed_ = under;
+        return;
+    }
+    engine::Selectable* pressed = pressed_.get();
+    pressed_ = nullptr;
+    if (!pressed || pressed != under) return;
+    if (auto* button = dynamic_cast<engine::Button*>(pressed)) button->Click();
+    else if (auto* toggle = dynamic_cast<engine::Toggle*>(pressed)) toggle->Click();
+}
+
+void Window::UpdateCursor(engine::Engine& engine) {
+    const bool locked = engine.input().lockState == engine::CursorLockMode::Locked;
+    if (locked != relative_) {
+        SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+        relative_ = locked;
+        if (!locked) engine.input().SetButton(FIRE, false);
+    }
+    SDL_ShowCursor(!locked && engine.input().cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void Window::Draw(engine::Engine& engine) {
+    PointerLook look;
+    if (!relative_) {
+        look.at = pointer_;
+        look.pressed = pressed_.get();
+    }
+    painter_.Paint(engine, look);
+    const engine::Texture2D& frame = painter_.frame();
+    SDL_UpdateTexture(texture_, nullptr, frame.Pixels().data(), frame.Width() * 4);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+bool Window::SaveScreenshot(const std::filesystem::path& path, std::string& error) const {
+    const std::vector<uint8_t> png = engine::Png::Encode(painter_.frame());
+    if (png.empty()) {
+        error = "cannot encode the frame";
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!out.flush()) {
+        error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform::desktop
