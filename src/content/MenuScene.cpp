@@ -6,6 +6,7 @@
 #include "content/CrossPromoContent.h"
 #include "content/Scenes.h"
 #include "engine/runtime/Engine.h"
+#include "content/MenuLooks.h"
 #include "content/UiBuild.h"
 #include "engine/Behaviour.h"
 #include "mission/LevelsStats.h"
@@ -103,6 +104,7 @@ void BuildRateUs(UIManager& ui) {
     MakeLabel("Question", dialog, "Enjoying Outpost Strike? Rate us!", {0, 160}, {1200, 120});
     HandlerButton("RateButton", dialog, "Rate", {-300, -150}, rateUs, &RateUs::OnRateUS);
     HandlerButton("NotNowButton", dialog, "Not Now", {300, -150}, rateUs, &RateUs::OnNotNow);
+    ApplyDialogLooks(dialog, {1400, 700});
     dialog.SetActive(false);
     rateUs.rateUS = &dialog;
 }
@@ -120,6 +122,7 @@ void BuildDailyRewards(const GameData& data) {
         if (target) target->Claim();
     });
     HandlerButton("CloseButton", window, "Close", {250, -250}, kit, &platform::dailyrewards::DailyRewards::CloseWindow);
+    ApplyDialogLooks(window, {1400, 900});
     window.SetActive(false);
     kit.rewardWindow = &window;
 }
@@ -250,6 +253,7 @@ void BuildMenuScene(const GameData& data) {
 
     for (auto* screen : {&heroes, &levels, &skins, &store, &paused, &clear, &failed, &gamePlay, &loading})
         screen->SetActive(false);
+    ApplyMenuLooks(canvas);
 }
 
 }  // namespace content

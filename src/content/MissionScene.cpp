@@ -128,6 +128,7 @@ void BuildTutorial(const GameData& data) {
         for (const auto& [name, position] : places)
             if (hint.element == name) place = position;
         auto& element = MakeImage(hint.element, canvas, place, {160, 160});
+        element.color = {1.0f, 1.0f, 1.0f, 0.3f};  // a touch control, seen through
         tutorial.tutorialObjects.push_back({hint.text, &element.gameObject(), hint.delay});
     }
     engine::Ref<TutorialController> target(&tutorial);
@@ -230,6 +231,8 @@ void BuildMissionScene(const GameData& data) {
     MakeLabel("Text", levelComplete, "Mission Complete", {0, 0}, {900, 120});
     auto& levelFailed = MakeScreen("LevelFailed", hud, Backdrop::None);
     MakeLabel("Text", levelFailed, "Mission Failed", {0, 0}, {900, 120});
+
+    for (auto* label : hud.GetComponentsInChildren<engine::Text>(true)) label->color = {0.96f, 0.96f, 0.92f, 1.0f};
 
     auto& controllerObject = engine::GameObject::Create("GamePlayController");
     auto& controller = controllerObject.AddComponent<GamePlayController>();

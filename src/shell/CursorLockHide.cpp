@@ -6,3 +6,8 @@
 void CursorLockHide::Start() { engine::Cursor::SetVisible(false); }
 
 void CursorLockHide::Update() { engine::Cursor::SetLockState(engine::CursorLockMode::Locked); }
+
+void CursorLockHide::OnDisable() {
+    engine::Cursor::SetLockState(engine::CursorLockMode::None);
+    engine::Cursor::SetVisible(true);
+}

@@ -31,6 +31,17 @@ TEST_F(Pointer, IsHiddenOnceAndRelockedEveryFrame) {
     EXPECT_TRUE(Cursor::visible()) << "hidden only when it first became active";
 }
 
+TEST_F(Pointer, IsFreedAndShownWhenTheLockGoesWithItsScene) {
+    auto& player = Make("Player");
+    player.AddComponent<CursorLockHide>();
+    RunFrames(2);
+    ASSERT_EQ(Cursor::lockState(), CursorLockMode::Locked);
+    engine::Destroy(player);
+    RunFrames(1);
+    EXPECT_EQ(Cursor::lockState(), CursorLockMode::None);
+    EXPECT_TRUE(Cursor::visible());
+}
+
 struct PlatformCase {
     const char* name;
     engine::RuntimePlatform platform;

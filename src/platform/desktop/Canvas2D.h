@@ -45,6 +45,8 @@ public:
     void Line(glm::vec2 from, glm::vec2 to, glm::vec4 color, float thickness = 1.0f);
 
     void BlendPixel(int x, int y, glm::vec4 color);
+    /// The RGBA rows, for painters that write pixels themselves.
+    std::uint8_t* pixels() { return target_.Pixels().data(); }
 
 private:
     engine::Texture2D& target_;

@@ -153,8 +153,11 @@ void Window::Click(glm::vec2 point, bool down, engine::Engine& engine) {
     else if (auto* toggle = dynamic_cast<engine::Toggle*>(pressed)) toggle->Click();
 }
 
+// The lock holds while the game runs. The game stops time for every pause,
+// result screen and shown ad, and those must take clicks, so at time scale 0
+// the pointer is free whatever the lock says.
 void Window::UpdateCursor(engine::Engine& engine) {
-    const bool locked = engine.input().lockState == engine::CursorLockMode::Locked;
+    const bool locked = engine.input().lockState == engine::CursorLockMode::Locked && engine.time().timeScale > 0.0f;
     if (locked != relative_) {
         SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
         relative_ = locked;

@@ -231,19 +231,33 @@ void WorldPainter::Raster(const glm::vec4* clip, int count, glm::vec4 color) {
         const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
         const int y1 = std::min(h - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
         const float inv = 1.0f / area;
+        // Edge functions stepped along the row: two adds a pixel.
+        const float e0x = -(c.y - b.y) * inv, e1x = -(a.y - c.y) * inv;
+        const bool opaque = color.a >= 1.0f;
+        const auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        const std::uint8_t rgb[3] = {byte(color.r), byte(color.g), byte(color.b)};
+        std::uint8_t* pixels = canvas_->pixels();
         for (int y = y0; y <= y1; ++y) {
-            const float py = y + 0.5f;
-            for (int x = x0; x <= x1; ++x) {
-                const float px = x + 0.5f;
-                const float w0 = ((b.x - px) * (c.y - py) - (b.y - py) * (c.x - px)) * inv;
-                const float w1 = ((c.x - px) * (a.y - py) - (c.y - py) * (a.x - px)) * inv;
+            const float py = y + 0.5f, px = x0 + 0.5f;
+            float w0 = ((b.x - px) * (c.y - py) - (b.y - py) * (c.x - px)) * inv;
+            float w1 = ((c.x - px) * (a.y - py) - (c.y - py) * (a.x - px)) * inv;
+            float* depthRow = depth_.data() + static_cast<std::size_t>(y) * w;
+            std::uint8_t* row = pixels + static_cast<std::size_t>(y) * w * 4;
+            for (int x = x0; x <= x1; ++x, w0 += e0x, w1 += e1x) {
                 const float w2 = 1.0f - w0 - w1;
                 if (w0 < 0 || w1 < 0 || w2 < 0) continue;
                 const float z = w0 * a.z + w1 * b.z + w2 * c.z;
-                float& stored = depth_[static_cast<std::size_t>(y) * w + x];
-                if (z >= stored || z < -1.0f) continue;
-                if (color.a >= 1.0f) stored = z;
-                canvas_->BlendPixel(x, y, color);
+                if (z >= depthRow[x] || z < -1.0f) continue;
+                if (opaque) {
+                    depthRow[x] = z;
+                    std::uint8_t* p = row + x * 4;
+                    p[0] = rgb[0];
+                    p[1] = rgb[1];
+                    p[2] = rgb[2];
+                    p[3] = 255;
+                } else {
+                    canvas_->BlendPixel(x, y, color);
+                }
             }
         }
     }
@@ -298,7 +312,7 @@ void WorldPainter::PaintMinimap(Canvas2D& canvas) {
     if (!haveView_ || !mapShown_) return;
     const float u = canvas.height() / 720.0f;
     const float radius = 70 * u;
-    const glm::vec2 centre{canvas.width() - radius - 24 * u, canvas.height() - radius - 110 * u};
+    const glm::vec2 centre{radius + 24 * u, radius + 80 * u};  // top left, under the enemy count
     for (int y = static_cast<int>(centre.y - radius); y <= static_cast<int>(centre.y + radius); ++y)
         for (int x = static_cast<int>(centre.x - radius); x <= static_cast<int>(centre.x + radius); ++x) {
             const float dx = x - centre.x, dy = y - centre.y;
