@@ -1,0 +1,55 @@
+// `outpost window` as a person starts it: the autoplayer plays a mission to
+// its result in the window and the program quits cleanly with the profile
+// kept; bad options and a missing display fail with a message, never as success.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "outpost/RunTool.h"
+#include "platform/desktop/VirtualDisplay.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using outpost_tests::RunTool;
+using outpost_tests::ToolRun;
+
+TEST(WindowCommand, AutoplayPlaysAMissionToItsResultAndQuitsWithTheProfileKept) {
+    REQUIRE_VIRTUAL_DISPLAY();
+    testing_support::TempDir data;
+    const std::string shot = (std::filesystem::path(OUTPOST_BINARY_DIR) / "screenshots").string();
+    std::filesystem::create_directories(shot);
+    const ToolRun run = RunTool({"window", "--autoplay", "--missions", "1", "--fixed-step", "--size", "640x360", "--seed", "3",
+                                 "--data-dir", data.Path().string(), "--screenshot-at", "1200=" + shot + "/autoplay.png"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("missions won: 1"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("frame work ms: p50"), std::string::npos) << run.out;
+    EXPECT_TRUE(std::filesystem::exists(shot + "/autoplay.png"));
+
+    const ToolRun prefs = RunTool({"prefs", "list", "--data-dir", data.Path().string()});
+    ASSERT_EQ(prefs.status, 0) << prefs.err;
+    EXPECT_NE(prefs.out.find("\"_Mission\""), std::string::npos) << "the mission counter was stored: " << prefs.out;
+}
+
+TEST(WindowCommand, BadOptionsAndNoDisplayFailWithAMessage) {
+    testing_support::TempDir data;
+    const ToolRun size = RunTool({"window", "--size", "wide", "--data-dir", data.Path().string()});
+    EXPECT_EQ(size.status, 2);
+    EXPECT_NE(size.err.find("--size wants WIDTHxHEIGHT"), std::string::npos) << size.err;
+    const ToolRun shot = RunTool({"window", "--screenshot-at", "0=x.png", "--data-dir", data.Path().string()});
+    EXPECT_EQ(shot.status, 2);
+    EXPECT_NE(shot.err.find("--screenshot-at wants FRAME=FILE"), std::string::npos) << shot.err;
+
+    // No display to open the window on: a clear failure, nothing played.
+    const char* display = std::getenv("DISPLAY");
+    const std::string kept = display ? display : "";
+    setenv("DISPLAY", ":65000", 1);
+    const ToolRun none = RunTool({"window", "--frames", "5", "--data-dir", data.Path().string()});
+    if (display) setenv("DISPLAY", kept.c_str(), 1);
+    else unsetenv("DISPLAY");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("cannot open a window"), std::string::npos) << none.err;
+}
+
+}  // namespace
