@@ -45,6 +45,15 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    // Without a display SDL falls back to drivers that show nothing; a person
+    // who gets no window must hear so, unless they asked for such a driver.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !(asked && *asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error = "cannot open a window: no display (is DISPLAY set?)";
+        return nullptr;
+    }
     std::unique_ptr<Window> window(new Window(settings));
     if (!window->painter_.error().empty()) {
         error = window->painter_.error();
