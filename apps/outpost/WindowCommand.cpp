@@ -20,6 +20,7 @@
 #include "engine/core/Debug.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Trace.h"
+#include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/Window.h"
 
 namespace outpost {
@@ -36,6 +37,7 @@ struct WindowOptions {
     int frames = 0;
     bool fixedStep = false;
     std::string platform = "android";
+    bool mute = false;
 };
 
 /// Where a person's profile lives between runs: $XDG_DATA_HOME/outpost-strike, else ~/.local/share/outpost-strike.
@@ -112,6 +114,7 @@ void Run(const WindowOptions& options) {
     engine::ParseRuntimePlatform(options.platform, settings.application.platform);
     settings.realClock = !options.fixedStep;
     settings.frameTime = 1.0 / window->refreshRate();
+    if (!options.mute) settings.makeAudio = [] { return std::make_unique<platform::desktop::SdlAudio>(); };
 
     std::vector<double> workMs;
     std::uint64_t frames = 0;
@@ -174,6 +177,7 @@ void RegisterWindowCommand(CLI::App& app) {
     command->add_option("--platform", options->platform, "android, ios or desktop")
         ->check(CLI::IsMember({"android", "ios", "desktop"}))
         ->capture_default_str();
+    command->add_flag("--mute", options->mute, "No sound");
     command->add_flag("--fixed-step", options->fixedStep,
                       "Run on the fixed virtual step without waiting (repeatable runs, measurements)");
     command->callback([options] {

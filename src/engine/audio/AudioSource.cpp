@@ -21,7 +21,7 @@ void AudioSource::Play() {
     if (!clip) return;
     state_ = State::Playing;
     startedAt_ = Time::realtimeSinceStartup();
-    Backend().Play(*this, *clip, false);
+    Backend().Play(*this, *clip, false, 1.0f);
     TraceAudio(*clip, "play");
 }
 
@@ -45,12 +45,12 @@ void AudioSource::UnPause() {
     if (state_ != State::Paused || !clip) return;
     state_ = State::Playing;
     startedAt_ = Time::realtimeSinceStartup() - pausedAt_;
-    Backend().Play(*this, *clip, false);
+    Backend().Play(*this, *clip, false, 1.0f);
 }
 
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float) {
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     if (!oneShot) return;
-    Backend().Play(*this, *oneShot, true);
+    Backend().Play(*this, *oneShot, true, volumeScale);
     TraceAudio(*oneShot, "one_shot");
 }
 

@@ -27,14 +27,17 @@ class AudioSource;
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    virtual void Play(const AudioSource& source, const AudioClip& clip, bool oneShot) = 0;
+    /// Starts the clip on the source: a one-shot over whatever plays, or the
+    /// source's own clip from source.time() (0 for Play, the held position for UnPause).
+    /// volumeScale multiplies the source's volume for a one-shot.
+    virtual void Play(const AudioSource& source, const AudioClip& clip, bool oneShot, float volumeScale) = 0;
     virtual void Stop(const AudioSource& source) = 0;
     virtual void Pause(const AudioSource& source) = 0;
 };
 
 class SilentAudioBackend final : public AudioBackend {
 public:
-    void Play(const AudioSource&, const AudioClip&, bool) override {}
+    void Play(const AudioSource&, const AudioClip&, bool, float) override {}
     void Stop(const AudioSource&) override {}
     void Pause(const AudioSource&) override {}
 };

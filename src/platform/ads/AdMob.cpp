@@ -76,7 +76,32 @@ std::shared_ptr<InterstitialAd> AdMob::CreateInterstitial(const std::string& adU
 }
 
 std::shared_ptr<BannerView> AdMob::CreateBannerView(const std::string& adUnitId, const AdSize& size, AdPosition position) {
-    return std::shared_ptr<BannerView>(new BannerView(*this, adUnitId, size, position));
+    auto view = std::shared_ptr<BannerView>(new BannerView(*this, adUnitId, size, position));
+    std::erase_if(banners_, [](const std::weak_ptr<BannerView>& kept) { return kept.expired(); });
+    banners_.push_back(view);
+    return view;
+}
+
+std::vector<BannerOnScreen> AdMob::VisibleBanners() const {
+    std::vector<BannerOnScreen> shown;
+    for (const auto& kept : banners_) {
+        const auto view = kept.lock();
+        if (!view || !view->IsVisible()) continue;
+        BannerOnScreen banner;
+        switch (view->position()) {
+            case AdPosition::Top: banner.anchor = {0.5f, 0.0f}; break;
+            case AdPosition::Bottom: banner.anchor = {0.5f, 1.0f}; break;
+            case AdPosition::TopLeft: banner.anchor = {0.0f, 0.0f}; break;
+            case AdPosition::TopRight: banner.anchor = {1.0f, 0.0f}; break;
+            case AdPosition::BottomLeft: banner.anchor = {0.0f, 1.0f}; break;
+            case AdPosition::BottomRight: banner.anchor = {1.0f, 1.0f}; break;
+            case AdPosition::Center: banner.anchor = {0.5f, 0.5f}; break;
+        }
+        // The smart banner spans the screen at the standard height.
+        banner.size = {static_cast<float>(view->size().width), view->size().height > 0 ? static_cast<float>(view->size().height) : 50.0f};
+        shown.push_back(banner);
+    }
+    return shown;
 }
 
 void InterstitialAd::LoadAd(const AdRequest& request) {
@@ -108,7 +133,7 @@ void InterstitialAd::Show() {
         return;
     }
     network_.Record(INTERSTITIAL, "show", adUnitId_);
-    network_.Cover(network_.simulation().closeAfter, [self] {
+    network_.Cover(network_.simulation().closeAfter, INTERSTITIAL, [self] {
         self->network_.Record(INTERSTITIAL, "event", "closed");
         self->network_.Deliver([self] { self->OnAdClosed.Invoke(); });
     });
@@ -137,7 +162,7 @@ void RewardBasedVideoAd::Show() {
         return;
     }
     network_.Record(REWARDED, "show");
-    network_.Cover(simulation.closeAfter, [this, ending = simulation.ending, amount = simulation.rewardAmount] {
+    network_.Cover(simulation.closeAfter, REWARDED, [this, ending = simulation.ending, amount = simulation.rewardAmount] {
         if (ending == AdEnding::Watched) {
             network_.Record(REWARDED, "event", "rewarded");
             const Reward reward{AdMob::REWARD_TYPE, static_cast<double>(amount)};

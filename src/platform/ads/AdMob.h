@@ -164,6 +164,8 @@ public:
     /// Reward type the video reports.
     static constexpr const char* REWARD_TYPE = "coins";
 
+    std::vector<BannerOnScreen> VisibleBanners() const override;
+
 private:
     friend class InterstitialAd;
     friend class RewardBasedVideoAd;
@@ -171,6 +173,7 @@ private:
 
     std::string appId_;
     std::unique_ptr<RewardBasedVideoAd> rewarded_;
+    std::vector<std::weak_ptr<BannerView>> banners_;
 };
 
 /// The name the trace gives a position ("Top", "BottomLeft", ...).

@@ -70,7 +70,7 @@ void AppLovin::ShowInterstitial() {
     }
     Record(INTERSTITIAL, "show");
     Report(INTERSTITIAL, DISPLAYED_INTER);
-    Cover(simulation().closeAfter, [this] { Report(INTERSTITIAL, HIDDEN_INTER); });
+    Cover(simulation().closeAfter, INTERSTITIAL, [this] { Report(INTERSTITIAL, HIDDEN_INTER); });
 }
 
 void AppLovin::ShowRewardedInterstitial() {
@@ -83,7 +83,7 @@ void AppLovin::ShowRewardedInterstitial() {
     }
     Record(REWARDED, "show");
     Report(REWARDED, DISPLAYED_REWARDED);
-    Cover(sim.closeAfter, [this, ending = sim.ending, amount = sim.rewardAmount] {
+    Cover(sim.closeAfter, REWARDED, [this, ending = sim.ending, amount = sim.rewardAmount] {
         if (ending == AdEnding::Watched)
             Report(REWARDED, std::string(REWARD_APPROVED_INFO) + "|" + std::to_string(amount) + "|" + REWARD_CURRENCY);
         else Report(REWARDED, USER_CLOSED_EARLY);
@@ -97,6 +97,14 @@ void AppLovin::ShowAd(float x, float y) {
     bannerY_ = y;
     if (bannerLoaded_) Record("banner", "show", PositionText(x, y));
     else LoadBanner();
+}
+
+std::vector<BannerOnScreen> AppLovin::VisibleBanners() const {
+    if (!bannerShown_) return {};
+    // The position codes name a side; other values are taken as the middle.
+    const float x = bannerX_ == LEFT ? 0.0f : bannerX_ == RIGHT ? 1.0f : 0.5f;
+    const float y = bannerY_ == TOP ? 0.0f : bannerY_ == BOTTOM ? 1.0f : 0.5f;
+    return {BannerOnScreen{{x, y}, {320.0f, 50.0f}}};
 }
 
 void AppLovin::HideAd() {

@@ -74,6 +74,7 @@ public:
     bool IsBannerShown() const { return bannerWanted_ && bannerLoaded_; }
     float bannerX() const { return bannerX_; }
     float bannerY() const { return bannerY_; }
+    std::vector<BannerOnScreen> VisibleBanners() const override;
 
 private:
     struct Slot {

@@ -8,6 +8,14 @@
 #include "engine/runtime/Trace.h"
 
 namespace platform::ads {
+namespace {
+std::vector<const SimulatedNetwork*>& Registry() {
+    static std::vector<const SimulatedNetwork*> live;
+    return live;
+}
+}  // namespace
+
+const std::vector<const SimulatedNetwork*>& SimulatedNetwork::Live() { return Registry(); }
 
 SimulatedNetwork::SimulatedNetwork(std::string networkName, AdNetworkSimulation simulation, bool ownThread)
     : networkName_(std::move(networkName)),
@@ -19,9 +27,11 @@ SimulatedNetwork::SimulatedNetwork(std::string networkName, AdNetworkSimulation 
     auto& pump = holder.AddComponent<AdNetworkPump>();
     pump.tick = [this] { Tick(); };
     pump_ = engine::Ref<AdNetworkPump>(&pump);
+    Registry().push_back(this);
 }
 
 SimulatedNetwork::~SimulatedNetwork() {
+    std::erase(Registry(), this);
     // The engine may already be gone (its world took the pump along); then there is nothing to detach.
     if (engine::Engine::HasCurrent()) {
         Uncover();
@@ -49,9 +59,10 @@ void SimulatedNetwork::Deliver(std::function<void()> delivery) {
     else engine::Guarded([&] { delivery(); });
 }
 
-void SimulatedNetwork::Cover(double seconds, std::function<void()> onEnd) {
+void SimulatedNetwork::Cover(double seconds, std::string format, std::function<void()> onEnd) {
     Uncover();
     const std::uint64_t seq = nextSeq_;
+    coverFormat_ = std::move(format);
     coverUntil_ = engine::Time::realtimeSinceStartup() + std::max(0.0, seconds);
     coverSeq_ = seq;
     engine::Engine::Current().input().AddOverlay();

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/Behaviour.h"
 #include "engine/core/Random.h"
 #include "platform/ads/AdNetworkPump.h"
@@ -23,9 +25,25 @@ namespace platform::ads {
 /// same way, time scale 0 included). Only the delivery of an event to a handler
 /// runs on the network's own thread, and each frame waits for those deliveries
 /// to be done, so what a handler posts runs in step 2 of the next frame.
+/// A banner on the screen, as a screen would place it.
+struct BannerOnScreen {
+    /// Where it sits: (0, 0) the top left corner of the screen, (1, 1) the bottom right.
+    glm::vec2 anchor{0.5f, 0.0f};
+    /// In density pixels; a width below 1 spans the screen.
+    glm::vec2 size{320.0f, 50.0f};
+};
+
 class SimulatedNetwork {
 public:
     virtual ~SimulatedNetwork();
+
+    /// Every network alive now, in the order they were made (main thread only):
+    /// what a screen asks to draw the ads that are showing.
+    static const std::vector<const SimulatedNetwork*>& Live();
+    /// "interstitial" or "rewarded" while an ad covers the screen; empty otherwise.
+    const std::string& shownFormat() const { return coverSeq_ ? coverFormat_ : NONE; }
+    /// The banners this network shows now.
+    virtual std::vector<BannerOnScreen> VisibleBanners() const { return {}; }
     SimulatedNetwork(const SimulatedNetwork&) = delete;
     SimulatedNetwork& operator=(const SimulatedNetwork&) = delete;
 
@@ -50,9 +68,9 @@ protected:
     void After(double delay, std::function<void()> action);
     /// Runs `delivery` on the network thread (at once on the main thread for a network without one).
     void Deliver(std::function<void()> delivery);
-    /// Covers the screen for `seconds`; `onEnd` runs when the ad goes away. One ad at a time.
+    /// Covers the screen with an ad of that format for `seconds`; `onEnd` runs when the ad goes away. One ad at a time.
     /// While it covers, the overlay takes the game's input (taps, touch buttons, back key).
-    void Cover(double seconds, std::function<void()> onEnd);
+    void Cover(double seconds, std::string format, std::function<void()> onEnd);
     /// Waits until every delivery handed to the network thread has run.
     void FlushDeliveries();
     /// A line of kind "ad" in the trace.
@@ -80,6 +98,8 @@ private:
     engine::RandomStream fills_;
     std::uint64_t coverSeq_ = 0;  // the pending entry that ends the shown ad; 0: none
     double coverUntil_ = 0;
+    std::string coverFormat_;
+    static inline const std::string NONE;
 };
 
 }  // namespace platform::ads

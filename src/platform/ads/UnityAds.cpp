@@ -88,7 +88,7 @@ void UnityAds::Show(const std::string& placementId, std::function<void(ShowResul
         return;
     }
     Record(format, "show", placementId);
-    Cover(sim.closeAfter, [this, placementId, report, ending = sim.ending] {
+    Cover(sim.closeAfter, std::string(format), [this, placementId, report, ending = sim.ending] {
         // Refill first: a callback that throws must not leave the placement empty for good.
         LoadPlacement(placementId);
         if (ending == AdEnding::Watched) report(ShowResult::Finished, "finished");

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/desktop/AdPainter.h"
+
 namespace platform::desktop {
 
 FramePainter::FramePainter(int width, int height) : frame_(std::max(1, width), std::max(1, height), "frame") {}
@@ -15,7 +17,7 @@ void FramePainter::Paint(engine::Engine& engine, const PointerLook& pointer) {
     look.hovered = look.at.x >= 0 ? SelectableAt(elements_, look.at) : nullptr;
     PaintUi(canvas, text_, elements_, look);
     world_.PaintMinimap(canvas);
-    for (const auto& overlay : overlays_) overlay->Paint(canvas, text_);
+    PaintAds(canvas, text_);
 }
 
 }  // namespace platform::desktop

@@ -1,6 +1,6 @@
 // One whole frame of the game as a picture: the mission's 3D view when the
 // scene has a main camera (else the menus' backdrop), the overlays, every
-// screen-space canvas, and the minimap. Needs no display: the window presents
+// screen-space canvas, the minimap, and the ads the stand-in networks show. Needs no display: the window presents
 // this picture, tests and benchmarks can paint it headless.
 #pragma once
 
@@ -19,13 +19,6 @@
 
 namespace platform::desktop {
 
-/// Draws things above the interface (ad covers, the More Games list); called last.
-class FrameOverlay {
-public:
-    virtual ~FrameOverlay() = default;
-    virtual void Paint(Canvas2D& canvas, TextPainter& text) = 0;
-};
-
 class FramePainter {
 public:
     /// The menus' backdrop, behind screens that have no camera.
@@ -40,7 +33,6 @@ public:
     const engine::Texture2D& frame() const { return frame_; }
     int width() const { return frame_.Width(); }
     int height() const { return frame_.Height(); }
-    void AddOverlay(std::shared_ptr<FrameOverlay> overlay) { overlays_.push_back(std::move(overlay)); }
     const WorldPainter& world() const { return world_; }
 
 private:
@@ -48,7 +40,6 @@ private:
     TextPainter text_;
     WorldPainter world_;
     std::vector<UiElement> elements_;  // this frame's only: objects may go before the next
-    std::vector<std::shared_ptr<FrameOverlay>> overlays_;
 };
 
 }  // namespace platform::desktop

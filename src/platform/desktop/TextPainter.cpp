@@ -139,10 +139,22 @@ const TextPainter::Word* TextPainter::Render(const std::string& text, int pixelS
 }
 
 void TextPainter::Draw(Canvas2D& canvas, const engine::Text& label, glm::vec4 box, float pixelSize, glm::vec4 color) {
-    if (!error_.empty() || label.text.empty() || !std::isfinite(pixelSize)) return;
+    if (label.text.empty()) return;
+    const bool bold = label.fontStyle == engine::FontStyle::Bold || label.fontStyle == engine::FontStyle::BoldAndItalic;
+    Layout(canvas, ParseMarkup(label.text, label.supportRichText), box, pixelSize, color, label.alignment, bold, label.lineSpacing);
+}
+
+void TextPainter::Draw(Canvas2D& canvas, const std::string& text, glm::vec4 box, float pixelSize, glm::vec4 color,
+                       engine::TextAnchor alignment, bool bold) {
+    if (text.empty()) return;
+    Layout(canvas, ParseMarkup(text, false), box, pixelSize, color, alignment, bold, 1.0f);
+}
+
+void TextPainter::Layout(Canvas2D& canvas, const std::vector<TextRun>& runs, glm::vec4 box, float pixelSize, glm::vec4 color,
+                         engine::TextAnchor alignment, bool labelBold, float lineSpacing) {
+    if (!error_.empty() || !std::isfinite(pixelSize)) return;
     const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 0, MAX_PIXEL_SIZE);
     if (size < MIN_PIXEL_SIZE) return;
-    const bool labelBold = label.fontStyle == engine::FontStyle::Bold || label.fontStyle == engine::FontStyle::BoldAndItalic;
 
     // Words placed on lines, wrapped at the box's width.
     struct Placed {
@@ -160,7 +172,7 @@ void TextPainter::Draw(Canvas2D& canvas, const engine::Text& label, glm::vec4 bo
         TTF_SizeUTF8(plain, " ", &w, nullptr);
         return w;
     }();
-    for (const TextRun& run : ParseMarkup(label.text, label.supportRichText)) {
+    for (const TextRun& run : runs) {
         const glm::vec4 runColor = run.hasColor ? run.color * glm::vec4(1, 1, 1, color.a) : color;
         std::size_t start = 0;
         while (start <= run.text.size()) {
@@ -186,10 +198,10 @@ void TextPainter::Draw(Canvas2D& canvas, const engine::Text& label, glm::vec4 bo
             start = end + 1;
         }
     }
-    const int lineHeight = static_cast<int>(TTF_FontLineSkip(plain) * std::max(0.1f, label.lineSpacing));
+    const int lineHeight = static_cast<int>(TTF_FontLineSkip(plain) * std::max(0.1f, lineSpacing));
     const int total = lineHeight * static_cast<int>(lines.size());
-    const int column = static_cast<int>(label.alignment) % 3;  // left, centre, right
-    const int row = static_cast<int>(label.alignment) / 3;     // upper, middle, lower
+    const int column = static_cast<int>(alignment) % 3;  // left, centre, right
+    const int row = static_cast<int>(alignment) / 3;     // upper, middle, lower
     int y = static_cast<int>(box.y);
     if (row == 1) y = static_cast<int>((box.y + box.w - total) / 2);
     if (row == 2) y = static_cast<int>(box.w) - total;

@@ -46,11 +46,16 @@ public:
 
     /// Draws the label into the box (screen pixels: x0, y0, x1, y1) at that pixel size.
     void Draw(Canvas2D& canvas, const engine::Text& label, glm::vec4 box, float pixelSize, glm::vec4 color);
+    /// The same for a text of the backend's own (ad covers, banners).
+    void Draw(Canvas2D& canvas, const std::string& text, glm::vec4 box, float pixelSize, glm::vec4 color,
+              engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter, bool bold = false);
 
 private:
     struct Word;
     _TTF_Font* Font(int pixelSize, bool bold);
     const Word* Render(const std::string& text, int pixelSize, bool bold);
+    void Layout(Canvas2D& canvas, const std::vector<TextRun>& runs, glm::vec4 box, float pixelSize, glm::vec4 color,
+                engine::TextAnchor alignment, bool bold, float lineSpacing);
 
     std::string error_;
     bool initialised_ = false;

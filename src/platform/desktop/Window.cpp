@@ -7,6 +7,8 @@
 #include "engine/image/Png.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "platform/desktop/AdPainter.h"
+#include "platform/desktop/SdlAudio.h"
 
 namespace platform::desktop {
 namespace {
@@ -149,6 +151,10 @@ void Window::Handle(const SDL_Event& event, engine::Engine& engine) {
 // A click is a press and a release on the same control, as a tap is.
 void Window::Click(glm::vec2 point, bool down, engine::Engine& engine) {
     pointer_ = point;
+    if (AdCoversScreen()) {  // the ad takes every tap while it is up
+        pressed_ = nullptr;
+        return;
+    }
     const auto elements = CollectUi(engine.world(), painter_.width(), painter_.height());
     engine::Selectable* under = SelectableAt(elements, point);
     if (down) {
@@ -182,6 +188,11 @@ void Window::Draw(engine::Engine& engine) {
         look.pressed = pressed_.get();
     }
     painter_.Paint(engine, look);
+    if (auto* audio = dynamic_cast<SdlAudio*>(&engine.audio())) {
+        audio->Refresh();
+        if (painter_.world().shotsStarted()) audio->Cue("shot", 0.45f);
+        for (int i = 0; i < painter_.world().blastsStarted(); ++i) audio->Cue("blast", 0.8f);
+    }
     const engine::Texture2D& frame = painter_.frame();
     SDL_UpdateTexture(texture_, nullptr, frame.Pixels().data(), frame.Width() * 4);
     SDL_RenderClear(renderer_);

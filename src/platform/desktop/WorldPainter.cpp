@@ -43,6 +43,8 @@ std::uint64_t Key(const engine::Object& object) {
 bool WorldPainter::PaintWorld(Canvas2D& canvas, const engine::World& world) {
     canvas_ = &canvas;
     triangles_ = 0;
+    shotsStarted_ = 0;
+    blastsStarted_ = 0;
     haveView_ = false;
     mapShown_ = false;
     now_ = engine::Time::realtimeSinceStartup();
@@ -143,7 +145,10 @@ bool WorldPainter::PaintWorld(Canvas2D& canvas, const engine::World& world) {
         Box(glm::mat4(1.0f), at + glm::vec3(0, 0.12f, 0), {0.22f, 0.22f, 0.22f}, {0.2f, 0.3f, 0.15f, 1});
     }
     for (const auto& [key, at] : grenades_)
-        if (!flying.count(key)) blasts_.push_back({at, now_});
+        if (!flying.count(key)) {
+            blasts_.push_back({at, now_});
+            ++blastsStarted_;
+        }
     grenades_ = std::move(flying);
     std::erase_if(blasts_, [&](const Blast& blast) { return now_ - blast.start > BLAST_TIME; });
     for (const Blast& blast : blasts_) {
@@ -157,7 +162,10 @@ bool WorldPainter::PaintWorld(Canvas2D& canvas, const engine::World& world) {
         const int rounds = weapons->LoadedRounds(), slot = weapons->currentWeapon();
         const shooter::Weapon* current = weapons->CurrentWeapon();
         grenadeSelected_ = current && current->settings.thrown;
-        if (slot == lastWeapon_ && lastRounds_ >= 0 && rounds < lastRounds_ && !grenadeSelected_) muzzleUntil_ = now_ + MUZZLE_TIME;
+        if (slot == lastWeapon_ && lastRounds_ >= 0 && rounds < lastRounds_ && !grenadeSelected_) {
+            muzzleUntil_ = now_ + MUZZLE_TIME;
+            ++shotsStarted_;
+        }
         lastRounds_ = rounds;
         lastWeapon_ = slot;
     }

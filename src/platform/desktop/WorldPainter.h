@@ -28,6 +28,9 @@ public:
 
     /// Triangles drawn in the last frame (for the benchmark's report).
     int trianglesDrawn() const { return triangles_; }
+    /// What the last frame showed happen, for the sounds: the player's shots and grenade blasts that began.
+    int shotsStarted() const { return shotsStarted_; }
+    int blastsStarted() const { return blastsStarted_; }
 
 private:
     struct Vertex {
@@ -45,6 +48,8 @@ private:
     glm::vec4 sky_{0.0f};
     float projectionScale_ = 1.0f;
     int triangles_ = 0;
+    int shotsStarted_ = 0;
+    int blastsStarted_ = 0;
     bool haveView_ = false;
     double now_ = 0;
 

@@ -1,0 +1,63 @@
+#include "platform/desktop/AdPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/ads/SimulatedNetwork.h"
+
+namespace platform::desktop {
+namespace {
+
+// Density pixels: a phone held sideways is about 360 of them tall.
+constexpr float DP_PER_SCREEN_HEIGHT = 360.0f;
+
+glm::vec4 NetworkColour(const std::string& name) {
+    if (name == "AdMob") return {0.20f, 0.45f, 0.85f, 1};
+    if (name == "AppLovin") return {0.10f, 0.62f, 0.60f, 1};
+    return {0.35f, 0.35f, 0.38f, 1};
+}
+
+}  // namespace
+
+bool AdCoversScreen() {
+    for (const ads::SimulatedNetwork* network : ads::SimulatedNetwork::Live())
+        if (network->IsShowingAd()) return true;
+    return false;
+}
+
+void PaintAds(Canvas2D& canvas, TextPainter& text) {
+    const float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
+    const float dp = h / DP_PER_SCREEN_HEIGHT;
+    for (const ads::SimulatedNetwork* network : ads::SimulatedNetwork::Live())
+        for (const ads::BannerOnScreen& banner : network->VisibleBanners()) {
+            const glm::vec2 size{banner.size.x < 1 ? w : std::min(w, banner.size.x * dp), std::min(h, banner.size.y * dp)};
+            const glm::vec2 corner = (glm::vec2(w, h) - size) * glm::clamp(banner.anchor, 0.0f, 1.0f);
+            canvas.FillRect(corner, corner + size, NetworkColour(network->networkName()));
+            text.Draw(canvas, network->networkName() + " banner", {corner.x, corner.y, corner.x + size.x, corner.y + size.y},
+                      size.y * 0.42f, glm::vec4(1.0f));
+        }
+    for (const ads::SimulatedNetwork* network : ads::SimulatedNetwork::Live()) {
+        if (!network->IsShowingAd()) continue;
+        canvas.FillRect({0, 0}, {w, h}, {0.06f, 0.07f, 0.09f, 0.96f});
+        const glm::vec4 colour = NetworkColour(network->networkName());
+        canvas.FillRect({w * 0.15f, h * 0.2f}, {w * 0.85f, h * 0.72f}, colour);
+        const bool rewarded = network->shownFormat() == "rewarded";
+        text.Draw(canvas, network->networkName(), {w * 0.15f, h * 0.24f, w * 0.85f, h * 0.42f}, h * 0.09f, glm::vec4(1.0f),
+                  engine::TextAnchor::MiddleCenter, true);
+        text.Draw(canvas, rewarded ? "Rewarded video" : "Interstitial", {w * 0.15f, h * 0.44f, w * 0.85f, h * 0.56f}, h * 0.05f,
+                  glm::vec4(1.0f));
+        const int left = static_cast<int>(std::ceil(network->SecondsLeftOfAd()));
+        text.Draw(canvas, rewarded ? "Reward in " + std::to_string(left) + " s" : "Closes in " + std::to_string(left) + " s",
+                  {w * 0.15f, h * 0.76f, w * 0.85f, h * 0.86f}, h * 0.045f, glm::vec4(0.9f));
+        // The close button: the stand-in closes the ad itself when its time is up.
+        const glm::vec2 close{w - 0.06f * h, 0.06f * h};
+        const float r = 0.025f * h;
+        canvas.FillRect(close - r * 1.4f, close + r * 1.4f, {1, 1, 1, 0.18f});
+        canvas.Line(close - r, close + r, {1, 1, 1, 0.9f}, 3);
+        canvas.Line(close + glm::vec2(r, -r), close + glm::vec2(-r, r), {1, 1, 1, 0.9f}, 3);
+        break;  // one ad covers the screen at a time
+    }
+}
+
+}  // namespace platform::desktop

@@ -1,0 +1,16 @@
+// The stand-in ad networks on screen: a shown interstitial or rewarded video
+// as a full-screen cover naming its network, with its countdown and close
+// button, and banners as strips where they are placed.
+#pragma once
+
+#include "platform/desktop/Canvas2D.h"
+#include "platform/desktop/TextPainter.h"
+
+namespace platform::desktop {
+
+/// True while a shown ad covers the screen (taps then reach only the ad).
+bool AdCoversScreen();
+
+void PaintAds(Canvas2D& canvas, TextPainter& text);
+
+}  // namespace platform::desktop
