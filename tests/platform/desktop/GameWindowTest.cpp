@@ -15,6 +15,7 @@
 
 #include "data/Profile.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/desktop/AdPainter.h"
 #include "platform/desktop/UiPainter.h"
 #include "platform/desktop/VirtualDisplay.h"
 #include "platform/desktop/Window.h"
@@ -72,10 +73,19 @@ protected:
         }
         return done();
     }
+    /// A person waits for a shown ad to close before tapping on.
+    void WaitOutAds() {
+        for (int i = 0; i < 1200 && platform::desktop::AdCoversScreen(); ++i) Frame();
+        ASSERT_FALSE(platform::desktop::AdCoversScreen()) << "an ad that never closes";
+    }
     static bool Active(const char* path) { return engine::GameObject::Find(path) != nullptr; }
 
-    /// Saves the last frame under screenshots/ and returns it.
+    /// Saves the frame (once no ad covers it) under screenshots/ and returns it.
     const engine::Texture2D& Shot(const std::string& name) {
+        if (platform::desktop::AdCoversScreen()) {
+            WaitOutAds();
+            Frames(20);
+        }
         std::string error;
         EXPECT_TRUE(window_->SaveScreenshot(ScreenshotDir() / (name + ".png"), error)) << error;
         return window_->painter().frame();
@@ -99,6 +109,7 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
     void ClickAt(glm::vec2 at) {
+        WaitOutAds();
         SDL_Event event{};
         event.button.button = SDL_BUTTON_LEFT;
         event.button.x = static_cast<int>(at.x);
@@ -197,6 +208,7 @@ TEST_F(GameWindow, MenusAreDrawnAndAClickOpensTheNextScreenAndEscapeGoesBack) {
     Click(play);
     ASSERT_TRUE(FramesUntil([&] { return Active("UIManager/Canvas/GunSkinStore"); }, 120)) << "the click opened nothing";
     EXPECT_FALSE(Active("UIManager/Canvas/MainMenu"));
+    WaitOutAds();
     Key(SDL_SCANCODE_ESCAPE, true);
     Key(SDL_SCANCODE_ESCAPE, false);
     ASSERT_TRUE(FramesUntil([&] { return Active("UIManager/Canvas/MainMenu"); }, 120)) << "Escape is the back key";
@@ -207,7 +219,9 @@ TEST_F(GameWindow, MenusAreDrawnAndAClickOpensTheNextScreenAndEscapeGoesBack) {
     ASSERT_TRUE(FramesUntil([&] { return Active("UIManager/Canvas/UserHeroSelectionMenu"); }, 120));
     Frames(20);
     const engine::Texture2D& heroes = Shot("hero_screen");
-    EXPECT_GT(DarkPixels(heroes, ScreenBox("UIManager/Canvas/UserHeroSelectionMenu/Title")), 100);
+    // (Its title may sit under the top banner, as on a phone.)
+    EXPECT_GT(DarkPixels(heroes, ScreenBox("UIManager/Canvas/UserHeroSelectionMenu/NextButton")), 100);
+    EXPECT_GT(DarkPixels(heroes, ScreenBox("UIManager/Canvas/UserHeroSelectionMenu/BackButton")), 100);
     Click("UIManager/Canvas/UserHeroSelectionMenu/NextButton");
     ASSERT_TRUE(FramesUntil([&] { return Active("UIManager/Canvas/GunSkinStore/NextButton"); }, 120));
     Frames(20);
