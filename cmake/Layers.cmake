@@ -42,6 +42,9 @@ outpost_module(outpost_platform platform DEPS outpost_engine EXCLUDE desktop)
 # SDL. Only programs that open a window link it; the engine, the game and
 # the headless tests never see SDL.
 outpost_module(outpost_desktop platform/desktop DEPS outpost_platform LIBS PkgConfig::SDL2 PkgConfig::SDL2_TTF)
+# The painters work per pixel: unoptimised (Debug, the sanitizer builds) a
+# frame takes tens of milliseconds, too slow to play or to test in a window.
+target_compile_options(outpost_desktop PRIVATE -O2)
 target_compile_definitions(outpost_desktop PRIVATE
   OUTPOST_FONT_REGULAR="/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
   OUTPOST_FONT_BOLD="/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
