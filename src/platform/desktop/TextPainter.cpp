@@ -49,7 +49,9 @@ std::vector<TextRun> ParseMarkup(const std::string& text, bool richText) {
         run.bold = boldDepth > 0;
         run.hasColor = !colors.empty();
         if (run.hasColor) run.color = colors.back();
-        if (runs.back().text.empty()) runs.back() = run;
+        const TextRun& last = runs.back();
+        if (last.bold == run.bold && last.hasColor == run.hasColor && (!run.hasColor || last.color == run.color)) return;
+        if (last.text.empty()) runs.back() = run;
         else runs.push_back(run);
     };
     for (std::size_t i = 0; i < text.size();) {
