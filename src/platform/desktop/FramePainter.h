@@ -31,6 +31,8 @@ public:
     /// Paints the engine's present frame.
     void Paint(engine::Engine& engine, const PointerLook& pointer = {});
     const engine::Texture2D& frame() const { return frame_; }
+    /// The same picture for a presenter that reads it in place; its pixels stay where they are for the painter's life.
+    engine::Texture2D& frame() { return frame_; }
     int width() const { return frame_.Width(); }
     int height() const { return frame_.Height(); }
     const WorldPainter& world() const { return world_; }

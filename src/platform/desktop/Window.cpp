@@ -63,11 +63,13 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     }
     window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
                                        settings.height, SDL_WINDOW_SHOWN);
-    if (window->window_) window->renderer_ = SDL_CreateRenderer(window->window_, -1, 0);
-    if (window->renderer_)
-        window->texture_ = SDL_CreateTexture(window->renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
-                                             settings.width, settings.height);
-    if (!window->texture_) {
+    // The picture is made on the CPU, so it goes to the window's own surface:
+    // no GPU driver (and none of its threads) takes part.
+    engine::Texture2D& frame = window->painter_.frame();
+    if (window->window_)
+        window->picture_ = SDL_CreateRGBSurfaceWithFormatFrom(frame.Pixels().data(), frame.Width(), frame.Height(), 32,
+                                                              frame.Width() * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!window->picture_ || !SDL_GetWindowSurface(window->window_)) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
@@ -79,8 +81,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
 
 Window::~Window() {
     if (relative_) SDL_SetRelativeMouseMode(SDL_FALSE);
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (picture_) SDL_FreeSurface(picture_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -119,6 +120,9 @@ void Window::Handle(const SDL_Event& event, engine::Engine& engine) {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+            // Minimised is the phone's app sent to the background.
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SetApplicationPaused(true);
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED) engine.SetApplicationPaused(false);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -193,11 +197,11 @@ void Window::Draw(engine::Engine& engine) {
         if (painter_.world().shotsStarted()) audio->Cue("shot", 0.45f);
         for (int i = 0; i < painter_.world().blastsStarted(); ++i) audio->Cue("blast", 0.8f);
     }
-    const engine::Texture2D& frame = painter_.frame();
-    SDL_UpdateTexture(texture_, nullptr, frame.Pixels().data(), frame.Width() * 4);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    // The window's surface may be replaced (a resize, the desktop's doing): asked for every frame.
+    if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+        SDL_BlitScaled(picture_, nullptr, surface, nullptr);
+        SDL_UpdateWindowSurface(window_);
+    }
 }
 
 bool Window::SaveScreenshot(const std::filesystem::path& path, std::string& error) const {

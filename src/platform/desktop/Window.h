@@ -4,7 +4,8 @@
 // control under the pointer, Escape is the back key, and in a mission (while
 // the game locks the cursor) W A S D walk, the mouse turns, the left button
 // fires, R reloads, G throws, 1-7 pick weapons, Q the next one, P pauses and
-// H heals. Closing the window asks the game to quit.
+// H heals. Minimising the window sends the game to the background; closing
+// it asks the game to quit.
 #pragma once
 
 #include <filesystem>
@@ -16,8 +17,7 @@
 #include "platform/desktop/FramePainter.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace platform::desktop {
@@ -61,8 +61,7 @@ private:
 
     FramePainter painter_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    SDL_Surface* picture_ = nullptr;  // the painter's frame, seen as an SDL surface
     double refreshRate_ = 60.0;
     bool closed_ = false;
     bool relative_ = false;
