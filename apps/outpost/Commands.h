@@ -27,7 +27,8 @@ public:
 /// `outpost play [--missions N] [--seed S] [--data-dir DIR] [--trace FILE|-] [--platform P]
 /// [--network] [--catalogue-url URL] [--ca-file FILE]`.
 void RegisterPlayCommand(CLI::App& app);
-/// `outpost window [--seed S] [--data-dir DIR] [--size WxH] [--autoplay] [--trace FILE] [--screenshot-at FRAME=FILE]...`.
+/// `outpost window [--seed S] [--data-dir DIR] [--size WxH] [--autoplay] [--trace FILE] [--screenshot-at FRAME=FILE]...`:
+/// the game in a desktop window (platform/desktop).
 void RegisterWindowCommand(CLI::App& app);
 /// `outpost secure encrypt TEXT`, `outpost secure decrypt STORED`.
 void RegisterSecureCommand(CLI::App& app);

@@ -110,6 +110,7 @@ void Run(const WindowOptions& options) {
     engine::EngineSettings settings;
     settings.seed = options.seed;
     settings.dataDir = dataDir;
+    settings.assetsDir = AssetsDir();
     // The window stands in for the phone's screen: by default the game believes it runs on one.
     engine::ParseRuntimePlatform(options.platform, settings.application.platform);
     settings.realClock = !options.fixedStep;
@@ -164,6 +165,8 @@ void Run(const WindowOptions& options) {
 void RegisterWindowCommand(CLI::App& app) {
     auto* command = app.add_subcommand("window", "Play in a desktop window (mouse and keyboard)");
     auto options = std::make_shared<WindowOptions>();
+    AddAssetsOption(*command);
+    command->footer("Example: outpost window --size 1600x900 --data-dir profile   (or --autoplay to watch a mission)");
     command->add_option("--seed", options->seed, "Seed of the random stream");
     command->add_option("--data-dir", options->dataDir,
                         "Data folder (default: $XDG_DATA_HOME/outpost-strike or ~/.local/share/outpost-strike)");
