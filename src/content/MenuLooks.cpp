@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "platform/tween/TweenArgs.h"
@@ -15,6 +16,8 @@ namespace {
 const glm::vec4 PLAY_GREEN{0.30f, 0.72f, 0.36f, 1.0f};
 const glm::vec4 BACKDROP{0.0f, 0.0f, 0.0f, 0.55f};
 const glm::vec4 CARD{0.93f, 0.94f, 0.96f, 1.0f};
+constexpr int MENU_ORDER = 10;
+constexpr int DIALOG_ORDER = 20;
 
 engine::GameObject* Child(engine::GameObject& parent, const std::string& path) {
     engine::Transform* found = parent.transform().Find(path);
@@ -40,6 +43,8 @@ void PopIn(engine::GameObject& element) {
 }  // namespace
 
 void ApplyMenuLooks(engine::GameObject& canvas) {
+    // The menus' screens (pause, results) come above a mission's HUD, the kept dialogs above them.
+    if (auto* own = canvas.GetComponent<engine::Canvas>()) own->sortingOrder = MENU_ORDER;
     if (auto* play = Child(canvas, "MainMenu/PlayButton")) {
         if (auto* image = play->GetComponent<engine::Image>()) image->color = PLAY_GREEN;
         auto& pulse = play->AddComponent<ScaleAnimation>();
@@ -76,6 +81,7 @@ void ApplyMenuLooks(engine::GameObject& canvas) {
 
 /// The kept dialogs that are roots of their own.
 void ApplyDialogLooks(engine::GameObject& dialog, glm::vec2 card) {
+    if (auto* canvas = dialog.GetComponentInParent<engine::Canvas>()) canvas->sortingOrder = DIALOG_ORDER;
     Backdrop(dialog, card);
     PopIn(dialog);
 }
