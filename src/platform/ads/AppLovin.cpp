@@ -100,7 +100,7 @@ void AppLovin::ShowAd(float x, float y) {
 }
 
 std::vector<BannerOnScreen> AppLovin::VisibleBanners() const {
-    if (!bannerShown_) return {};
+    if (!IsBannerShown()) return {};
     // The position codes name a side; other values are taken as the middle.
     const float x = bannerX_ == LEFT ? 0.0f : bannerX_ == RIGHT ? 1.0f : 0.5f;
     const float y = bannerY_ == TOP ? 0.0f : bannerY_ == BOTTOM ? 1.0f : 0.5f;

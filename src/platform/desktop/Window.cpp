@@ -7,7 +7,6 @@
 #include "engine/image/Png.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
-#include "platform/desktop/AdPainter.h"
 #include "platform/desktop/SdlAudio.h"
 
 namespace platform::desktop {
@@ -155,7 +154,7 @@ void Window::Handle(const SDL_Event& event, engine::Engine& engine) {
 // A click is a press and a release on the same control, as a tap is.
 void Window::Click(glm::vec2 point, bool down, engine::Engine& engine) {
     pointer_ = point;
-    if (AdCoversScreen()) {  // the ad takes every tap while it is up
+    if (engine.input().IsCovered()) {  // a shown ad takes every tap while it is up
         pressed_ = nullptr;
         return;
     }
