@@ -55,6 +55,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         error = "cannot open a window: no display (is DISPLAY set?)";
         return nullptr;
     }
+    // The window's surface is a plain framebuffer (X11 shared memory), never a
+    // GPU renderer that SDL would otherwise pick for it: the picture is made on the CPU.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     std::unique_ptr<Window> window(new Window(settings));
     if (!window->painter_.error().empty()) {
         error = window->painter_.error();
