@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,9 +27,14 @@ void StopServer() {
 std::string Start() {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return std::string("pipe: ") + std::strerror(errno);
+    const pid_t parent = getpid();
     const pid_t child = fork();
     if (child < 0) return std::string("fork: ") + std::strerror(errno);
     if (child == 0) {
+        // The server goes with the test program, even one that aborts (a sanitizer's
+        // finding) and never runs its exit handlers.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(1);
         close(pipeFds[0]);
         const int devnull = open("/dev/null", O_WRONLY);
         if (devnull >= 0) {
