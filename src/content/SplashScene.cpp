@@ -68,6 +68,7 @@ void BuildSplashScene(const GameData& data) {
 
     auto& canvas = MakeCanvas("SplashCanvas");
     auto& screen = MakeScreen("Splash", canvas);
+    if (auto* backdrop = screen.GetComponent<engine::Image>()) backdrop->color = {0.47f, 0.54f, 0.62f, 1.0f};  // the bar shows on it
     MakeImage("Logo", screen, {0, 120}, {800, 400});
     auto& version = MakeLabel("VersionText", screen, "", {820, -500}, {240, 50});
     auto& bar = MakeImage("LoadingBar", screen, {0, -380}, {1200, 40});

@@ -179,7 +179,7 @@ int DarkPixels(const engine::Texture2D& frame, glm::vec4 box) {
 
 TEST_F(GameWindow, SplashShowsItsLogoBarAndVersion) {
     engine().LoadFirstScene(content::SPLASH_SCENE);
-    Frames(40);
+    Frames(8);
     const engine::Texture2D& frame = Shot("splash");
     EXPECT_GE(Colours(frame, {0, 0, WIDTH, HEIGHT}), 3u) << "not blank";
     const glm::vec4 bar = ScreenBox("SplashCanvas/Splash/LoadingBar");
