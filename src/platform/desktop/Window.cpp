@@ -93,12 +93,15 @@ bool Window::PumpEvents(engine::Engine& engine) {
     releaseNextBatch_.clear();
     heldThisBatch_.clear();
     lookPixels_ = 0;
+    lookPixelsY_ = 0;
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event, engine);
     engine::InputState& input = engine.input();
     input.SetAxis("Horizontal", static_cast<float>(moveX_[1] - moveX_[0]));
     input.SetAxis("Vertical", static_cast<float>(moveY_[1] - moveY_[0]));
     input.SetAxis("Look X", relative_ ? lookPixels_ * LOOK_DEGREES_PER_PIXEL : 0.0f);
+    // Up is positive for the aim; the mouse's y grows downwards.
+    input.SetAxis("Look Y", relative_ ? -lookPixelsY_ * LOOK_DEGREES_PER_PIXEL : 0.0f);
     UpdateCursor(engine);
     return !closed_;
 }
@@ -140,7 +143,10 @@ void Window::Handle(const SDL_Event& event, engine::Engine& engine) {
             break;
         }
         case SDL_MOUSEMOTION:
-            if (relative_) lookPixels_ += static_cast<float>(event.motion.xrel);
+            if (relative_) {
+                lookPixels_ += static_cast<float>(event.motion.xrel);
+                lookPixelsY_ += static_cast<float>(event.motion.yrel);
+            }
             pointer_ = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
             break;
         case SDL_MOUSEBUTTONDOWN:

@@ -66,6 +66,7 @@ private:
     bool closed_ = false;
     bool relative_ = false;
     float lookPixels_ = 0;
+    float lookPixelsY_ = 0;
     glm::vec2 pointer_{-1.0f};
     engine::Ref<engine::Selectable> pressed_;
     // Buttons pressed and released between two frames still count as pressed in one.

@@ -287,14 +287,26 @@ TEST_F(GameWindow, MissionShowsTheYardAndAnEnemyAndFireInTheCrosshairHurtsIt) {
     }
     EXPECT_GT(wall, 10) << "grey walls at the horizon";
 
-    // Fire: the cursor is locked in the mission, so the left button is the trigger.
+    // Fire: the cursor is locked in the mission, so the left button is the trigger;
+    // the mouse tilts the aim onto the enemy's body (it may crouch), frame by frame
+    // as a person follows a target, until a shot lands (the rifle spreads).
     const float before = enemy->hitPoints;
     engine::Ref<platform::shooter::NpcHealth> target(enemy);
     SDL_Event event{};
     event.button.button = SDL_BUTTON_LEFT;
     event.button.state = SDL_PRESSED;
     Push(SDL_MOUSEBUTTONDOWN, event);
-    Frames(20);
+    for (int i = 0; i < 240 && target && target->IsAlive() && target->hitPoints >= before; ++i) {
+        const glm::vec3 muzzle = player->MuzzlePosition(), centre = target->Center();
+        glm::vec3 flat = centre - muzzle;
+        flat.y = 0;
+        if (glm::length(flat) > 0.1f) player->transform().SetRotation(glm::quatLookAt(-glm::normalize(flat), glm::vec3(0, 1, 0)));
+        const float pitch = glm::degrees(std::atan2(centre.y - muzzle.y, glm::length(flat)));
+        SDL_Event motion{};
+        motion.motion.yrel = static_cast<int>(std::lround((player->pitch() - pitch) / Window::LOOK_DEGREES_PER_PIXEL));
+        if (motion.motion.yrel != 0) Push(SDL_MOUSEMOTION, motion);
+        Frame();
+    }
     event.button.state = SDL_RELEASED;
     Push(SDL_MOUSEBUTTONUP, event);
     Frame();
