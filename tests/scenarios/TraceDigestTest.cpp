@@ -24,11 +24,12 @@ struct RecordedRun {
 // again after the ad retries, the autoplayer's table of steps and the kit's
 // new fight changed the runs, and once more after the cross-promotion's
 // autoplayer steps (each time the program without the rework gave these same
-// digests).
+// digests), and again when the menus got their animation components (their
+// tween starts are in the trace).
 constexpr RecordedRun RECORDED[] = {
-    {5, 1, "D1A96F2077FE5295F8212971BA5A9BCE2766CEC7"},
-    {5, 2, "5A23146700F88A789FAEA5958CB3691999BF894D"},
-    {12, 3, "E05ED121B26D320736D189D25CED9ABCF6AAF9DC"},
+    {5, 1, "014F4723831672E8B0C463FF5A83C6E413C11526"},
+    {5, 2, "769FF7FED83C7C6498E04B9D93F3384C2538E885"},
+    {12, 3, "40828DD0F8A9AF667330E2926934948E68AD974E"},
 };
 
 TEST(TraceDigest, FixedSeedRunsLeaveTheRecordedTrace) {
