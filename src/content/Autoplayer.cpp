@@ -102,7 +102,7 @@ const std::vector<Autoplayer::Step>& Autoplayer::Steps() {
              UIManager* ui = UIManager::SharedInstance();
              if (!ui) return false;
              const int level = std::clamp(ui->UnlockedLevelNumber(), 1, std::max(1, ui->numberOfLevels));
-             return Press(Screen("LevelsMenu/Grid/Level" + std::to_string(level)))(player, engine);
+             return Press(Screen("LevelsMenu/Grid/" + std::to_string(level)))(player, engine);
          }},
 
         // In a mission.

@@ -1,9 +1,86 @@
 #include "content/GameData.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 
 #include "engine/Behaviour.h"
+
+namespace {
+
+using nlohmann::json;
+
+bool NonNegativeNumber(const json& value) { return value.is_number() && value.get<double>() >= 0.0; }
+
+bool ReadColor(const json& value, engine::Color32& color) {
+    if (!value.is_string()) return false;
+    const std::string text = value.get<std::string>();
+    if (text.size() != 7 || text[0] != '#') return false;
+    unsigned channels[3];
+    for (int i = 0; i < 3; ++i) {
+        const std::string part = text.substr(1 + 2 * i, 2);
+        if (part.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
+        channels[i] = static_cast<unsigned>(std::stoul(part, nullptr, 16));
+    }
+    color = {static_cast<std::uint8_t>(channels[0]), static_cast<std::uint8_t>(channels[1]),
+             static_cast<std::uint8_t>(channels[2]), 255};
+    return true;
+}
+
+/// One hero entry; an empty text when it is well formed, otherwise what is wrong.
+std::string ReadHero(const json& entry, HeroData& hero) {
+    if (!entry.is_object()) return "not an object";
+    const json name = entry.value("name", json());
+    if (!name.is_string()) return "no name";
+    hero.name = name.get<std::string>();
+    const json weapon = entry.value("weapon", json(""));
+    if (!weapon.is_string()) return "weapon must be a text";
+    hero.weapon = weapon.get<std::string>();
+    for (const char* stat : {"damage", "megSize", "fireRate"})
+        if (!NonNegativeNumber(entry.value(stat, json()))) return std::string(stat) + " must be a number of 0 or more";
+    hero.stats.damage = entry["damage"].get<float>();
+    hero.stats.megSize = entry["megSize"].get<float>();
+    hero.stats.fireRate = entry["fireRate"].get<float>();
+    if (hero.stats.fireRate > 1.0f) return "fireRate is a fraction of the bar, 0 to 1";
+    const json prices = entry.value("skinPrices", json());
+    if (!prices.is_array()) return "skinPrices must be a list";
+    hero.stats.skinPrices.clear();
+    for (const json& price : prices) {
+        if (!price.is_number_integer() || price.get<long long>() < 0 || price.get<long long>() > 2147483647LL)
+            return "every skin price must be a whole number of 0 or more";
+        hero.stats.skinPrices.push_back(static_cast<int>(price.get<long long>()));
+    }
+    const json locked = entry.value("isLocked", json());
+    if (!locked.is_boolean()) return "isLocked must be true or false";
+    hero.unlock.isLocked = locked.get<bool>();
+    const json criteria = entry.value("unlockCriteria", json());
+    if (!criteria.is_number_integer() || criteria.get<long long>() < 0 || criteria.get<long long>() > 3)
+        return "unlockCriteria must be 0, 1, 2 or 3";
+    hero.unlock.unlockCriteria = static_cast<HeroUnlockCriteria>(criteria.get<int>());
+    const json value = entry.value("primaryUnlockValue", json());
+    if (!value.is_number_integer() || value.get<long long>() < 0 || value.get<long long>() > 2147483647LL)
+        return "primaryUnlockValue must be a whole number of 0 or more";
+    hero.unlock.primaryUnlockValue = static_cast<int>(value.get<long long>());
+    return {};
+}
+
+std::string ReadGunSkin(const json& entry, GunSkinData& skin) {
+    if (!entry.is_object()) return "not an object";
+    const json name = entry.value("name", json());
+    if (!name.is_string()) return "no name";
+    skin.name = name.get<std::string>();
+    const json pattern = entry.value("pattern", json("solid"));
+    static const std::vector<std::string> patterns{"solid", "stripes", "checks", "diagonal", "dots", "camo"};
+    if (!pattern.is_string() || std::find(patterns.begin(), patterns.end(), pattern.get<std::string>()) == patterns.end())
+        return "pattern must be one of solid, stripes, checks, diagonal, dots, camo";
+    skin.pattern = pattern.get<std::string>();
+    const json colors = entry.value("colors", json());
+    if (!colors.is_array() || colors.size() != 2 || !ReadColor(colors[0], skin.base) || !ReadColor(colors[1], skin.accent))
+        return "colors must be two \"#RRGGBB\" texts";
+    return {};
+}
+
+}  // namespace
 
 GameData GameData::Load(const std::filesystem::path& assetsDir) {
     GameData data;
@@ -52,6 +129,31 @@ GameData GameData::Load(const std::filesystem::path& assetsDir) {
             }
             data.dailyRewards.push_back({reward["unit"].get<std::string>(), reward["amount"].get<int>()});
         }
+    }
+    // A bad entry makes the whole list unusable: a hero or skin index must mean the same thing in every build.
+    if (auto heroes = document.find("heroes"); heroes != document.end()) {
+        std::vector<HeroData> read;
+        std::string problem = heroes->is_array() && !heroes->empty() ? "" : "must be a list of at least one hero";
+        for (std::size_t i = 0; problem.empty() && i < heroes->size(); ++i) {
+            HeroData hero;
+            problem = ReadHero((*heroes)[i], hero);
+            if (!problem.empty()) problem = "hero " + std::to_string(i) + ": " + problem;
+            read.push_back(hero);
+        }
+        if (problem.empty()) data.heroes = std::move(read);
+        else engine::Debug::LogError("game data: heroes: " + problem + "; the built-in hero is used");
+    }
+    if (auto skins = document.find("gunSkins"); skins != document.end()) {
+        std::vector<GunSkinData> read;
+        std::string problem = skins->is_array() ? "" : "must be a list";
+        for (std::size_t i = 0; problem.empty() && i < skins->size(); ++i) {
+            GunSkinData skin;
+            problem = ReadGunSkin((*skins)[i], skin);
+            if (!problem.empty()) problem = "skin " + std::to_string(i) + ": " + problem;
+            read.push_back(skin);
+        }
+        if (problem.empty()) data.gunSkins = std::move(read);
+        else engine::Debug::LogError("game data: gunSkins: " + problem + "; no gun skins are offered");
     }
     if (auto links = document.find("links"); links != document.end() && links->is_object()) {
         if (auto page = links->find("socialPage"); page != links->end() && page->is_string())

@@ -9,13 +9,32 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/image/Texture2D.h"
 #include "platform/dailyrewards/DailyRewards.h"
+#include "progression/UserHeroData.h"
 
 struct TutorialHint {
     std::string text;
     float delay = 3.0f;
     /// The name of the screen element the hint points at.
     std::string element;
+};
+
+struct HeroData {
+    std::string name;
+    /// The gun the hero's model carries (a name of the shooter kit's weapon order).
+    std::string weapon;
+    UserHeroStats stats;
+    UserHeroMetadata unlock;
+};
+
+/// A gun skin as a small picture made when the menu is built.
+struct GunSkinData {
+    std::string name;
+    /// "solid", "stripes", "checks", "diagonal", "dots" or "camo".
+    std::string pattern = "solid";
+    engine::Color32 base{128, 128, 128, 255};
+    engine::Color32 accent{64, 64, 64, 255};
 };
 
 struct GameData {
@@ -26,6 +45,9 @@ struct GameData {
     std::vector<TutorialHint> tutorialHints;
     /// The daily-rewards calendar, day 1 first; empty: the kit's own.
     std::vector<platform::dailyrewards::Reward> dailyRewards;
+    /// The heroes, index 0 first; the built-in list is one hero open from the start.
+    std::vector<HeroData> heroes{HeroData{"Ranger", "AssaultRifle", {25, 30, 0.7f, {}}, {}}};
+    std::vector<GunSkinData> gunSkins;
     /// The "configuration" block, applied to the Configuration component as it is built.
     nlohmann::json configuration = nlohmann::json::object();
     /// The whole document, for sections read by the layers that own them.

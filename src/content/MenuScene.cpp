@@ -7,11 +7,13 @@
 #include "content/Scenes.h"
 #include "engine/runtime/Engine.h"
 #include "content/MenuLooks.h"
+#include "content/ProgressionScreens.h"
 #include "content/UiBuild.h"
 #include "engine/Behaviour.h"
 #include "mission/LevelsStats.h"
 #include "platform/dailyrewards/DailyRewards.h"
 #include "progression/IntegrationDailyRewards.h"
+#include "progression/LevelView.h"
 #include "ui/BackStackController.h"
 #include "shell/PlatformSpecificButton.h"
 #include "shell/UIManager.h"
@@ -154,16 +156,26 @@ void RegisterMenuTemplates(engine::Engine& engine) {
         const int index = parent ? static_cast<int>(parent->transform().childCount()) : 0;
         const glm::vec2 position{-700.0f + 200.0f * static_cast<float>(index % 8), 300.0f - 150.0f * static_cast<float>(index / 8)};
         auto& owner = parent ? *parent : engine::GameObject::Create("Levels");
-        return MakeButton("LevelButton", owner, "", position, owner, nullptr, {160, 120}).gameObject();
+        auto& button = MakeButton("LevelButton", owner, "", position, owner, nullptr, {160, 120});
+        auto& view = button.gameObject().AddComponent<LevelView>();
+        view.levelNumberLabel = button.gameObject().transform().Find("Text")->gameObject().GetComponent<engine::Text>();
+        engine::Ref<LevelView> ref(&view);
+        button.onClick.AddListener(view, [ref] {
+            if (ref) ref->OnLevelSelected();
+        });
+        return button.gameObject();
     });
 }
 
 void BuildMenuScene(const GameData& data) {
+    BuildHeroController(data);
+    BuildHeroRepository(data);
     auto& root = engine::GameObject::Create("UIManager");
     auto& ui = root.AddComponent<UIManager>();
     // A later load finds the kept controller with its screens, dialogs and the kept
     // rate-us and daily-reward roots: this copy goes before anything of it is built.
     if (!ui.ClaimSharedInstance()) return;
+    BuildGunTextures(data, ui);
     ui.numberOfLevels = data.numberOfLevels;
     ui.socialPageURL = data.socialPageURL;
     if (!CurrencyCulture::FromName(data.culture, ui.culture))
@@ -190,6 +202,7 @@ void BuildMenuScene(const GameData& data) {
     MakeLabel("Title", heroes, "Choose Your Hero", {0, 420}, {900, 100});
     HandlerButton("NextButton", heroes, "Next", {700, -420}, ui, &UIManager::OnUserHeroSelectionNextClicked);
     HandlerButton("BackButton", heroes, "Back", {-700, -420}, ui, &UIManager::OnMenuBackClicked);
+    BuildHeroScreen(heroes, data);
     PushButton("HeroesButton", mainMenu, "Heroes", {0, -130}, ui, heroes);
 
     auto& levels = MakeScreen("LevelsMenu", canvas);
@@ -205,11 +218,13 @@ void BuildMenuScene(const GameData& data) {
     MakeLabel("Title", skins, "Gun Skins", {0, 420}, {900, 100});
     PushButton("NextButton", skins, "Next", {700, -420}, ui, levels);
     HandlerButton("BackButton", skins, "Back", {-700, -420}, ui, &UIManager::OnMenuBackClicked);
+    BuildGunSkinScreen(skins, data);
 
     auto& store = MakeScreen("StoreMenu", canvas);
     ui.storeMenu = &store;
     MakeLabel("Title", store, "Store", {0, 420}, {900, 100});
     HandlerButton("BackButton", store, "Back", {-700, -420}, ui, &UIManager::OnMenuBackClicked);
+    BuildStoreItems(store);
 
     auto& paused = MakeScreen("GamePausedMenu", canvas);
     ui.gamePausedMenu = &paused;

@@ -2,6 +2,7 @@
 // points are also the enemies' patrol routes, the player, the mission
 // controller and its HUD. Numbers come from the shooter kit's settings.
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "content/EffectLifetime.h"
@@ -18,6 +19,7 @@
 #include "mission/CoverTrigger.h"
 #include "mission/EdgeClimbTriggerActivate.h"
 #include "mission/GiveWeapons.h"
+#include "mission/LevelData.h"
 #include "mission/UINextEnable.h"
 #include "mission/hori.h"
 #include "mission/Instance.h"
@@ -41,6 +43,15 @@ namespace {
 
 constexpr float YARD_HALF = 30.0f;
 const glm::vec3 PLAYER_START{0.0f, 0.0f, -24.0f};
+/// Where the spawners' rings are centred: every start point faces it.
+const glm::vec3 FIGHT_CENTRE{0.0f, 0.0f, 10.0f};
+
+// Twelve start points along the south wall, clear of the crates and at least
+// 16 m from the nearest spawn point, so none of them starts the player in
+// the enemies' midst. The first three are the centre ones the early missions use.
+const std::array<glm::vec3, 12> START_POINTS{{{0, 0, -24}, {-6, 0, -24}, {6, 0, -24},
+                                              {-12, 0, -23}, {12, 0, -23}, {-18, 0, -22}, {18, 0, -22},
+                                              {-24, 0, -25}, {24, 0, -25}, {-3, 0, -27}, {3, 0, -27}, {0, 0, -20}}};
 
 const char* const RIFLEMAN = "Enemies/Rifleman";
 const char* const HEAVY = "Enemies/Heavy";
@@ -186,6 +197,16 @@ void BuildMissionScene(const GameData& data) {
     rig.AddComponent<CursorLockHide>();  // the pointer is the player's view while the mission runs
     const platform::shooter::ShooterSettings settings = KitSettings(data);
     auto& player = platform::shooter::BuildPlayer(settings, PLAYER_START, &rig);
+    player.SetActive(false);  // the level data places it, then switches it on
+    auto& levelData = engine::GameObject::Create("LevelData").AddComponent<LevelData>();
+    levelData.Player = &player;
+    for (std::size_t i = 0; i < START_POINTS.size(); ++i) {
+        auto& point = engine::GameObject::Create("StartPoint" + std::to_string(i + 1), &levelData.gameObject());
+        point.transform().SetPosition(START_POINTS[i]);
+        const glm::vec3 toward = FIGHT_CENTRE - START_POINTS[i];
+        point.transform().SetEulerAngles({0.0f, glm::degrees(std::atan2(toward.x, toward.z)), 0.0f});
+        levelData.StartPoint.emplace_back(&point.transform());
+    }
     auto& eye = engine::GameObject::Create("Camera", &player);
     eye.transform().localPosition = {0, settings.player.eyeHeight, 0};
     eye.SetTag(engine::Camera::MAIN_CAMERA_TAG);

@@ -12,6 +12,11 @@ inline constexpr const char* TUTORIAL = "Tutorial";
 inline constexpr const char* GRENADES = "Grenades";
 inline constexpr const char* HEAL = "Heal";
 inline constexpr const char* IS_RATED = "isRated";
+/// Followed by the hero index: 1 once that hero is unlocked (_isHeroUnlocked2).
+inline constexpr const char* HERO_UNLOCKED_PREFIX = "_isHeroUnlocked";
+/// "Gun" + hero index + "Skin" + skin index: 1 once that hero owns that skin (Gun1Skin3).
+inline constexpr const char* GUN_SKIN_PREFIX = "Gun";
+inline constexpr const char* GUN_SKIN_INFIX = "Skin";
 
 /// value + 1, staying at the largest int: a stored counter may hold anything.
 inline constexpr int Next(int value) { return value == 2147483647 ? value : value + 1; }

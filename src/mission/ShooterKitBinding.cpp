@@ -5,6 +5,9 @@
 #include "mission/GamePlayController.h"
 #include "platform/shooter/ShooterKit.h"
 #include "data/ProfileKeys.h"
+#include "engine/runtime/Trace.h"
+#include "progression/UserGunSkinController.h"
+#include "progression/UserHeroController.h"
 #include "shell/UIManager.h"
 
 using engine::PlayerPrefs;
@@ -24,9 +27,14 @@ void BindShooterKit(platform::shooter::ShooterKit& kit) {
     hooks.deathFadeFinished = [] {
         if (GamePlayController* controller = GamePlayController::SharedInstance()) controller->OnGameLose();
     };
+    // Asked once, as the player's weapons start: the hero the mission is fought with.
     hooks.selectedHero = [] {
-        UIManager* ui = UIManager::SharedInstance();
-        return ui ? ui->CurrentSelectedHero() : Profile::SelectedHero();
+        UserHeroController* heroes = UserHeroController::SharedInstance();
+        const int hero = heroes ? heroes->HeroToFightWith() : Profile::SelectedHero();
+        const int skin = Profile::SelectedHeroSkin();
+        const bool worn = skin != -1 && UserGunSkinController::SkinTexture(skin) != nullptr;
+        engine::Trace::Emit("loadout", {{"hero", hero}, {"weapon", hero + 1}, {"skin", worn ? skin : -1}});
+        return hero;
     };
     hooks.selectedSkin = [] {
         UIManager* ui = UIManager::SharedInstance();

@@ -201,22 +201,18 @@ void UIManager::OnGetSurpriseCash() {
     ads->ShowRewardedVideo();
 }
 
+// The buttons are named before their components wake: each takes its level
+// from its name. The template places each button in the grid by its order
+// (the layout's part), so only the scale is reset here.
 void UIManager::InitLevels() {
     if (!levelButton || !levelsParent) return;
-    engine::Ref<UIManager> self(this);
-    for (int level = 1; level <= numberOfLevels; ++level) {
-        engine::GameObject& object = engine::Instantiate(*levelButton, &levelsParent->gameObject());
-        object.SetName("Level" + std::to_string(level));
-        if (engine::Transform* label = object.transform().Find("Text"))
-            if (auto* text = label->gameObject().GetComponent<engine::Text>()) text->text = std::to_string(level);
-        if (auto* button = object.GetComponent<engine::Button>()) {
-            button->onClick.AddListener(*this, [self, level] {
-                if (!self) return;
-                self->SetCurrentSelectedLevel(level);
-                self->OnLevelsMenuNextClicked();
-            });
+    engine::Build([this] {
+        for (int level = 1; level <= numberOfLevels; ++level) {
+            engine::GameObject& object = engine::Instantiate(*levelButton, &levelsParent->gameObject());
+            object.SetName(std::to_string(level));
+            object.transform().localScale = glm::vec3(1.0f);
         }
-    }
+    });
 }
 
 void UIManager::ShowPopup(const std::string& heading, const std::string& body, const std::string& buttonTitle1,

@@ -52,7 +52,7 @@ protected:
     void EnterMission(int level = 1) {
         Press("MainMenu/PlayButton");
         Press("GunSkinStore/NextButton");
-        Press("LevelsMenu/Grid/Level" + std::to_string(level));
+        Press("LevelsMenu/Grid/" + std::to_string(level));
         ASSERT_TRUE(RunUntilScene(content::MISSION_SCENE, 1.0));
         RunFrames(2);
     }

@@ -62,7 +62,7 @@ protected:
     /// its first frames run.
     bool PlayFromMainMenu(int level = 1) {
         if (!Tap("UIManager/Canvas/MainMenu/PlayButton") || !Tap("UIManager/Canvas/GunSkinStore/NextButton") ||
-            !Tap("UIManager/Canvas/LevelsMenu/Grid/Level" + std::to_string(level)))
+            !Tap("UIManager/Canvas/LevelsMenu/Grid/" + std::to_string(level)))
             return false;
         if (!RunUntilScene(content::MISSION_SCENE, 2.0)) return false;
         RunFrames(2);

@@ -1,0 +1,19 @@
+#include "progression/SkinUnlocker.h"
+
+#include "data/Profile.h"
+#include "progression/UserGunSkinController.h"
+#include "progression/UserHeroController.h"
+
+void SkinUnlocker::SetStatus() {
+    const int hero = Profile::SelectedHero();
+    if (UserGunSkinController::IsSkinOwned(hero, index)) {
+        if (priceText) priceText->text = "";
+        if (statusText) statusText->text = Profile::SelectedHeroSkin() == index ? APPLIED : APPLY;
+        return;
+    }
+    const UserHeroController* heroes = UserHeroController::SharedInstance();
+    const int price = heroes ? heroes->SkinPrice(hero, index) : -1;
+    // A skin without a price for this hero is shown, but cannot be bought.
+    if (priceText) priceText->text = price < 0 ? "" : "$" + std::to_string(price);
+    if (statusText) statusText->text = LOCKED;
+}

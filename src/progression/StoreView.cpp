@@ -1,0 +1,9 @@
+#include "progression/StoreView.h"
+
+#include "progression/RewardedCash.h"
+#include "shell/AudioManager.h"
+
+void StoreView::OnFreeCoinsClicked() {
+    if (AudioManager* audio = AudioManager::SharedInstance()) audio->PlayButtonClickedSound();
+    ShowRewardedVideoForCash();
+}

@@ -1,0 +1,9 @@
+// The store screen's free-coins button: cash for a watched video.
+#pragma once
+
+#include "engine/Behaviour.h"
+
+class StoreView : public engine::Behaviour {
+public:
+    void OnFreeCoinsClicked();
+};

@@ -1,0 +1,31 @@
+// The records a hero is described by in the scene: its stats with the price
+// of each gun skin, and how it is unlocked.
+#pragma once
+
+#include <vector>
+
+/// How a locked hero opens. 1 is not a rule: a hero carrying it is open from the start.
+enum class HeroUnlockCriteria : int {
+    VirtualCurrency = 0,
+    Both = 2,
+    LevelBased = 3,
+};
+
+struct UserHeroStats {
+    /// Its bar is full at 100.
+    float damage = 0;
+    /// Its bar is full at 40.
+    float megSize = 0;
+    /// Already a fraction of the full bar.
+    float fireRate = 0;
+    /// Cash price of each gun skin for this hero, by skin index.
+    std::vector<int> skinPrices;
+};
+
+struct UserHeroMetadata {
+    /// False: always available.
+    bool isLocked = false;
+    HeroUnlockCriteria unlockCriteria = HeroUnlockCriteria::VirtualCurrency;
+    /// The cash price, or the level that must be unlocked (LevelBased); also the number on the price label.
+    int primaryUnlockValue = 0;
+};
