@@ -82,9 +82,12 @@ const std::vector<Autoplayer::Step>& Autoplayer::Steps() {
         {"claiming the welcome gift", MENU_SCENE, Screen("WelcomeDialog"), Press(Screen("WelcomeDialog/ClaimButton"))},
         {"answering the privacy question", MENU_SCENE, Screen("PrivacyPolicyDialog"),
          Press(Screen("PrivacyPolicyDialog/YesButton"))},
+        {"watching a video for cash", MENU_SCENE, Screen("Popup"), Progression()},
         {"closing a popup", MENU_SCENE, Screen("Popup"), Press(Screen("Popup/Panel/LeftButton"))},
         {"staying in the game", MENU_SCENE, Screen("ExitDialog/NoButton"), Press(Screen("ExitDialog/NoButton"))},
         {"closing the daily reward", MENU_SCENE, "DailyRewards/RewardWindow", Press("DailyRewards/RewardWindow/CloseButton")},
+        {"taking free coins", MENU_SCENE, Screen("StoreMenu"), Press(Screen("StoreMenu/FreeCoinsButton")), {}, "free coins"},
+        {"taking grenades", MENU_SCENE, Screen("StoreMenu"), Press(Screen("StoreMenu/GrenadeItem")), {}, "grenades"},
         {"looking round the store", MENU_SCENE, Screen("StoreMenu"), BackKey(Screen("StoreMenu/BackButton"))},
         // Once a run: another game of ours from a menu banner, and a look at the exit dialog's promotions.
         {"tapping a promoted game", MENU_SCENE, Screen("MainMenu"),
@@ -92,10 +95,11 @@ const std::vector<Autoplayer::Step>& Autoplayer::Steps() {
         {"thinking of leaving", MENU_SCENE, Screen("MainMenu"), Press(Screen("MainMenu/ExitButton")), {}, "exit dialog"},
         {"visiting the store", MENU_SCENE, Screen("MainMenu"), Press(Screen("MainMenu/StoreButton")), {}, "store"},
         {"earning cash", MENU_SCENE, Screen("MainMenu"), Press(Screen("MainMenu/EarnCashButton")), {}, "video"},
-        {"looking at the heroes", MENU_SCENE, Screen("MainMenu"), Press(Screen("MainMenu/HeroesButton")), {}, "heroes"},
+        {"looking at the heroes", MENU_SCENE, Screen("MainMenu"), Press(Screen("MainMenu/HeroesButton")),
+         [](const Autoplayer& player) { return player.progression_.WantsHeroScreen(); }},
         {"main menu", MENU_SCENE, Screen("MainMenu"), Press(Screen("MainMenu/PlayButton"))},
-        {"choosing a hero", MENU_SCENE, Screen("UserHeroSelectionMenu"), Press(Screen("UserHeroSelectionMenu/NextButton"))},
-        {"choosing a gun skin", MENU_SCENE, Screen("GunSkinStore"), Press(Screen("GunSkinStore/NextButton"))},
+        {"choosing a hero", MENU_SCENE, Screen("UserHeroSelectionMenu"), Progression()},
+        {"choosing a gun skin", MENU_SCENE, Screen("GunSkinStore"), Progression()},
         {"choosing a level", MENU_SCENE, Screen("LevelsMenu"),
          [](Autoplayer& player, engine::Engine& engine) {
              // The highest level open, as a player pushing on would.
@@ -109,6 +113,9 @@ const std::vector<Autoplayer::Step>& Autoplayer::Steps() {
         {"rating the game", MISSION_SCENE, "RateUs/RateUsDialog", Press("RateUs/RateUsDialog/RateButton")},
         {"result", MISSION_SCENE, Screen("LevelClearMenu"), CountResult(true)},
         {"result", MISSION_SCENE, Screen("LevelFailedMenu"), CountResult(false)},
+        // Home every third mission, won or lost, to spend what was earned.
+        {"result", MISSION_SCENE, Screen("LevelFailedMenu"), Press(Screen("LevelFailedMenu/MainMenuButton")),
+         EveryThirdWin(true)},
         {"result", MISSION_SCENE, Screen("LevelFailedMenu"), Press(Screen("LevelFailedMenu/RestartButton"))},
         {"result", MISSION_SCENE, Screen("LevelClearMenu"), Press(Screen("LevelClearMenu/MainMenuButton")),
          EveryThirdWin(true)},
@@ -120,6 +127,12 @@ const std::vector<Autoplayer::Step>& Autoplayer::Steps() {
         {"mission", MISSION_SCENE, "", TakeControls()},
     };
     return steps;
+}
+
+Autoplayer::Action Autoplayer::Progression() {
+    return [](Autoplayer& player, engine::Engine& engine) {
+        return player.progression_.Act(engine, [&](const std::string& path) { return Press(path)(player, engine); });
+    };
 }
 
 bool Autoplayer::CanPress(const std::string& path) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ProgressionPlayer.h"
 #include "engine/Behaviour.h"
 #include "engine/runtime/Engine.h"
 
@@ -92,6 +93,8 @@ public:
     static constexpr double THINK_TIME = 0.6;
 
 private:
+    /// The progression screens' habits (ProgressionPlayer), as one action.
+    static Action Progression();
     bool Done(const char* once) const { return once && done_.contains(once); }
     /// The player acted: the next action comes after a moment's thought.
     void Acted();
@@ -111,6 +114,7 @@ private:
     /// A fight under way (the autopilot took the controls of a mission that is not the tutorial).
     bool fighting_ = false;
     double fightStartedAt_ = 0;
+    ProgressionPlayer progression_;
 };
 
 }  // namespace content

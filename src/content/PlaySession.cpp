@@ -16,6 +16,7 @@
 #include "analytics/AnalyticsManager.h"
 #include "content/Autoplayer.h"
 #include "content/GameData.h"
+#include "content/ProgressionPlayer.h"
 #include "content/Scenes.h"
 #include "platform/ads/AdSimulation.h"
 #include "engine/Behaviour.h"
@@ -97,6 +98,8 @@ std::string PlaySummary::Text() const {
         << "grenades thrown: " << grenadesThrown << "\n"
         << "pickups collected: " << pickupsCollected << "\n"
         << "mean mission length: " << MeanLength(fightSeconds, missionsFought) << "\n"
+        << "heroes unlocked: " << heroesUnlocked << "\n"
+        << "gun skins owned: " << skinsOwned << "\n"
         << "simulated time: " << static_cast<long long>(simulatedSeconds) << " s in " << frames << " frames\n";
     if (!error.empty()) out << "stopped: " << error << "\n";
     return out.str();
@@ -259,6 +262,9 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
         }
         if (auto* analytics = AnalyticsManager::SharedInstance())
             summary.analyticsEvents = static_cast<int>(analytics->service().sentCount());
+        const OwnedProgress owned = ProgressionPlayer::Owned();
+        summary.heroesUnlocked = owned.heroesUnlocked;
+        summary.skinsOwned = owned.skinsOwned;
         summary.simulatedSeconds = engine::Time::realtimeSinceStartup();
         summary.frames = engine::Time::frameCount();
         engine.Quit();

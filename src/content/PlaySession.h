@@ -64,6 +64,9 @@ struct PlaySummary {
     int pickupsCollected = 0;
     int missionsFought = 0;
     double fightSeconds = 0;
+    /// What the profile owns at the end: heroes unlocked (not those open from the start) and gun skins.
+    int heroesUnlocked = 0;
+    int skinsOwned = 0;
     double simulatedSeconds = 0;
     std::uint64_t frames = 0;
     /// Wall seconds spent in the frame loop (the autoplayer and the frames, not start-up or shutdown).
