@@ -29,7 +29,11 @@ void IntegrationDailyRewards::OnDisable() {
 void IntegrationDailyRewards::OnClaimPrizeDailyRewards(int day) {
     const DailyRewards* kit = DailyRewards::SharedInstance();
     const platform::dailyrewards::Reward reward = kit ? kit->GetReward(day) : platform::dailyrewards::Reward{};
-    if (reward.unit == COINS_UNIT) {
+    if (reward.amount < 0 && (reward.unit == COINS_UNIT || reward.unit == GRENADES_UNIT)) {
+        // A reward never takes anything away.
+        engine::Debug::LogWarning("Daily reward of day " + std::to_string(day) + " is " + std::to_string(reward.amount) +
+                                  " " + reward.unit + "; nothing is paid");
+    } else if (reward.unit == COINS_UNIT) {
         Profile::AddCash(reward.amount);
     } else if (reward.unit == GRENADES_UNIT) {
         Profile::AddGrenades(reward.amount);

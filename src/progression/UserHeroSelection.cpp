@@ -64,8 +64,13 @@ void UserHeroSelection::OnBecameActive() {
         selectedHero = start;
     }
     if (tg) {
+        // The toggles may not have joined the group yet (they wake after this screen), so each is set itself.
         tg->SetAllTogglesOff(true);
-        if (selectedHero < tg->transform().childCount())
+        const int count = tg->transform().childCount();
+        for (int i = 0; i < count; ++i)
+            if (auto* toggle = tg->transform().GetChild(i)->gameObject().GetComponent<engine::Toggle>(); toggle && i != selectedHero)
+                toggle->SetIsOn(false);
+        if (selectedHero < count)
             if (auto* toggle = tg->transform().GetChild(selectedHero)->gameObject().GetComponent<engine::Toggle>())
                 toggle->SetIsOn(true);
     }

@@ -59,6 +59,8 @@ TEST_F(DailyRewardPayout, CoinsPayCashGrenadesPayGrenadesAnyOtherUnitNothingAndE
         {"Grenades", 4, 10, 1, 10, 5},
         {"Medkits", 5, 10, 1, 10, 1},
         {"Grenades ", 2, 10, 1, 10, 1},
+        {"Coins", -100, 250, std::nullopt, 250, 3},
+        {"Grenades", -2, 0, 4, 0, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("unit '" + c.unit + "'");

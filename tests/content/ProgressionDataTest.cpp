@@ -1,0 +1,123 @@
+// The heroes and gun skins of the game data: what ships, what a malformed
+// entry does to the list, and the skin pictures made from it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "content/GameData.h"
+#include "content/GunSkinTextures.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class ProgressionData : public testing_support::EngineTest {
+protected:
+    GameData LoadWith(const std::string& member, const nlohmann::json& value) {
+        nlohmann::json document = {{"levels", {{"count", 10}}}};
+        document[member] = value;
+        std::ofstream(folder.Path() / "game.json") << document.dump();
+        return GameData::Load(folder.Path());
+    }
+    static nlohmann::json Hero() {
+        return {{"name", "Ranger"}, {"weapon", "AssaultRifle"}, {"damage", 25}, {"megSize", 30}, {"fireRate", 0.7},
+                {"isLocked", false}, {"unlockCriteria", 0}, {"primaryUnlockValue", 0}, {"skinPrices", {100, 200}}};
+    }
+    testing_support::TempDir folder;
+};
+
+TEST_F(ProgressionData, TheShippedHeroesCoverEveryRuleAndPriceEverySkin) {
+    const GameData data = GameData::Load(OUTPOST_SOURCE_DIR "/assets");
+    EXPECT_TRUE(Errors().empty());
+    ASSERT_GE(data.heroes.size(), 5u);
+    ASSERT_GE(data.gunSkins.size(), 6u);
+    int open = 0;
+    std::set<HeroUnlockCriteria> rules;
+    for (const HeroData& hero : data.heroes) {
+        SCOPED_TRACE(hero.name);
+        EXPECT_GE(hero.stats.skinPrices.size(), data.gunSkins.size());
+        if (!hero.unlock.isLocked) ++open;
+        else rules.insert(hero.unlock.unlockCriteria);
+    }
+    EXPECT_EQ(open, 2);
+    EXPECT_EQ(rules, (std::set<HeroUnlockCriteria>{HeroUnlockCriteria::VirtualCurrency, HeroUnlockCriteria::Both,
+                                                    HeroUnlockCriteria::LevelBased}));
+    // Hero i carries weapon slot i + 1; slot 6 is the grenade, so five heroes at most.
+    EXPECT_LE(data.heroes.size(), 5u);
+}
+
+TEST_F(ProgressionData, AMalformedHeroLeavesTheBuiltInHeroWithAnErrorNamingIt) {
+    struct Case {
+        const char* member;
+        nlohmann::json value;
+        const char* named;
+    };
+    const std::vector<Case> cases = {
+        {"damage", -1, "damage"},
+        {"fireRate", 1.5, "fireRate"},
+        {"skinPrices", nlohmann::json::array({100, -5}), "skin price"},
+        {"skinPrices", "cheap", "skinPrices"},
+        {"unlockCriteria", 7, "unlockCriteria"},
+        {"primaryUnlockValue", 5000000000LL, "primaryUnlockValue"},
+        {"isLocked", 1, "isLocked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " = " + c.value.dump());
+        log_.Clear();
+        nlohmann::json bad = Hero();
+        bad[c.member] = c.value;
+        const GameData data = LoadWith("heroes", nlohmann::json::array({Hero(), bad}));
+        ASSERT_EQ(data.heroes.size(), 1u);
+        EXPECT_FALSE(data.heroes[0].unlock.isLocked);
+        ASSERT_EQ(Errors().size(), 1u);
+        EXPECT_NE(Errors()[0].find("hero 1"), std::string::npos) << Errors()[0];
+        EXPECT_NE(Errors()[0].find(c.named), std::string::npos) << Errors()[0];
+    }
+    log_.Clear();
+    EXPECT_EQ(LoadWith("heroes", nlohmann::json::array()).heroes.size(), 1u);
+    EXPECT_EQ(Errors().size(), 1u) << "an empty list is no list of heroes";
+    log_.Clear();
+    const GameData good = LoadWith("heroes", nlohmann::json::array({Hero(), Hero()}));
+    EXPECT_EQ(good.heroes.size(), 2u);
+    EXPECT_EQ(good.heroes[1].stats.skinPrices, (std::vector<int>{100, 200}));
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(ProgressionData, SkinsNeedANamePatternAndTwoColours) {
+    nlohmann::json good = nlohmann::json::object();
+    good["name"] = "Desert";
+    good["pattern"] = "stripes";
+    good["colors"] = nlohmann::json::array({"#C8A860", "#8a6d3b"});
+    const GameData data = LoadWith("gunSkins", nlohmann::json::array({good}));
+    ASSERT_EQ(data.gunSkins.size(), 1u);
+    EXPECT_EQ(data.gunSkins[0].base, (engine::Color32{0xC8, 0xA8, 0x60, 255}));
+    EXPECT_EQ(data.gunSkins[0].accent, (engine::Color32{0x8A, 0x6D, 0x3B, 255}));
+    for (const nlohmann::json& colors : {nlohmann::json::array({"#C8A860"}), nlohmann::json::array({"#C8A86", "#000000"}),
+                                         nlohmann::json::array({"#GGA860", "#000000"})}) {
+        log_.Clear();
+        nlohmann::json bad = good;
+        bad["colors"] = colors;
+        EXPECT_TRUE(LoadWith("gunSkins", nlohmann::json::array({good, bad})).gunSkins.empty());
+        EXPECT_EQ(Errors().size(), 1u);
+    }
+    log_.Clear();
+    nlohmann::json odd = good;
+    odd["pattern"] = "zebra";
+    EXPECT_TRUE(LoadWith("gunSkins", nlohmann::json::array({odd})).gunSkins.empty());
+    EXPECT_EQ(Errors().size(), 1u);
+}
+
+TEST_F(ProgressionData, EachShippedSkinIsADifferentSmallPicture) {
+    const GameData data = GameData::Load(OUTPOST_SOURCE_DIR "/assets");
+    std::vector<std::shared_ptr<engine::Texture2D>> made;
+    for (const GunSkinData& skin : data.gunSkins) {
+        made.push_back(content::MakeGunSkinTexture(skin));
+        EXPECT_EQ(made.back()->Width(), content::SKIN_TEXTURE_SIZE);
+        EXPECT_EQ(made.back()->Name(), skin.name);
+        EXPECT_TRUE(*made.back() == *content::MakeGunSkinTexture(skin)) << "the same picture every build";
+    }
+    for (std::size_t a = 0; a < made.size(); ++a)
+        for (std::size_t b = a + 1; b < made.size(); ++b) EXPECT_FALSE(*made[a] == *made[b]) << a << " " << b;
+}
+
+}  // namespace

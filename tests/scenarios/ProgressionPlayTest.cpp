@@ -1,0 +1,104 @@
+// Progression over whole runs: the mission is fought with the chosen hero's
+// gun wearing the chosen skin, and thirty autoplayed missions on a fresh
+// profile unlock heroes and buy a skin that a second run still has.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "content/PlaySession.h"
+#include "engine/core/Debug.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Renderer.h"
+#include "platform/shooter/PlayerController.h"
+#include "platform/shooter/PlayerWeapons.h"
+#include "platform/shooter/Weapon.h"
+#include "shell/UIManager.h"
+#include "support/GameFixture.h"
+#include "support/TempDir.h"
+#include "support/TraceCapture.h"
+
+using engine::PlayerPrefs;
+
+namespace {
+
+constexpr const char* SCREENS = "UIManager/Canvas/";
+
+class MissionLoadout : public testing_support::GameTest {
+protected:
+    void ChangeData(GameData& data) override {
+        data.configuration["isCrossPromoEnabled"] = false;
+        data.configuration["isWelcomeRewardEnabled"] = false;
+    }
+    void Press(const std::string& path) {
+        ASSERT_TRUE(ClickButton(SCREENS + path)) << path;
+        RunFrames(1);
+    }
+};
+
+TEST_F(MissionLoadout, TheMissionIsFoughtWithTheChosenHerosGunWearingTheChosenSkin) {
+    testing_support::TraceCapture trace;
+    PlayerPrefs::SetInt("Tutorial", 0);
+    PlayerPrefs::SetInt("_isHeroUnlocked2", 1);
+    PlayerPrefs::SetInt("Gun2Skin4", 1);
+    PlayerPrefs::SetInt("_selectedUserHero", 2);
+    ASSERT_TRUE(RunUntilScene(content::MENU_SCENE, 8.0));
+    RunFrames(1);
+    Press("MainMenu/PlayButton");
+    Press("GunSkinStore/SkinImages/Skin4");
+    ASSERT_EQ(PlayerPrefs::GetInt("_selectedUserHeroSkin"), 4);
+    Press("GunSkinStore/NextButton");
+    Press("LevelsMenu/Grid/1");
+    ASSERT_TRUE(RunUntilScene(content::MISSION_SCENE, 2.0));
+    RunFrames(3);
+
+    auto* player = engine::FindObjectOfType<platform::shooter::PlayerController>();
+    ASSERT_NE(player, nullptr);
+    auto* weapons = player->GetComponent<platform::shooter::PlayerWeapons>();
+    ASSERT_NE(weapons, nullptr);
+    EXPECT_EQ(weapons->currentWeapon(), 3) << "hero 2 carries weapon slot 3";
+    auto* gun = weapons->CurrentWeapon();
+    ASSERT_NE(gun, nullptr);
+    const auto skin = UIManager::SharedInstance()->gunnTextures.at(4);
+    EXPECT_EQ(gun->GetComponent<engine::Renderer>()->material().mainTexture(), skin);
+
+    const auto loadouts = trace.OfKind("loadout");
+    ASSERT_EQ(loadouts.size(), 1u);
+    EXPECT_EQ(loadouts[0]["hero"], 2);
+    EXPECT_EQ(loadouts[0]["weapon"], 3);
+    EXPECT_EQ(loadouts[0]["skin"], 4);
+}
+
+class ProgressionRun : public ::testing::Test {
+protected:
+    ProgressionRun() { engine::Debug::SetStderrEnabled(false); }
+    content::PlaySummary Play() {
+        content::PlayOptions options;
+        options.missions = 30;
+        options.seed = 3;
+        options.dataDir = dataDir.Path();
+        return content::RunPlaySession(options);
+    }
+    testing_support::TempDir dataDir;
+};
+
+// Two unlocks need about five won missions of the thirty (the level hero opens
+// at level 6, the cash hero at 5000): a run that loses most of its fights still makes it.
+TEST_F(ProgressionRun, ThirtyMissionsUnlockTwoHeroesAndASkinThatASecondRunKeeps) {
+    const content::PlaySummary first = Play();
+    ASSERT_TRUE(first.error.empty()) << first.error;
+    EXPECT_EQ(first.missionsWon + first.missionsLost, 30);
+    EXPECT_GE(first.heroesUnlocked, 2);
+    EXPECT_GE(first.skinsOwned, 1);
+    EXPECT_NE(first.Text().find("heroes unlocked: " + std::to_string(first.heroesUnlocked)), std::string::npos);
+    EXPECT_NE(first.Text().find("gun skins owned: " + std::to_string(first.skinsOwned)), std::string::npos);
+
+    const content::PlaySummary second = Play();
+    ASSERT_TRUE(second.error.empty()) << second.error;
+    EXPECT_GE(second.heroesUnlocked, first.heroesUnlocked);
+    EXPECT_GE(second.skinsOwned, first.skinsOwned);
+    EXPECT_EQ(second.cashBefore, first.cashAfter);
+}
+
+}  // namespace
