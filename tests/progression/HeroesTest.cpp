@@ -70,7 +70,17 @@ TEST_F(Heroes, ACashHeroOneShortShowsThePopupAndAtItsPriceUnlocksAndOpensTheSkin
 
     PlayerPrefs::SetInt("_selectedUserHeroSkin", 3);
     ui->SetPlayerCash(5000);
+    testing_support::TraceCapture trace;
     Press(std::string(HEROES) + "UnlockButton");
+    // In order: the key, the skin reset, the carousel's refresh on the previous hero, then the new hero.
+    std::vector<std::string> writes;
+    for (const auto& line : trace.OfKind("prefs"))
+        if (const std::string write = line["key"].get<std::string>() + "=" + line["value"].dump();
+            line["key"] != "_cash" && (writes.empty() || writes.back() != write))
+            writes.push_back(write);
+    EXPECT_EQ(writes, (std::vector<std::string>{"_isHeroUnlocked2=1", "_selectedUserHeroSkin=-1",
+                                                "_selectedUserHero=1", "_selectedUserHero=2"}))
+        << "hero 1 was the last unlocked hero the carousel stepped over";
     EXPECT_EQ(ui->PlayerCash(), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("_isHeroUnlocked2"), 1);
     EXPECT_EQ(ui->CurrentSelectedHeroSkin(), -1) << "skins are per hero: the choice is reset";
@@ -184,6 +194,19 @@ TEST_F(Heroes, GunItemsShowEquipOrUnlockAndEquipAnUnlockedHero) {
     ui->SetPlayerCash(1200);
     Press(std::string(HEROES) + "GunItems/GunItem2");
     EXPECT_EQ(Label(std::string(SCREENS) + "Popup/Panel/Body"), "You require further <b>3800</b> cash to unlock it!");
+}
+
+TEST_F(Heroes, TheControllerIsOneKeptInstance) {
+    auto& second = Make("SecondController").AddComponent<UserHeroController>();
+    RunFrames(1);
+    EXPECT_TRUE(second.isDestroyed());
+    EXPECT_EQ(UserHeroController::SharedInstance(), heroes);
+    OpenSkinScreen();
+    Press(std::string(SKINS) + "NextButton");
+    Press("UIManager/Canvas/LevelsMenu/Grid/1");
+    ASSERT_TRUE(RunUntilScene(content::MISSION_SCENE, 2.0));
+    EXPECT_EQ(UserHeroController::SharedInstance(), heroes) << "kept across the scene load";
+    ASSERT_EQ(heroes->HeroCount(), 5);
 }
 
 TEST_F(Heroes, AStoredHeroThatIsNoHeroOrLockedGivesTheStartHeroWithAWarning) {
