@@ -21,6 +21,7 @@
 
 using engine::PlayerPrefs;
 
+namespace progression_play {
 namespace {
 
 constexpr const char* SCREENS = "UIManager/Canvas/";
@@ -102,3 +103,4 @@ TEST_F(ProgressionRun, ThirtyMissionsUnlockTwoHeroesAndASkinThatASecondRunKeeps)
 }
 
 }  // namespace
+}  // namespace progression_play
