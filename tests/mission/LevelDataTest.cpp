@@ -8,6 +8,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "mission/GamePlayController.h"
+#include "mission/Instance.h"
 #include "mission/LevelData.h"
 #include "platform/shooter/PlayerController.h"
 #include "support/GameFixture.h"
@@ -95,6 +97,28 @@ TEST_F(MissionStart, TheMissionScenePlacesThePlayerAtOneOfItsFirstThreePoints) {
     for (int i = 0; i < 3; ++i) atOne = atOne || player->transform().position() == data->StartPoint[static_cast<std::size_t>(i)]->position();
     EXPECT_TRUE(atOne);
     EXPECT_TRUE(Errors().empty());
+
+    // Every point is a fair start: inside the walls, clear of cover, well away
+    // from every spawn point of the three spawners, and facing the fight.
+    auto* controller = GamePlayController::SharedInstance();
+    ASSERT_NE(controller, nullptr);
+    std::vector<glm::vec3> spawns;
+    for (const auto& spawner : {controller->smallSpawner, controller->mediumSpawner, controller->largeSpawner})
+        for (const auto& point : spawner->GetComponent<Instance>()->enemiesLocation) spawns.push_back(point->transform().position());
+    ASSERT_FALSE(spawns.empty());
+    for (std::size_t i = 0; i < data->StartPoint.size(); ++i) {
+        SCOPED_TRACE("start point " + std::to_string(i));
+        const glm::vec3 at = data->StartPoint[i]->position();
+        EXPECT_LT(std::abs(at.x), 29.0f);
+        EXPECT_LT(std::abs(at.z), 29.0f);
+        for (int crate = 1; crate <= 6; ++crate) {
+            auto* object = engine::GameObject::Find("Environment/Crate" + std::to_string(crate));
+            ASSERT_NE(object, nullptr);
+            EXPECT_GT(glm::length(object->transform().position() - at), 4.0f);
+        }
+        for (const glm::vec3& spawn : spawns) EXPECT_GE(glm::length(spawn - at), 15.0f);
+        EXPECT_GT(data->StartPoint[i]->forward().z, 0.5f) << "facing north, where the enemies are";
+    }
 }
 
 }  // namespace
