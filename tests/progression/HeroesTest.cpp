@@ -197,9 +197,9 @@ TEST_F(Heroes, GunItemsShowEquipOrUnlockAndEquipAnUnlockedHero) {
 }
 
 TEST_F(Heroes, TheControllerIsOneKeptInstance) {
-    auto& second = Make("SecondController").AddComponent<UserHeroController>();
+    engine::Ref<UserHeroController> second(&Make("SecondController").AddComponent<UserHeroController>());
     RunFrames(1);
-    EXPECT_TRUE(second.isDestroyed());
+    EXPECT_FALSE(second) << "a later controller destroys itself";
     EXPECT_EQ(UserHeroController::SharedInstance(), heroes);
     OpenSkinScreen();
     Press(std::string(SKINS) + "NextButton");
