@@ -67,9 +67,11 @@ protected:
         ASSERT_NE(repository.get(), nullptr);
     }
 
+    /// A press, then the wait a player has while an ad it brought up covers the game.
     void Press(const std::string& path) {
         ASSERT_TRUE(ClickButton(path)) << path;
         RunFrames(1);
+        FinishVideo();
     }
     static bool Shown(const std::string& path) { return engine::GameObject::Find(path) != nullptr; }
     static std::string Label(const std::string& path) {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AdsManager.h"
 #include "content/PlaySession.h"
 #include "engine/core/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -32,9 +33,12 @@ protected:
         data.configuration["isCrossPromoEnabled"] = false;
         data.configuration["isWelcomeRewardEnabled"] = false;
     }
+    /// A press, then the wait while an interstitial it brought up covers the game.
     void Press(const std::string& path) {
         ASSERT_TRUE(ClickButton(SCREENS + path)) << path;
         RunFrames(1);
+        auto* ads = AdsSDK::AdsManager::SharedInstance();
+        for (int i = 0; i < 600 && ads && ads->IsShowingAd(); ++i) RunFrames(6);
     }
 };
 
