@@ -26,10 +26,12 @@ struct RecordedRun {
 // autoplayer steps (each time the program without the rework gave these same
 // digests), and again when the menus got their animation components (their
 // tween starts are in the trace).
+// Recorded again after the level grid's lock, the start-point draw, the
+// heroes and gun skins and the autoplayer's steps on them changed the runs.
 constexpr RecordedRun RECORDED[] = {
-    {5, 1, "014F4723831672E8B0C463FF5A83C6E413C11526"},
-    {5, 2, "769FF7FED83C7C6498E04B9D93F3384C2538E885"},
-    {12, 3, "40828DD0F8A9AF667330E2926934948E68AD974E"},
+    {5, 1, "977ACD70E2FDE20D34EEF0E53D473CEE76A3191D"},
+    {5, 2, "85587E6CC14AAB2CA83E77E4B97811B5CFD2DB9F"},
+    {12, 3, "DD0F3111093B04D550910083221651A3B98258B6"},
 };
 
 TEST(TraceDigest, FixedSeedRunsLeaveTheRecordedTrace) {

@@ -226,11 +226,11 @@ TEST_F(GameWindow, MenusAreDrawnAndAClickOpensTheNextScreenAndEscapeGoesBack) {
     ASSERT_TRUE(FramesUntil([&] { return Active("UIManager/Canvas/GunSkinStore/NextButton"); }, 120));
     Frames(20);
     Click("UIManager/Canvas/GunSkinStore/NextButton");
-    ASSERT_TRUE(FramesUntil([&] { return Active("UIManager/Canvas/LevelsMenu/Grid/Level1"); }, 120));
+    ASSERT_TRUE(FramesUntil([&] { return Active("UIManager/Canvas/LevelsMenu/Grid/1"); }, 120));
     Frames(20);
     const engine::Texture2D& grid = Shot("level_grid");
-    const glm::vec4 first = ScreenBox("UIManager/Canvas/LevelsMenu/Grid/Level1");
-    const glm::vec4 second = ScreenBox("UIManager/Canvas/LevelsMenu/Grid/Level2");
+    const glm::vec4 first = ScreenBox("UIManager/Canvas/LevelsMenu/Grid/1");
+    const glm::vec4 second = ScreenBox("UIManager/Canvas/LevelsMenu/Grid/2");
     EXPECT_GT(second.x, first.z) << "the grid lays its buttons out side by side";
     EXPECT_GE(Colours(grid, first), 2u);
 }
@@ -245,9 +245,9 @@ TEST_F(GameWindow, MissionShowsTheYardAndAnEnemyAndFireInTheCrosshairHurtsIt) {
     ASSERT_TRUE(FramesUntil([&] { return Active("UIManager/Canvas/GunSkinStore/NextButton"); }, 300));
     Frames(20);
     Click("UIManager/Canvas/GunSkinStore/NextButton");
-    ASSERT_TRUE(FramesUntil([&] { return Active("UIManager/Canvas/LevelsMenu/Grid/Level1"); }, 300));
+    ASSERT_TRUE(FramesUntil([&] { return Active("UIManager/Canvas/LevelsMenu/Grid/1"); }, 300));
     Frames(20);
-    Click("UIManager/Canvas/LevelsMenu/Grid/Level1");
+    Click("UIManager/Canvas/LevelsMenu/Grid/1");
     ASSERT_TRUE(FramesUntil([&] { return ActiveScene() == content::MISSION_SCENE; }, 600)) << "the level's click loaded nothing";
 
     // Wait for an enemy, then face it.
