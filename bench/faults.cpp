@@ -15,23 +15,12 @@
 #include <string>
 #include <thread>
 
+#include "BenchDir.h"
 #include "engine/core/Debug.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/web/CurlTransport.h"
 
 namespace {
-
-struct BenchDir {
-    BenchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "outpost-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~BenchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-};
 
 void BM_FlushWhileAnotherWriterHoldsTheLock(benchmark::State& state) {
     engine::Debug::SetStderrEnabled(false);

@@ -12,23 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "BenchDir.h"
 #include "engine/core/Debug.h"
 #include "engine/prefs/PrefsStore.h"
 
 namespace {
-
-// A data directory of its own under the system's temporary folder, removed afterwards.
-struct BenchDir {
-    BenchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "outpost-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~BenchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-};
 
 // One iteration is 10,000 flushes, each timed on its own, a millisecond
 // apart as frames are: the log's checkpoint runs beside them off the main
