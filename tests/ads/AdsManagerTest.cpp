@@ -329,7 +329,9 @@ TEST_F(Ads, AnInterstitialAskedForUnderAnotherAdIsNeitherCountedNorDropped) {
     EXPECT_TRUE(held->IsLoaded());
     EXPECT_EQ(ads->interstitialsShown, (std::array<int, 3>{0, 0, 0}));
     for (const auto& event : trace.OfKind("analytics"))
-        if (event["event"] == "ad_start") EXPECT_EQ(event["params"].value("rewarded", false), true);
+        if (event["event"] == "ad_start") {
+            EXPECT_EQ(event["params"].value("rewarded", false), true);
+        }
 }
 
 // A network that had an ad ready but could not put it on screen: the ad is not
@@ -441,7 +443,9 @@ TEST_F(Ads, FailedLoadsAreRetriedWithABackOffThatASuccessResets) {
         simulation.fill = AdFill::Always;
         network->SetSimulation(simulation);
         RunSeconds(65);
-        if (std::string(c.format) == "banner") EXPECT_TRUE(ads->IsBannerShown(0));
+        if (std::string(c.format) == "banner") {
+            EXPECT_TRUE(ads->IsBannerShown(0));
+        }
         if (!c.spend) continue;
         // After that success, the next failure waits 2 s again.
         simulation.fill = AdFill::Never;
