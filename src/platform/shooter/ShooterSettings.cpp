@@ -255,7 +255,9 @@ ShooterSettings ReadShooterSettings(const nlohmann::json& block, const ShooterSe
     }
     if (const auto* weapons = read.Object(block, "weapons")) {
         // By name: the order (and the grenade's slot) is the kit's.
-        for (const auto& [name, entry] : weapons->items()) {
+        for (const auto& [key, entry] : weapons->items()) {
+            // A named copy: a lambda may not capture a structured binding in every compiler we build with.
+            const std::string& name = key;
             auto weapon = std::find_if(settings.weapons.begin(), settings.weapons.end(),
                                        [&](const WeaponSettings& w) { return w.name == name; });
             const Reader at = read.Inside("weapons");
