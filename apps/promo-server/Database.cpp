@@ -264,11 +264,5 @@ RestAnswer Database::Get(std::string_view path, const std::multimap<std::string,
     return {200, std::move(text)};
 }
 
-long long Database::Version() {
-    std::lock_guard lock(mutex_);
-    ReloadIfChanged();
-    const auto version = snapshot_.tree.is_object() ? snapshot_.tree.find("version") : snapshot_.tree.end();
-    return version != snapshot_.tree.end() && version->is_number_integer() ? version->get<long long>() : -1;
-}
 
 }  // namespace promo

@@ -27,9 +27,6 @@ public:
     /// The answer to GET <path>.json?<query>: `path` without ".json" ("/", "/crossPromos", ...).
     RestAnswer Get(std::string_view path, const std::multimap<std::string, std::string>& query);
 
-    /// The document's "version" member, for logs; -1 when absent.
-    long long Version();
-
     /// Text values may hold "{{server}}", answered as this address (no final slash), so one
     /// sample catalogue serves its pictures from whatever port the server got.
     void SetServerAddress(std::string address) { serverAddress_ = std::move(address); }
