@@ -264,5 +264,4 @@ RestAnswer Database::Get(std::string_view path, const std::multimap<std::string,
     return {200, std::move(text)};
 }
 
-
 }  // namespace promo
