@@ -25,7 +25,8 @@ public:
 };
 
 /// `outpost play [--missions N] [--seed S] [--data-dir DIR] [--trace FILE|-] [--platform P]
-/// [--network] [--catalogue-url URL] [--ca-file FILE]`.
+/// [--catalogue URL [--ca-file FILE] | --offline] [--web-timeout-ms N]`; by default the sample
+/// catalogue is served in-process (EmbeddedCatalogue).
 void RegisterPlayCommand(CLI::App& app);
 /// `outpost window [--seed S] [--data-dir DIR] [--size WxH] [--autoplay] [--trace FILE] [--screenshot-at FRAME=FILE]...`:
 /// the game in a desktop window (platform/desktop).

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "Commands.h"
+#include "EmbeddedCatalogue.h"
 #include "content/PlaySession.h"
 #include "engine/core/Debug.h"
 
@@ -24,6 +25,21 @@ std::optional<std::uint64_t> ParseSeed(std::string_view text) {
     return value;
 }
 
+void RunPlay(const content::PlayOptions& options) {
+    // The game's chatter belongs in the trace; only errors reach the terminal.
+    engine::Debug::SetStderrEnabled(false);
+    const auto errors = engine::Debug::AddSink([](engine::LogLevel level, const std::string& text) {
+        if (level == engine::LogLevel::Error) std::cerr << "error: " << text << '\n';
+    });
+    content::PlayOptions run = options;
+    if (isatty(STDERR_FILENO) && run.tracePath != "-") run.progress = &std::cerr;
+    const content::PlaySummary summary = content::RunPlaySession(run);
+    engine::Debug::RemoveSink(errors);
+    std::ostream& out = run.tracePath == "-" ? std::cerr : std::cout;
+    if (summary.started) out << summary.Text();
+    if (!summary.error.empty()) throw CommandFailure(summary.error);
+}
+
 }  // namespace
 
 void RegisterPlayCommand(CLI::App& app) {
@@ -32,7 +48,9 @@ void RegisterPlayCommand(CLI::App& app) {
     auto platform = std::make_shared<std::string>("android");
     auto dataDir = std::make_shared<std::string>();
     AddAssetsOption(*play);
-    play->footer("Example: outpost play --missions 30 --seed 3 --data-dir profile --trace run.jsonl");
+    play->footer(
+        "Example: outpost play --missions 30 --seed 3 --data-dir profile --trace run.jsonl\n"
+        "Without --catalogue or --offline the sample catalogue is served from this process over HTTPS.");
     play->add_option("--missions", options->missions, "Missions to play")->check(CLI::Range(1, 100000));
     auto seed = std::make_shared<std::string>();
     play->add_option("--seed", *seed, "Seed of the random stream (0 to 18446744073709551615)")
@@ -50,29 +68,42 @@ void RegisterPlayCommand(CLI::App& app) {
         ->check(CLI::Range(1, 100000));
     play->add_option("--platform", *platform, "android, ios or desktop")
         ->check(CLI::IsMember({"android", "ios", "desktop"}));
-    play->add_flag("--network", options->network,
-                   "Fetch the cross-promotion catalogue and pictures from game.json's address (default: no network, "
-                   "every request fails, so a seed gives one run)");
-    play->add_option("--catalogue-url", options->catalogueUrl,
-                     "Fetch the catalogue from this base URL (https://.../, or http on loopback) instead; implies --network");
-    play->add_option("--ca-file", options->caFile, "PEM file of the certificate authorities to trust for web requests")
-        ->check(CLI::ExistingFile);
-    play->callback([options, platform, dataDir, seed] {
+    auto catalogue = std::make_shared<std::string>();
+    auto* catalogueOption = play->add_option(
+        "--catalogue", *catalogue,
+        "Fetch the catalogue from this running backend's base URL (https://.../, or http on loopback) "
+        "instead of serving the sample catalogue in this process")
+        ->check(CLI::Validator([](std::string& text) { return text.empty() ? std::string("must be a base URL") : std::string(); },
+                               "URL"));
+    play->add_option("--ca-file", options->caFile,
+                     "PEM file of the certificate authorities to trust for --catalogue instead of the system's")
+        ->check(CLI::ExistingFile)
+        ->needs(catalogueOption);
+    auto offline = std::make_shared<bool>(false);
+    auto* offlineOption = play->add_flag("--offline", *offline,
+                                         "No catalogue: every web request fails at once, as on a phone without network")
+                              ->excludes(catalogueOption);
+    play->add_option("--web-timeout-ms", options->webTimeoutMs,
+                     "Wall-clock milliseconds a web request may take before it ends as a time-out (default 10000)")
+        ->check(CLI::Range(1L, 600000L))
+        ->excludes(offlineOption);
+    play->callback([options, platform, dataDir, seed, catalogue, catalogueOption, offline] {
         engine::ParseRuntimePlatform(*platform, options->platform);
         if (!seed->empty()) options->seed = *ParseSeed(*seed);
         options->dataDir = *dataDir;
         options->assetsDir = AssetsDir();
-        // The game's chatter belongs in the trace; only errors reach the terminal.
-        engine::Debug::SetStderrEnabled(false);
-        const auto errors = engine::Debug::AddSink([](engine::LogLevel level, const std::string& text) {
-            if (level == engine::LogLevel::Error) std::cerr << "error: " << text << '\n';
-        });
-        if (isatty(STDERR_FILENO) && options->tracePath != "-") options->progress = &std::cerr;
-        const content::PlaySummary summary = content::RunPlaySession(*options);
-        engine::Debug::RemoveSink(errors);
-        std::ostream& out = options->tracePath == "-" ? std::cerr : std::cout;
-        if (summary.started) out << summary.Text();
-        if (!summary.error.empty()) throw CommandFailure(summary.error);
+        // By default the sample catalogue is served from this process; it lives as long as the run.
+        std::optional<EmbeddedCatalogue> embedded;
+        if (catalogueOption->count() > 0) {
+            options->catalogueUrl = *catalogue;
+        } else if (!*offline) {
+            embedded.emplace(options->assetsDir / "catalogue");
+            options->catalogueUrl = EmbeddedCatalogue::BASE_URL;
+            options->caFile = embedded->caFile();
+            options->connectTo = {embedded->connectTo()};
+            options->catalogueSource = "embedded sample";
+        }
+        RunPlay(*options);
     });
 }
 

@@ -117,8 +117,11 @@ void PromoServer::Start() {
     port_ = options_.port == 0 ? server_->bind_to_any_port(options_.bind)
                                : (server_->bind_to_port(options_.bind, options_.port) ? options_.port : -1);
     if (port_ <= 0) throw std::runtime_error("promo-server: cannot listen on " + options_.bind + ":" + std::to_string(options_.port));
-    std::string address = url();
-    address.pop_back();
+    std::string address = options_.publicAddress;
+    if (address.empty()) {
+        address = url();
+        address.pop_back();
+    }
     database_->SetServerAddress(address);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
 }

@@ -33,6 +33,11 @@ struct ServerOptions {
     /// Where the folder's own certificate is kept; empty: the data folder (a read-only catalogue
     /// served in-process gets a folder of its own for the run).
     std::filesystem::path certDir;
+    /// The address clients name this server by, answered for "{{server}}" (no final slash):
+    /// an in-process catalogue keeps one fixed address while its port changes from run to run
+    /// (the client maps it to the port), so what a run stores does not depend on the port.
+    /// Empty: url() without its final slash.
+    std::string publicAddress;
     std::vector<FaultRule> faults;
     std::ostream* accessLog = nullptr;  ///< one line a request; nullptr: none
 };

@@ -25,6 +25,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/web/FakeTransport.h"
 #include "crosspromo/Constants.h"
+#include "crosspromo/CrossPromoManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "data/ProfileKeys.h"
@@ -93,6 +94,9 @@ std::string PlaySummary::Text() const {
         << "interstitials failed to show: " << PerNetwork(interstitialsFailed) << "\n"
         << "rewarded videos failed to show: " << PerNetwork(rewardedFailed) << "\n"
         << "analytics events: " << analyticsEvents << "\n"
+        << "catalogue: " << catalogueSource << ", " << promotions << (promotions == 1 ? " promotion, " : " promotions, ")
+        << picturesDownloaded << (picturesDownloaded == 1 ? " picture" : " pictures") << " downloaded, "
+        << picturesFromCache << " from the cache\n"
         << "shots: " << shots << ", hit rate: " << HitRate(hits, shots) << "\n"
         << "hits taken: " << hitsTaken << "\n"
         << "grenades thrown: " << grenadesThrown << "\n"
@@ -151,7 +155,12 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
     settings.assetsDir = options.assetsDir;
     settings.application.platform = options.platform;
     settings.web.caFile = options.caFile;
-    const bool online = options.network || !options.catalogueUrl.empty();
+    settings.web.connectTo = options.connectTo;
+    settings.web.wallClockLimitMs = options.webTimeoutMs;
+    const bool online = !options.catalogueUrl.empty();
+    summary.catalogueSource = !options.catalogueSource.empty() ? options.catalogueSource
+                              : online                         ? options.catalogueUrl
+                                                               : "offline";
     // The virtual clock runs far ahead of real time: answers are paced to it, so a request
     // takes the game the time it would take a phone.
     settings.web.paceToVirtualClock = online;
@@ -185,7 +194,7 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
             }
         }
         RegisterGameScenes(engine, data);
-        if (!options.catalogueUrl.empty()) {
+        if (online) {
             try {
                 CrossPromoSDK::Constants::SetBaseURL(options.catalogueUrl);
             } catch (const std::invalid_argument& error) {
@@ -259,6 +268,11 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
             summary.rewardedShown = ads->rewardedShown;
             summary.interstitialsFailed = ads->interstitialsFailed;
             summary.rewardedFailed = ads->rewardedFailed;
+        }
+        if (auto* crossPromo = CrossPromoSDK::CrossPromoManager::SharedInstance()) {
+            summary.promotions = crossPromo->crossPromoAds ? static_cast<int>(crossPromo->crossPromoAds->size()) : 0;
+            summary.picturesDownloaded = crossPromo->picturesDownloaded;
+            summary.picturesFromCache = crossPromo->picturesFromCache;
         }
         if (auto* analytics = AnalyticsManager::SharedInstance())
             summary.analyticsEvents = static_cast<int>(analytics->service().sentCount());

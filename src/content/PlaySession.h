@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
 
@@ -21,14 +22,20 @@ struct PlayOptions {
     std::string tracePath;
     engine::RuntimePlatform platform = engine::RuntimePlatform::Android;
     std::filesystem::path assetsDir;  // empty: the shipped assets
-    /// Use the network (the cross-promotion catalogue and its pictures). Off, every web request
-    /// fails in the frame after it starts, as on a phone without network, and a seed gives one run.
-    /// On, answers are paced to the virtual clock (the engine's paced delivery).
-    bool network = false;
-    /// The catalogue backend's base URL in place of the game data's (implies network); empty: the game data's.
+    /// The catalogue backend's base URL (https://.../, or http on loopback). Empty: no network at all,
+    /// every web request fails in the frame after it starts, as on a phone without network. Set:
+    /// answers are paced to the virtual clock (the engine's paced delivery), so the same seed against
+    /// the same catalogue gives the same run.
     std::string catalogueUrl;
     /// PEM file of the certificate authorities web requests trust instead of the system's; empty: the system's.
     std::string caFile;
+    /// Connections for "HOST:PORT" made to "TO_HOST:TO_PORT" instead (engine::WebSettings::connectTo):
+    /// an in-process catalogue is named by one fixed address whatever port it got.
+    std::vector<std::string> connectTo;
+    /// Wall-clock milliseconds a web request may take in all before it ends as a time-out.
+    long webTimeoutMs = 10000;
+    /// Where the catalogue comes from, as the summary names it; empty: the URL, or "offline".
+    std::string catalogueSource;
     /// Simulated seconds one mission, one menu visit or one load may take before the run is
     /// given up (a run of any length is fine; a part of it that never ends is the fault).
     double phaseLimitSeconds = 900.0;
@@ -55,6 +62,12 @@ struct PlaySummary {
     std::array<int, 3> interstitialsFailed{};
     std::array<int, 3> rewardedFailed{};
     int analyticsEvents = 0;
+    /// The catalogue: where it came from, the promotions the run received, and the pictures
+    /// put into views, downloaded or read from the cache (the cross-promotion library's counts).
+    std::string catalogueSource;
+    int promotions = 0;
+    int picturesDownloaded = 0;
+    int picturesFromCache = 0;
     /// The fight: the player's shots and hits, hits taken, grenades thrown,
     /// pickups collected, and the missions fought with their summed length.
     int shots = 0;

@@ -48,6 +48,9 @@ public:
     bool isCrossPromoListCached = false;
     /// The More Games list is on screen.
     bool isCrossPromoListDisplayed = false;
+    /// The pictures this run put into views, by where they came from (LazyImageLoader counts them).
+    int picturesDownloaded = 0;
+    int picturesFromCache = 0;
 
     void Awake() override;
 

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "crosspromo/CrossPromoManager.h"
 #include "crosspromo/Utility.h"
 #include "engine/image/Png.h"
 #include "engine/runtime/Engine.h"
@@ -35,6 +36,7 @@ bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 void LazyImageLoader::LoadImage(const ImageResource& imgRes) {
     if (auto sprite = GetLocalIfExists(imgRes)) {
         Utility::Log("SmartImageCache", "LoadImageWithType", "local image: " + imgRes.ImageName);
+        if (auto* manager = CrossPromoManager::SharedInstance()) ++manager->picturesFromCache;
         SetSprite(std::move(sprite));
         return;
     }
@@ -75,6 +77,7 @@ engine::Routine LazyImageLoader::DownloadAndSaveImage(ImageResource imgRes) {
         Utility::DeleteExistingImage(path);
         engine::Debug::LogWarning(SAVE_WARNING + imgRes.ImageName);
     }
+    if (auto* manager = CrossPromoManager::SharedInstance()) ++manager->picturesDownloaded;
     SetSprite(WholeSprite(request.texture()));
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "crosspromo/CrossPromoFixture.h"
+#include "crosspromo/CrossPromoManager.h"
 #include "crosspromo/LazyImageLoader.h"
 #include "crosspromo/Utility.h"
 #include "engine/core/Hash.h"
@@ -22,6 +23,7 @@ class ImageCache : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        manager = &Make("CrossPromo").AddComponent<CrossPromoSDK::CrossPromoManager>();
         auto& object = Make("Picture");
         loader = &object.AddComponent<LazyImageLoader>();
         loader->image = &object.AddComponent<engine::Image>();
@@ -34,6 +36,7 @@ protected:
     std::string CachePath() const { return Utility::GetImageDownloadPath(picture.ImageName); }
     std::size_t Requests() { return web().StartedUrls().size(); }
 
+    CrossPromoSDK::CrossPromoManager* manager = nullptr;  // counts where the pictures came from
     LazyImageLoader* loader = nullptr;
     ImageResource picture;
     int loaded = 0;
@@ -44,6 +47,8 @@ TEST_F(ImageCache, AFirstLoadDownloadsAndCachesOurEncodingTheSecondIsServedAtOnc
     EXPECT_EQ(loaded, 0);
     RunFrames(2);
     EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(manager->picturesDownloaded, 1);
+    EXPECT_EQ(manager->picturesFromCache, 0);
     ASSERT_NE(loader->image->sprite, nullptr);
     EXPECT_EQ(loader->image->sprite->GetTexture()->Width(), 4);
     EXPECT_EQ(std::filesystem::path(CachePath()).parent_path().filename(), "CrossPromoAds");
@@ -62,6 +67,8 @@ TEST_F(ImageCache, AFirstLoadDownloadsAndCachesOurEncodingTheSecondIsServedAtOnc
     EXPECT_EQ(loaded, 2) << "inside LoadImage";
     EXPECT_NE(loader->image->sprite, nullptr);
     EXPECT_EQ(Requests(), 1u);
+    EXPECT_EQ(manager->picturesDownloaded, 1);
+    EXPECT_EQ(manager->picturesFromCache, 1);
     const auto lines = trace.OfKind("crosspromo");
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back()["message"], "local image: 42_banner");
@@ -100,6 +107,7 @@ TEST_F(ImageCache, ADownloadErrorIsTracedOnlyAndShowsNothing) {
         RunFrames(2);
         EXPECT_EQ(loaded, 0);
         EXPECT_EQ(loader->image->sprite, nullptr);
+        EXPECT_EQ(manager->picturesDownloaded, 0) << "a failed download is no picture";
         EXPECT_FALSE(std::filesystem::exists(CachePath()));
         const auto lines = trace.OfKind("crosspromo");
         ASSERT_FALSE(lines.empty());

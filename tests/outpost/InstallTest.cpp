@@ -62,6 +62,10 @@ TEST(CommandLine, UsageErrorsExitTwoAndNameWhatIsWrong) {
         {{"play", "--missions", "0"}, "--missions"},
         {{"play", "--bogus"}, "--bogus"},
         {{"play", "--assets", "/no/such/folder"}, "--assets"},
+        {{"play", "--offline", "--catalogue", "https://127.0.0.1/"}, "--catalogue excludes --offline"},
+        {{"play", "--ca-file", OUTPOST_SOURCE_DIR "/README.md"}, "--ca-file requires --catalogue"},
+        {{"play", "--offline", "--web-timeout-ms", "500"}, "--offline excludes --web-timeout-ms"},
+        {{"play", "--catalogue", ""}, "must be a base URL"},
         {{"secure"}, "subcommand"},
         {{}, "subcommand"},
     };

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <cstdlib>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -64,7 +66,7 @@ protected:
 TEST_F(LoopbackCatalogue, TheServedCatalogueShowsMoreGamesIsStoredAndCachesItsPictures) {
     const std::string trace = (dir_.Path() / "trace.jsonl").string();
     const auto data = dir_.Path() / "data";
-    const auto run = RunTool({"play", "--missions", "1", "--catalogue-url", Url("/"), "--trace", trace, "--data-dir", data.string()});
+    const auto run = RunTool({"play", "--missions", "1", "--catalogue", Url("/"), "--trace", trace, "--data-dir", data.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     bool listShown = false;
     std::vector<std::string> links;
@@ -85,9 +87,49 @@ TEST_F(LoopbackCatalogue, TheServedCatalogueShowsMoreGamesIsStoredAndCachesItsPi
         EXPECT_NE(prefs.out.find(game), std::string::npos) << game;
 }
 
+std::string Slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string LineStarting(const std::string& text, const std::string& start) {
+    const auto at = text.find(start);
+    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+}
+
+// The run's temporary folders (profile, the catalogue's certificate) go under TMPDIR,
+// which this test points at a folder of its own to see that nothing is left there.
+TEST(PlayDefault, ServesTheSampleCatalogueItselfOneSeedGivesOneTraceAndNothingIsLeftBehind) {
+    testing_support::TempDir traces, temporary;
+    setenv("TMPDIR", temporary.Path().c_str(), 1);
+    std::vector<std::string> summaries, texts;
+    for (const char* name : {"first.jsonl", "second.jsonl"}) {
+        const std::string trace = (traces.Path() / name).string();
+        const auto run = RunTool({"play", "--missions", "1", "--seed", "4", "--trace", trace});
+        ASSERT_EQ(run.status, 0) << run.err;
+        summaries.push_back(LineStarting(run.out, "catalogue: "));
+        texts.push_back(Slurp(trace));
+    }
+    const auto offline = RunTool({"play", "--missions", "1", "--seed", "4", "--offline"});
+    unsetenv("TMPDIR");
+    ASSERT_EQ(offline.status, 0) << offline.err;
+
+    EXPECT_EQ(texts[0], texts[1]) << "the same seed against the same catalogue";
+    EXPECT_EQ(summaries[0], summaries[1]);
+    EXPECT_TRUE(summaries[0].starts_with("catalogue: embedded sample, 3 promotions, ")) << summaries[0];
+    EXPECT_EQ(summaries[0].find(" 0 pictures downloaded"), std::string::npos) << summaries[0];
+    EXPECT_NE(texts[0].find("Downloading image: "), std::string::npos);
+    EXPECT_EQ(texts[0].find("Error while downloading image"), std::string::npos);
+    EXPECT_NE(texts[0].find(R"("object":"MoreGamesPanel","active":true)"), std::string::npos);
+    EXPECT_EQ(LineStarting(offline.out, "catalogue: "), "catalogue: offline, 0 promotions, 0 pictures downloaded, 0 from the cache");
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.Path())) << "a certificate or profile folder was left";
+}
+
 TEST(PlayOptions, ACatalogueAddressOfAnotherFormIsRefused) {
     for (const char* url : {"ftp://127.0.0.1/", "http://promo.example.org/", "https://promo.example.org/db"}) {
-        const auto run = RunTool({"play", "--missions", "1", "--catalogue-url", url});
+        const auto run = RunTool({"play", "--missions", "1", "--catalogue", url});
         EXPECT_NE(run.status, 0) << url;
         EXPECT_NE(run.err.find("catalogue base URL"), std::string::npos) << run.err;
     }

@@ -141,6 +141,16 @@ CurlTransport::CurlTransport(WebSettings settings) : settings_(std::move(setting
     InitCurlOnce();
     multi_ = curl_multi_init();
     if (!multi_) Debug::LogError("Web: curl_multi_init failed; every request will fail");
+    curl_slist* list = nullptr;
+    for (const std::string& entry : settings_.connectTo) {
+        curl_slist* longer = curl_slist_append(list, entry.c_str());
+        if (!longer) {
+            Debug::LogError("Web: cannot hold the connect-to entry " + entry);
+            break;
+        }
+        list = longer;
+    }
+    connectTo_ = list;
 }
 
 CurlTransport::~CurlTransport() {
@@ -156,6 +166,7 @@ CurlTransport::~CurlTransport() {
     }
     transfers_.clear();
     if (multi_) curl_multi_cleanup(multi_);
+    curl_slist_free_all(static_cast<curl_slist*>(connectTo_));
 }
 
 void CurlTransport::Start(std::shared_ptr<WebRequest> request) {
@@ -218,6 +229,7 @@ void CurlTransport::Start(std::shared_ptr<WebRequest> request) {
     // write callback covers bodies of unannounced length.
     set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.maxBodyBytes));
     if (!settings_.userAgent.empty()) set(CURLOPT_USERAGENT, settings_.userAgent.c_str());
+    if (connectTo_) set(CURLOPT_CONNECT_TO, static_cast<curl_slist*>(connectTo_));
     set(CURLOPT_NOSIGNAL, 1L);
 #if LIBCURL_VERSION_NUM >= 0x075700  // 7.87
     // A name lookup that never answers must not hold up the quit: the

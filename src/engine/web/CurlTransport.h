@@ -39,6 +39,7 @@ private:
 
     WebSettings settings_;
     void* multi_ = nullptr;
+    void* connectTo_ = nullptr;  // the curl_slist of settings.connectTo, shared by every transfer
     std::unordered_map<void*, std::unique_ptr<Transfer>> transfers_;
     std::size_t pollBytes_ = 0;  // body bytes taken in the current (or last) Poll
     /// Requests refused before any transfer began; they complete in the next Poll like the rest.

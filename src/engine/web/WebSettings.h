@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -26,6 +27,10 @@ struct WebSettings {
     int maxRedirects = 5;
     /// Sent as User-Agent; empty sends none.
     std::string userAgent;
+    /// "HOST:PORT:TO_HOST:TO_PORT": a connection for HOST:PORT is made to TO_HOST:TO_PORT
+    /// instead, while the URL, the Host header and the certificate check keep HOST. Lets a
+    /// server on a port picked at run time be named by one fixed address.
+    std::vector<std::string> connectTo;
 
     /// Headless play on the virtual clock: an answer reaches the game at the first frame
     /// whose time is at least the request's start plus simulatedLatencySeconds, never

@@ -378,4 +378,37 @@ TEST_F(CurlTransportTlsTest, RedirectFromHttpsToHttpsIsFollowed) {
     EXPECT_EQ(request->Text(), "arrived");
 }
 
+TEST_F(CurlTransportTlsTest, AConnectToEntryReachesTheServerUnderTheFixedNameWithTheCertificateChecked) {
+    WebTestServer server(files.serverPem, files.serverKeyPem);
+    const std::string port = server.Url("").substr(server.Url("").rfind(':') + 1);
+    struct Case {
+        std::string what;
+        std::string url;
+        std::string connectTo;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        // Port 443 is nobody's here: only the entry gets the request to the server.
+        {"mapped address", "https://127.0.0.1/bytes/1000", "127.0.0.1:443:127.0.0.1:" + port, true},
+        {"name the certificate holds", "https://localhost/bytes/1000", "localhost:443:127.0.0.1:" + port, true},
+        // The certificate is still checked against the URL's host, not the address connected to.
+        {"name the certificate lacks", "https://outpost.test/bytes/1000", "outpost.test:443:127.0.0.1:" + port, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WebSettings settings;
+        settings.caFile = files.caPem.string();
+        settings.connectTo = {c.connectTo};
+        settings.connectTimeoutMs = 2000;
+        auto request = Fetch(settings, c.url);
+        if (c.accepted) {
+            EXPECT_EQ(request->error, "");
+            EXPECT_EQ(request->Text(), web_test::PatternBody(1000));
+        } else {
+            EXPECT_NE(request->error.find("certificate"), std::string::npos) << request->error;
+            EXPECT_TRUE(request->bytes.empty());
+        }
+    }
+}
+
 }  // namespace
