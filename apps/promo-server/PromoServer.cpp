@@ -73,6 +73,23 @@ std::string ContentType(const std::filesystem::path& path) {
     return "application/octet-stream";
 }
 
+// The request target as the client sent it (the query names the genre), with
+// bytes that are not printable written as \xNN so a line stays one line.
+std::string Printable(std::string_view target) {
+    std::string out;
+    for (char c : target) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte > 0x20 && byte < 0x7F && c != '\\') {
+            out += c;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 PromoServer::PromoServer(ServerOptions options) : options_(std::move(options)) {}
@@ -148,7 +165,8 @@ void PromoServer::Route() {
         const std::size_t bytes = response.body.empty() ? response.content_length_ : response.body.size();
         char timing[32];
         std::snprintf(timing, sizeof timing, "%.1f", ms);
-        Log(request.method + " " + request.path + " " + std::to_string(response.status) + " " + std::to_string(bytes) +
+        Log(request.method + " " + Printable(request.target.empty() ? request.path : request.target) + " " +
+            std::to_string(response.status) + " " + std::to_string(bytes) +
             " " + timing + "ms");
     });
 

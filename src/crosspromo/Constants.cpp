@@ -3,6 +3,8 @@
 // development server on this machine.
 #include "crosspromo/Constants.h"
 
+#include <arpa/inet.h>
+
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -29,8 +31,13 @@ std::string_view HostOf(std::string_view authority) {
     return authority.substr(0, authority.find(':'));
 }
 
+// A host name that starts with "127." ("127.0.0.1.example.org") is somebody's
+// host on the network: only a whole IPv4 literal in 127.0.0.0/8 is loopback.
 bool IsLoopback(std::string_view host) {
-    return host == "localhost" || host == "[::1]" || host.starts_with("127.");
+    if (host == "localhost" || host == "[::1]") return true;
+    in_addr address{};
+    const std::string text(host);
+    return inet_pton(AF_INET, text.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }
 
 [[noreturn]] void Refuse(const std::string& url, const char* reason) {

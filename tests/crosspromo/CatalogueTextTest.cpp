@@ -299,12 +299,14 @@ TEST(CrossPromoConstants, BaseUrlIsACheckedSetting) {
               "https://promo.example.org/db/crossPromos.json?orderBy=\"gameGenre\"&equalTo=7");
     for (const char* bad : {"https://promo.example.org/db", "ftp://promo.example.org/", "promo.example.org/", "https://", "https:///",
                             "", "http://promo.example.org/", "http://127.0.0.1@promo.example.org/", "http://[::1/",
-                            "https://promo.example.org/db/?x=", "https://promo.example.org/a b/", "https://promo.example.org/\n/"}) {
+                            "https://promo.example.org/db/?x=", "https://promo.example.org/a b/", "https://promo.example.org/\n/",
+                            // Names that merely start like a loopback address are somebody's host.
+                            "http://127.0.0.1.example.org/", "http://127.example.org:80/", "http://127.0.0/", "http://localhost.example.org/"}) {
         EXPECT_THROW(Constants::SetBaseURL(bad), std::invalid_argument) << bad;
     }
     EXPECT_EQ(Constants::BASE_URL(), "https://promo.example.org/db/");
     // Plain http only reaches a development server on this machine.
-    for (const char* loopback : {"http://127.0.0.1:8080/", "http://localhost/promo/", "http://[::1]:9000/"}) {
+    for (const char* loopback : {"http://127.0.0.1:8080/", "http://127.1.2.3/", "http://localhost/promo/", "http://[::1]:9000/"}) {
         Constants::SetBaseURL(loopback);
         EXPECT_EQ(Constants::BASE_URL(), loopback);
     }

@@ -1,0 +1,149 @@
+// Output goes to files, never pipes, so a chatty child cannot block on a
+// full pipe while the test waits for it.
+#include "Processes.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string Slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments, const std::filesystem::path& out,
+            const std::filesystem::path& err) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : -1;
+}
+
+// Waits for the child until `deadline`; true with its wait status when it ended.
+bool WaitUntil(pid_t pid, Clock::time_point deadline, int& wstatus) {
+    for (;;) {
+        const pid_t done = waitpid(pid, &wstatus, WNOHANG);
+        if (done == pid) return true;
+        if (done < 0 && errno != EINTR) return true;  // not ours to wait for any more
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void KillAndWait(pid_t pid) {
+    kill(pid, SIGKILL);
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
+Finished Run(const std::string& program, const std::vector<std::string>& arguments, std::chrono::milliseconds limit) {
+    testing_support::TempDir dir;
+    Finished run;
+    const auto start = Clock::now();
+    const pid_t pid = Spawn(program, arguments, dir.Path() / "out", dir.Path() / "err");
+    if (pid < 0) {
+        run.err = "cannot start " + program;
+        return run;
+    }
+    int wstatus = 0;
+    if (!WaitUntil(pid, start + limit, wstatus)) {
+        KillAndWait(pid);
+        run.timedOut = true;
+    } else if (WIFEXITED(wstatus)) {
+        run.status = WEXITSTATUS(wstatus);
+    }
+    run.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.out = Slurp(dir.Path() / "out");
+    run.err = Slurp(dir.Path() / "err");
+    return run;
+}
+
+Finished RunOutpost(const std::vector<std::string>& arguments) {
+    return Run(OUTPOST_BINARY_DIR "/apps/outpost/outpost", arguments);
+}
+
+Finished PlayAgainst(const PromoServerProcess& server, const std::filesystem::path& dataDir,
+                     const std::filesystem::path& trace) {
+    std::vector<std::string> arguments = {"play", "--missions", "1", "--seed", "1", "--catalogue", server.url(),
+                                          "--data-dir", dataDir.string(), "--trace", trace.string(),
+                                          "--web-timeout-ms", WEB_TIMEOUT_MS};
+    if (!server.caFile().empty()) arguments.insert(arguments.end(), {"--ca-file", server.caFile()});
+    return RunOutpost(arguments);
+}
+
+PromoServerProcess::PromoServerProcess(const std::filesystem::path& dataDir, const std::vector<std::string>& extra) {
+    std::vector<std::string> arguments = {"--data", dataDir.string(), "--port", "0"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    pid_ = Spawn(OUTPOST_BINARY_DIR "/apps/promo-server/promo-server", arguments, dir_.Path() / "out", dir_.Path() / "log");
+    if (pid_ < 0) {
+        error_ = "cannot start promo-server";
+        return;
+    }
+    // The first lines name the address and, over HTTPS, the file to trust.
+    const bool https = std::find(extra.begin(), extra.end(), "--http") == extra.end();
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < deadline) {
+        std::istringstream lines(Slurp(dir_.Path() / "out"));
+        for (std::string line; std::getline(lines, line);) {
+            constexpr std::string_view SERVING = "promo-server: serving ", TRUST = "promo-server: trust ";
+            if (line.starts_with(SERVING)) url_ = line.substr(SERVING.size(), line.find(' ', SERVING.size()) - SERVING.size());
+            if (line.starts_with(TRUST)) caFile_ = line.substr(TRUST.size());
+        }
+        if (!url_.empty() && (!https || !caFile_.empty())) return;
+        int wstatus = 0;
+        if (waitpid(pid_, &wstatus, WNOHANG) == pid_) {
+            pid_ = -1;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    url_.clear();
+    error_ = "promo-server did not come up: " + Slurp(dir_.Path() / "log");
+}
+
+PromoServerProcess::~PromoServerProcess() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        int wstatus = 0;
+        if (!WaitUntil(pid_, Clock::now() + std::chrono::seconds(10), wstatus)) KillAndWait(pid_);
+    }
+}
+
+std::vector<std::string> PromoServerProcess::LogLines() const {
+    std::vector<std::string> lines;
+    std::istringstream text(Slurp(dir_.Path() / "log"));
+    for (std::string line; std::getline(text, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace e2e
