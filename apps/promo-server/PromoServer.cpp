@@ -140,7 +140,15 @@ void PromoServer::Start() {
         address.pop_back();
     }
     database_->SetServerAddress(address);
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    listenEnded_ = false;
+    thread_ = std::thread([this] {
+        server_->listen_after_bind();
+        listenEnded_ = true;
+    });
+    // The library's stop only reaches a server already in its accept loop: one
+    // called before that would be lost and the loop would then run on, so
+    // Start returns only once the loop runs (or has ended).
+    while (!server_->is_running() && !listenEnded_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void PromoServer::Stop() {

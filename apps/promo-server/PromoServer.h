@@ -71,6 +71,7 @@ private:
     std::filesystem::path caFile_;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> listenEnded_{false};
     std::mutex stopMutex_;
     std::condition_variable stopped_;
     std::mutex logMutex_;

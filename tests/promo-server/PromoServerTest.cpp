@@ -9,6 +9,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -110,6 +113,29 @@ TEST(FaultRules, ParseAndMatchByPathPattern) {
     EXPECT_TRUE(promo::PathMatches("/g?.png", "/g1.png"));
     EXPECT_FALSE(promo::PathMatches("/pictures/*", "/version.json"));
     EXPECT_FALSE(promo::PathMatches("/version.json", "/version.json.bak"));
+}
+
+// A run that ends at once (a refused data folder) stops its server right after
+// starting it; a stop the server did not yet listen for used to be lost and the
+// wait for its thread never ended. A hang would hold the whole suite, so it
+// ends this program with a failure instead.
+TEST(ServerLifetime, AStopRightAfterStartEndsTheServer) {
+    testing_support::TempDir dir;
+    WriteCatalogue(dir.Path(), 1);
+    auto cycles = std::async(std::launch::async, [&] {
+        for (int i = 0; i < 50; ++i) {
+            promo::ServerOptions options;
+            options.dataDir = dir.Path();
+            options.http = true;
+            promo::PromoServer server(options);
+            server.Start();
+            server.Stop();
+        }
+    });
+    if (cycles.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        std::fprintf(stderr, "a stop right after start never ended the server\n");
+        std::_Exit(1);
+    }
 }
 
 class Served : public ::testing::Test {
