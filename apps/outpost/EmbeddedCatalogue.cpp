@@ -1,7 +1,9 @@
 #include "EmbeddedCatalogue.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <system_error>
 
@@ -9,6 +11,32 @@
 #include "PromoServer.h"
 
 namespace outpost {
+
+// A run ended by a signal (Ctrl-C, a kill) must not leave the run's private key
+// behind. The handler may only make async-signal-safe calls, so every path it
+// removes is written out before it is installed.
+struct Leftovers {
+    std::string files[4];
+    std::string folder;
+};
+
+namespace {
+
+std::atomic<const Leftovers*> armed{nullptr};
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction previous[std::size(ENDING_SIGNALS)];
+
+extern "C" void RemoveLeftoversAndEnd(int signal) {
+    if (const Leftovers* leftovers = armed.load()) {
+        for (const std::string& file : leftovers->files) unlink(file.c_str());
+        rmdir(leftovers->folder.c_str());
+    }
+    // Then the signal's own ending, as without this handler.
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+}  // namespace
 
 EmbeddedCatalogue::EmbeddedCatalogue(const std::filesystem::path& folder) {
     std::error_code error;
@@ -18,6 +46,15 @@ EmbeddedCatalogue::EmbeddedCatalogue(const std::filesystem::path& folder) {
     std::string pattern = (std::filesystem::temp_directory_path(error) / "outpost-catalogue-XXXXXX").string();
     if (error || !mkdtemp(pattern.data())) throw CommandFailure("cannot make a temporary folder for the catalogue's certificate");
     certDir_ = pattern;
+    leftovers_ = std::make_unique<Leftovers>();
+    const std::string files[] = {"promo-server.crt", "promo-server.key", "promo-server.crt.partial", "promo-server.key.partial"};
+    for (std::size_t i = 0; i < std::size(files); ++i) leftovers_->files[i] = (certDir_ / files[i]).string();
+    leftovers_->folder = certDir_.string();
+    armed = leftovers_.get();
+    struct sigaction action {};
+    action.sa_handler = RemoveLeftoversAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) sigaction(ENDING_SIGNALS[i], &action, &previous[i]);
     // TLS writes to a client that has gone away must end that answer, not this process.
     std::signal(SIGPIPE, SIG_IGN);
     promo::ServerOptions options;
@@ -33,14 +70,21 @@ EmbeddedCatalogue::EmbeddedCatalogue(const std::filesystem::path& folder) {
         server_->Start();
     } catch (const std::exception& failure) {
         server_.reset();
+        Disarm();
         std::filesystem::remove_all(certDir_, error);
         throw CommandFailure(std::string("the embedded catalogue cannot start: ") + failure.what());
     }
 }
 
+void EmbeddedCatalogue::Disarm() {
+    for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) sigaction(ENDING_SIGNALS[i], &previous[i], nullptr);
+    armed = nullptr;
+}
+
 EmbeddedCatalogue::~EmbeddedCatalogue() {
     if (server_) server_->Stop();
     server_.reset();
+    Disarm();
     std::error_code ignored;
     std::filesystem::remove_all(certDir_, ignored);
 }

@@ -14,6 +14,8 @@ class PromoServer;
 
 namespace outpost {
 
+struct Leftovers;
+
 class EmbeddedCatalogue {
 public:
     /// The fixed address the game names the catalogue by; the run maps it to the real port
@@ -24,7 +26,8 @@ public:
     /// temporary folder of its own. CommandFailure when the folder is not a catalogue or the
     /// server cannot start.
     explicit EmbeddedCatalogue(const std::filesystem::path& folder);
-    /// Stops serving and removes the certificate's folder.
+    /// Stops serving and removes the certificate's folder (which an ending signal,
+    /// SIGINT, SIGTERM or SIGHUP, also removes before it ends the process).
     ~EmbeddedCatalogue();
     EmbeddedCatalogue(const EmbeddedCatalogue&) = delete;
     EmbeddedCatalogue& operator=(const EmbeddedCatalogue&) = delete;
@@ -35,7 +38,10 @@ public:
     std::string connectTo() const;
 
 private:
+    void Disarm();
+
     std::filesystem::path certDir_;
+    std::unique_ptr<Leftovers> leftovers_;
     std::unique_ptr<promo::PromoServer> server_;
 };
 

@@ -29,8 +29,13 @@ std::string Slurp(const std::filesystem::path& path) {
     return text.str();
 }
 
+// `environment` ("NAME=value") goes in front of this process's own, so it wins.
 pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments, const std::filesystem::path& out,
-            const std::filesystem::path& err) {
+            const std::filesystem::path& err, const std::vector<std::string>& environment = {}) {
+    std::vector<char*> envp;
+    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+    for (char** entry = environ; *entry; ++entry) envp.push_back(*entry);
+    envp.push_back(nullptr);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -40,7 +45,7 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& argument
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return spawned == 0 ? pid : -1;
 }
@@ -85,6 +90,24 @@ Finished Run(const std::string& program, const std::vector<std::string>& argumen
     run.out = Slurp(dir.Path() / "out");
     run.err = Slurp(dir.Path() / "err");
     return run;
+}
+
+Child::Child(const std::string& program, const std::vector<std::string>& arguments,
+             const std::vector<std::string>& environment)
+    : pid_(Spawn(program, arguments, dir_.Path() / "out", dir_.Path() / "err", environment)) {}
+
+Child::~Child() {
+    if (pid_ > 0) KillAndWait(pid_);
+}
+
+int Child::SignalAndWait(int signal, std::chrono::milliseconds limit) {
+    if (pid_ <= 0) return -1;
+    kill(pid_, signal);
+    int wstatus = 0;
+    const bool ended = WaitUntil(pid_, Clock::now() + limit, wstatus);
+    if (!ended) KillAndWait(pid_);
+    pid_ = -1;
+    return ended ? wstatus : -1;
 }
 
 Finished RunOutpost(const std::vector<std::string>& arguments) {

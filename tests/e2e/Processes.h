@@ -28,6 +28,25 @@ Finished Run(const std::string& program, const std::vector<std::string>& argumen
 /// The built outpost program.
 Finished RunOutpost(const std::vector<std::string>& arguments);
 
+/// A child left running while a test watches it; killed and waited for at the end if still there.
+class Child {
+public:
+    /// `environment` entries ("NAME=value") are added to this process's for the child.
+    Child(const std::string& program, const std::vector<std::string>& arguments,
+          const std::vector<std::string>& environment = {});
+    ~Child();
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    bool started() const { return pid_ > 0; }
+    /// Sends `signal` and waits for the end; the wait status, or -1 when it did not end in time
+    /// (then it is killed).
+    int SignalAndWait(int signal, std::chrono::milliseconds limit);
+
+private:
+    testing_support::TempDir dir_;
+    pid_t pid_ = -1;
+};
+
 /// `promo-server --data DIR --port 0 [extra...]`, started in the constructor (which
 /// waits for the address it prints) and ended in the destructor: SIGTERM, then
 /// SIGKILL if it has not ended within a few seconds, and always waited for.

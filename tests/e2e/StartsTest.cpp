@@ -5,7 +5,11 @@
 // game does not trust and plain HTTP off loopback give no catalogue.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <csignal>
 #include <cstdlib>
+#include <thread>
 #include <fstream>
 #include <set>
 
@@ -178,6 +182,31 @@ TEST_F(Starts, PlainHttpIsTakenOnLoopbackOnly) {
         EXPECT_NE(refused.err.find("may use http only on loopback"), std::string::npos) << refused.err;
         EXPECT_EQ(refused.out.find("missions won"), std::string::npos) << "nothing was played";
     }
+}
+
+// The embedded catalogue's certificate and key live in a temporary folder for
+// the run: a run ended by a signal removes it too, and still ends by that signal.
+TEST_F(Starts, ARunEndedByASignalLeavesNoCertificateBehind) {
+    testing_support::TempDir temporary, data;
+    Child play(OUTPOST_BINARY_DIR "/apps/outpost/outpost", {"play", "--missions", "100000", "--data-dir", data.Path().string()},
+               {"TMPDIR=" + temporary.Path().string()});
+    ASSERT_TRUE(play.started());
+    auto certificateFolders = [&] {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(temporary.Path()))
+            if (std::filesystem::exists(entry.path() / "promo-server.key")) found.push_back(entry.path());
+        return found;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (certificateFolders().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(certificateFolders().size(), 1u) << "the run made its certificate";
+    const int status = play.SignalAndWait(SIGTERM, std::chrono::seconds(30));
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    std::string left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(temporary.Path())) left += " " + entry.path().string();
+    EXPECT_EQ(left, "") << "left behind";
 }
 
 }  // namespace
