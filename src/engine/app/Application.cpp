@@ -103,16 +103,16 @@ void ApplicationState::ReapLaunches() {
 }
 
 namespace {
-ApplicationState& State() { return Engine::Current().application(); }
+ApplicationState& CurrentApplication() { return Engine::Current().application(); }
 }  // namespace
 
-const std::string& Application::productName() { return State().settings().productName; }
-const std::string& Application::identifier() { return State().settings().identifier; }
-const std::string& Application::version() { return State().settings().version; }
-RuntimePlatform Application::platform() { return State().settings().platform; }
-std::string Application::persistentDataPath() { return State().dataDir().string(); }
-void Application::OpenURL(std::string_view url) { State().OpenURL(url); }
+const std::string& Application::productName() { return CurrentApplication().settings().productName; }
+const std::string& Application::identifier() { return CurrentApplication().settings().identifier; }
+const std::string& Application::version() { return CurrentApplication().settings().version; }
+RuntimePlatform Application::platform() { return CurrentApplication().settings().platform; }
+std::string Application::persistentDataPath() { return CurrentApplication().dataDir().string(); }
+void Application::OpenURL(std::string_view url) { CurrentApplication().OpenURL(url); }
 void Application::Quit() { Engine::Current().Quit(); }
-bool Application::isPaused() { return State().paused(); }
+bool Application::isPaused() { return CurrentApplication().paused(); }
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 
-RandomStream& State() {
+RandomStream& CurrentStream() {
     static RandomStream stream(1);
     return stream;
 }
@@ -67,10 +67,10 @@ std::uint64_t StreamSeed(std::uint64_t runSeed, std::string_view name) {
     return runSeed ^ Rotl(hash, 17) ^ 0xA5A5A5A55A5A5A5Aull;
 }
 
-void Random::InitState(std::uint64_t seed) { State().Seed(seed); }
-std::uint64_t Random::NextU64() { return State().NextU64(); }
-int Random::Range(int min, int maxExclusive) { return State().Range(min, maxExclusive); }
-float Random::value() { return State().value(); }
-float Random::Range(float min, float max) { return State().Range(min, max); }
+void Random::InitState(std::uint64_t seed) { CurrentStream().Seed(seed); }
+std::uint64_t Random::NextU64() { return CurrentStream().NextU64(); }
+int Random::Range(int min, int maxExclusive) { return CurrentStream().Range(min, maxExclusive); }
+float Random::value() { return CurrentStream().value(); }
+float Random::Range(float min, float max) { return CurrentStream().Range(min, max); }
 
 }  // namespace engine

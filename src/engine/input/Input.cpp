@@ -40,26 +40,26 @@ bool Lookup(const std::map<std::string, bool, std::less<>>& map, std::string_vie
     auto it = map.find(name);
     return it != map.end() && it->second;
 }
-InputState& State() { return Engine::Current().input(); }
+InputState& CurrentInput() { return Engine::Current().input(); }
 }  // namespace
 
 bool InputState::GetButton(std::string_view name) const { return Lookup(held_, name); }
 bool InputState::GetButtonDown(std::string_view name) const { return Lookup(held_, name) && !Lookup(previous_, name); }
 bool InputState::GetButtonUp(std::string_view name) const { return !Lookup(held_, name) && Lookup(previous_, name); }
 
-bool Input::GetKeyDown(KeyCode key) { return State().GetKeyDown(key); }
-bool Input::GetButton(std::string_view name) { return State().GetButton(name); }
-bool Input::GetButtonDown(std::string_view name) { return State().GetButtonDown(name); }
-bool Input::GetButtonUp(std::string_view name) { return State().GetButtonUp(name); }
-float Input::GetAxis(std::string_view name) { return State().GetAxis(name); }
-bool Input::IsCovered() { return Engine::HasCurrent() && State().IsCovered(); }
+bool Input::GetKeyDown(KeyCode key) { return CurrentInput().GetKeyDown(key); }
+bool Input::GetButton(std::string_view name) { return CurrentInput().GetButton(name); }
+bool Input::GetButtonDown(std::string_view name) { return CurrentInput().GetButtonDown(name); }
+bool Input::GetButtonUp(std::string_view name) { return CurrentInput().GetButtonUp(name); }
+float Input::GetAxis(std::string_view name) { return CurrentInput().GetAxis(name); }
+bool Input::IsCovered() { return Engine::HasCurrent() && CurrentInput().IsCovered(); }
 
-CursorLockMode Cursor::lockState() { return State().lockState; }
-void Cursor::SetLockState(CursorLockMode mode) { State().lockState = mode; }
-bool Cursor::visible() { return State().cursorVisible; }
-void Cursor::SetVisible(bool visible) { State().cursorVisible = visible; }
+CursorLockMode Cursor::lockState() { return CurrentInput().lockState; }
+void Cursor::SetLockState(CursorLockMode mode) { CurrentInput().lockState = mode; }
+bool Cursor::visible() { return CurrentInput().cursorVisible; }
+void Cursor::SetVisible(bool visible) { CurrentInput().cursorVisible = visible; }
 
-ScreenOrientation Screen::orientation() { return State().orientation; }
-void Screen::SetOrientation(ScreenOrientation orientation) { State().orientation = orientation; }
+ScreenOrientation Screen::orientation() { return CurrentInput().orientation; }
+void Screen::SetOrientation(ScreenOrientation orientation) { CurrentInput().orientation = orientation; }
 
 }  // namespace engine

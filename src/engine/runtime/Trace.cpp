@@ -16,7 +16,7 @@ struct TraceState {
     std::atomic<double> realtime{0.0};
 };
 
-TraceState& State() {
+TraceState& CurrentTrace() {
     static TraceState state;
     return state;
 }
@@ -24,21 +24,21 @@ TraceState& State() {
 }  // namespace
 
 void Trace::SetWriter(Writer writer) {
-    auto& state = State();
+    auto& state = CurrentTrace();
     std::lock_guard lock(state.mutex);
     enabled_ = static_cast<bool>(writer);
     state.writer = std::move(writer);
 }
 
 void Trace::SetClock(std::uint64_t frame, double realtime) {
-    auto& state = State();
+    auto& state = CurrentTrace();
     state.frame.store(frame, std::memory_order_relaxed);
     state.realtime.store(realtime, std::memory_order_relaxed);
 }
 
 void Trace::Emit(std::string_view kind, nlohmann::ordered_json members) {
     if (!enabled()) return;
-    auto& state = State();
+    auto& state = CurrentTrace();
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
     line["frame"] = state.frame.load(std::memory_order_relaxed);
     line["t"] = state.realtime.load(std::memory_order_relaxed);

@@ -5,10 +5,6 @@
 namespace platform::ads {
 namespace {
 
-constexpr const char* INTERSTITIAL = "interstitial";
-constexpr const char* REWARDED = "rewarded";
-constexpr const char* BANNER = "banner";
-
 std::string LoadDetail(const std::string& adUnitId, const AdRequest& request) {
     const std::string extras = request.Describe();
     return extras.empty() ? adUnitId : adUnitId + " " + extras;

@@ -8,9 +8,6 @@
 namespace platform::ads {
 namespace {
 
-constexpr const char* INTERSTITIAL = "interstitial";
-constexpr const char* REWARDED = "rewarded";
-
 std::string PositionText(float x, float y) {
     char text[64];
     std::snprintf(text, sizeof text, "%g,%g", static_cast<double>(x), static_cast<double>(y));
@@ -95,7 +92,7 @@ void AppLovin::ShowAd(float x, float y) {
     bannerWanted_ = true;
     bannerX_ = x;
     bannerY_ = y;
-    if (bannerLoaded_) Record("banner", "show", PositionText(x, y));
+    if (bannerLoaded_) Record(BANNER, "show", PositionText(x, y));
     else LoadBanner();
 }
 
@@ -110,18 +107,18 @@ std::vector<BannerOnScreen> AppLovin::VisibleBanners() const {
 void AppLovin::HideAd() {
     const bool wasShown = IsBannerShown();
     bannerWanted_ = false;
-    if (wasShown) Record("banner", "hide");
+    if (wasShown) Record(BANNER, "hide");
 }
 
 void AppLovin::LoadBanner() {
     if (bannerLoaded_ || bannerLoading_) return;
     bannerLoading_ = true;
-    Record("banner", "load");
+    Record(BANNER, "load");
     After(simulation().loadDelay, [this] {
         bannerLoading_ = false;
         bannerLoaded_ = initialized_ && DrawFill();
-        Report("banner", bannerLoaded_ ? LOADED_BANNER : LOAD_BANNER_FAILED);
-        if (IsBannerShown()) Record("banner", "show", PositionText(bannerX_, bannerY_));
+        Report(BANNER, bannerLoaded_ ? LOADED_BANNER : LOAD_BANNER_FAILED);
+        if (IsBannerShown()) Record(BANNER, "show", PositionText(bannerX_, bannerY_));
     });
 }
 

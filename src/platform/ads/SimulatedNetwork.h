@@ -20,6 +20,11 @@
 
 namespace platform::ads {
 
+/// The ad formats by the names the trace gives them.
+inline constexpr const char* INTERSTITIAL = "interstitial";
+inline constexpr const char* REWARDED = "rewarded";
+inline constexpr const char* BANNER = "banner";
+
 /// Timing: everything is decided on the main thread, in frame step 6, by the
 /// engine's unscaled clock (so a run on the virtual clock always plays out the
 /// same way, time scale 0 included). Only the delivery of an event to a handler

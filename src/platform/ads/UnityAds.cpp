@@ -43,7 +43,7 @@ bool UnityAds::IsReady(const std::string& placementId) const {
 }
 
 const char* UnityAds::FormatOf(const std::string& placementId) {
-    return placementId == REWARDED_PLACEMENT ? "rewarded" : "interstitial";
+    return placementId == REWARDED_PLACEMENT ? REWARDED : INTERSTITIAL;
 }
 
 // The network fills its placements by itself, and keeps asking after an empty
