@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform::desktop {
 namespace {
@@ -10,7 +11,23 @@ inline std::uint8_t ToByte(float value) { return static_cast<std::uint8_t>(std::
 
 float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
 
+/// The pixel under colour `rgb` at coverage a (0..1], opaque afterwards.
+inline Rgba Blend(Rgba under, float r, float g, float b, float a) {
+    return {ToByte(r * a + under.r / 255.0f * (1 - a)), ToByte(g * a + under.g / 255.0f * (1 - a)),
+            ToByte(b * a + under.b / 255.0f * (1 - a)), 255};
+}
+
 }  // namespace
+
+void FillPixels(std::uint8_t* p, std::size_t count, Rgba pixel) {
+    if (count == 0) return;
+    StorePixel(p, pixel);
+    for (std::size_t done = 1; done < count;) {
+        const std::size_t copy = std::min(done, count - done);
+        std::memcpy(p + done * 4, p, copy * 4);
+        done += copy;
+    }
+}
 
 glm::vec4 Quad::Bounds() const {
     glm::vec2 lo = corner[0], hi = corner[0];
@@ -33,24 +50,15 @@ bool Quad::Contains(glm::vec2 point) const {
 }
 
 void Canvas2D::Clear(glm::vec4 color) {
-    const engine::Color32 c{ToByte(color.r), ToByte(color.g), ToByte(color.b), 255};
     auto pixels = target_.Pixels();
-    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
-        pixels[i] = c.r;
-        pixels[i + 1] = c.g;
-        pixels[i + 2] = c.b;
-        pixels[i + 3] = c.a;
-    }
+    FillPixels(pixels.data(), pixels.size() / 4, {ToByte(color.r), ToByte(color.g), ToByte(color.b), 255});
 }
 
 void Canvas2D::BlendPixel(int x, int y, glm::vec4 color) {
     if (x < 0 || y < 0 || x >= width() || y >= height() || color.a <= 0.0f) return;
     std::uint8_t* p = target_.Pixels().data() + (static_cast<std::size_t>(y) * width() + x) * 4;
     const float a = std::min(color.a, 1.0f);
-    p[0] = ToByte(color.r * a + p[0] / 255.0f * (1 - a));
-    p[1] = ToByte(color.g * a + p[1] / 255.0f * (1 - a));
-    p[2] = ToByte(color.b * a + p[2] / 255.0f * (1 - a));
-    p[3] = 255;
+    StorePixel(p, Blend(LoadPixel(p), color.r, color.g, color.b, a));
 }
 
 void Canvas2D::FillQuad(const Quad& quad, glm::vec4 color, const TextureWindow& texture, glm::vec2 from, glm::vec2 to) {
@@ -71,38 +79,40 @@ void Canvas2D::FillQuad(const Quad& quad, glm::vec4 color, const TextureWindow& 
     const std::uint8_t* tp = textured ? texture.texture->Pixels().data() : nullptr;
     std::uint8_t* out = target_.Pixels().data();
     const bool opaque = !textured && color.a >= 1.0f;
-    const std::uint8_t cr = ToByte(color.r), cg = ToByte(color.g), cb = ToByte(color.b);
+    const Rgba solid{ToByte(color.r), ToByte(color.g), ToByte(color.b), 255};
     for (int y = y0; y < y1; ++y) {
+        std::uint8_t* row = out + static_cast<std::size_t>(y) * width() * 4;
+        int run = -1;  // where the current stretch of opaque pixels began
         for (int x = x0; x < x1; ++x) {
             // Where the pixel's centre lies on the quad's own axes.
             const glm::vec2 d = glm::vec2(x + 0.5f, y + 0.5f) - origin;
             const float u = Cross(d, axisV) / det;
             const float v = Cross(axisU, d) / det;
-            if (u < from.x || u >= to.x || v < from.y || v >= to.y) continue;
-            std::uint8_t* p = out + (static_cast<std::size_t>(y) * width() + x) * 4;
+            const bool inside = !(u < from.x || u >= to.x || v < from.y || v >= to.y);
             if (opaque) {
-                p[0] = cr;
-                p[1] = cg;
-                p[2] = cb;
-                p[3] = 255;
+                if (inside && run < 0) run = x;
+                if (!inside && run >= 0) {
+                    FillPixels(row + run * 4, x - run, solid);
+                    run = -1;
+                }
                 continue;
             }
+            if (!inside) continue;
+            std::uint8_t* p = row + x * 4;
             glm::vec4 c = color;
             if (textured) {
                 const float su = texture.uvMin.x + (texture.uvMax.x - texture.uvMin.x) * u;
                 const float sv = texture.uvMin.y + (texture.uvMax.y - texture.uvMin.y) * v;
                 const int tx = std::clamp(static_cast<int>(su * tw), 0, tw - 1);
                 const int ty = std::clamp(static_cast<int>((1.0f - sv) * th), 0, th - 1);
-                const std::uint8_t* s = tp + (static_cast<std::size_t>(ty) * tw + tx) * 4;
-                c *= glm::vec4(s[0], s[1], s[2], s[3]) / 255.0f;
+                const Rgba s = LoadPixel(tp + (static_cast<std::size_t>(ty) * tw + tx) * 4);
+                c *= glm::vec4(s.r, s.g, s.b, s.a) / 255.0f;
             }
             const float a = std::min(c.a, 1.0f);
             if (a <= 0.0f) continue;
-            p[0] = ToByte(c.r * a + p[0] / 255.0f * (1 - a));
-            p[1] = ToByte(c.g * a + p[1] / 255.0f * (1 - a));
-            p[2] = ToByte(c.b * a + p[2] / 255.0f * (1 - a));
-            p[3] = 255;
+            StorePixel(p, Blend(LoadPixel(p), c.r, c.g, c.b, a));
         }
+        if (run >= 0) FillPixels(row + run * 4, x1 - run, solid);
     }
 }
 
@@ -115,14 +125,11 @@ void Canvas2D::Blit(const std::uint8_t* pixels, int w, int h, int pitch, int x, 
     for (int row = std::max(0, -y); row < h && y + row < height(); ++row) {
         const std::uint8_t* src = pixels + static_cast<std::size_t>(row) * pitch;
         for (int col = std::max(0, -x); col < w && x + col < width(); ++col) {
-            const std::uint8_t* s = src + col * 4;
-            const float a = s[3] / 255.0f * tint.a;
+            const Rgba s = LoadPixel(src + col * 4);
+            const float a = s.a / 255.0f * tint.a;
             if (a <= 0.0f) continue;
             std::uint8_t* p = out + (static_cast<std::size_t>(y + row) * width() + (x + col)) * 4;
-            p[0] = ToByte(s[0] / 255.0f * tint.r * a + p[0] / 255.0f * (1 - a));
-            p[1] = ToByte(s[1] / 255.0f * tint.g * a + p[1] / 255.0f * (1 - a));
-            p[2] = ToByte(s[2] / 255.0f * tint.b * a + p[2] / 255.0f * (1 - a));
-            p[3] = 255;
+            StorePixel(p, Blend(LoadPixel(p), s.r / 255.0f * tint.r, s.g / 255.0f * tint.g, s.b / 255.0f * tint.b, a));
         }
     }
 }

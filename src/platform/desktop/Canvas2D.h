@@ -3,11 +3,30 @@
 // headless and measured.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 #include <glm/glm.hpp>
 
 #include "engine/image/Texture2D.h"
 
 namespace platform::desktop {
+
+// A pixel is read and written as one four-byte access, not one per channel:
+// the sanitizer builds check every access, and a window test paints millions
+// of pixels (a quarter of the checks is minutes of CI time).
+struct Rgba {
+    std::uint8_t r, g, b, a;
+};
+inline Rgba LoadPixel(const std::uint8_t* p) {
+    Rgba pixel;
+    std::memcpy(&pixel, p, 4);
+    return pixel;
+}
+inline void StorePixel(std::uint8_t* p, Rgba pixel) { std::memcpy(p, &pixel, 4); }
+/// `count` pixels of one colour from p on, in copies that double (a handful of block copies, not one store a pixel).
+void FillPixels(std::uint8_t* p, std::size_t count, Rgba pixel);
 
 /// Screen pixels: x right, y down.
 struct Quad {

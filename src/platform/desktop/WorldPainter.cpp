@@ -243,7 +243,7 @@ void WorldPainter::Raster(const glm::vec4* clip, int count, glm::vec4 color) {
         const float e0x = -(c.y - b.y) * inv, e1x = -(a.y - c.y) * inv;
         const bool opaque = color.a >= 1.0f;
         const auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-        const std::uint8_t rgb[3] = {byte(color.r), byte(color.g), byte(color.b)};
+        const Rgba solid{byte(color.r), byte(color.g), byte(color.b), 255};
         std::uint8_t* pixels = canvas_->pixels();
         for (int y = y0; y <= y1; ++y) {
             const float py = y + 0.5f, px = x0 + 0.5f;
@@ -258,11 +258,7 @@ void WorldPainter::Raster(const glm::vec4* clip, int count, glm::vec4 color) {
                 if (z >= depthRow[x] || z < -1.0f) continue;
                 if (opaque) {
                     depthRow[x] = z;
-                    std::uint8_t* p = row + x * 4;
-                    p[0] = rgb[0];
-                    p[1] = rgb[1];
-                    p[2] = rgb[2];
-                    p[3] = 255;
+                    StorePixel(row + x * 4, solid);
                 } else {
                     canvas_->BlendPixel(x, y, color);
                 }
