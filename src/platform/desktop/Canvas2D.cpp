@@ -69,10 +69,30 @@ void Canvas2D::FillQuad(const Quad& quad, glm::vec4 color, const TextureWindow& 
     const float det = Cross(axisU, axisV);
     if (std::abs(det) < 1e-6f || !std::isfinite(det)) return;
     const glm::vec4 bounds = quad.Bounds();
-    const int x0 = std::max(0, static_cast<int>(std::floor(bounds.x)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(bounds.y)));
-    const int x1 = std::min(width(), static_cast<int>(std::ceil(bounds.z)));
-    const int y1 = std::min(height(), static_cast<int>(std::ceil(bounds.w)));
+    int x0 = std::max(0, static_cast<int>(std::floor(bounds.x)));
+    int y0 = std::max(0, static_cast<int>(std::floor(bounds.y)));
+    int x1 = std::min(width(), static_cast<int>(std::ceil(bounds.z)));
+    int y1 = std::min(height(), static_cast<int>(std::ceil(bounds.w)));
+    if (x0 >= x1 || y0 >= y1) return;
+    // Where a pixel's centre lies on the quad's own axes.
+    const auto u = [&](int x, int y) { return Cross(glm::vec2(x + 0.5f, y + 0.5f) - origin, axisV) / det; };
+    const auto v = [&](int x, int y) { return Cross(axisU, glm::vec2(x + 0.5f, y + 0.5f) - origin) / det; };
+    const auto covered = [&](int x, int y) {
+        const float pu = u(x, y), pv = v(x, y);
+        return !(pu < from.x || pu >= to.x || pv < from.y || pv >= to.y);
+    };
+    // An upright quad (nearly every one the interface draws): u depends on x
+    // alone and v on y alone, exactly, each one way, so the covered pixels are
+    // one box, found by testing one row and one column.
+    const bool upright = axisU.y == 0.0f && axisV.x == 0.0f;
+    if (upright) {
+        const auto inU = [&](int x) { return !(u(x, y0) < from.x || u(x, y0) >= to.x); };
+        const auto inV = [&](int y) { return !(v(x0, y) < from.y || v(x0, y) >= to.y); };
+        while (x0 < x1 && !inU(x0)) ++x0;
+        while (x1 > x0 && !inU(x1 - 1)) --x1;
+        while (y0 < y1 && !inV(y0)) ++y0;
+        while (y1 > y0 && !inV(y1 - 1)) --y1;
+    }
     const bool textured = texture.texture && !texture.texture->Empty();
     const int tw = textured ? texture.texture->Width() : 0;
     const int th = textured ? texture.texture->Height() : 0;
@@ -82,13 +102,13 @@ void Canvas2D::FillQuad(const Quad& quad, glm::vec4 color, const TextureWindow& 
     const Rgba solid{ToByte(color.r), ToByte(color.g), ToByte(color.b), 255};
     for (int y = y0; y < y1; ++y) {
         std::uint8_t* row = out + static_cast<std::size_t>(y) * width() * 4;
+        if (opaque && upright) {
+            FillPixels(row + x0 * 4, x1 - x0, solid);
+            continue;
+        }
         int run = -1;  // where the current stretch of opaque pixels began
         for (int x = x0; x < x1; ++x) {
-            // Where the pixel's centre lies on the quad's own axes.
-            const glm::vec2 d = glm::vec2(x + 0.5f, y + 0.5f) - origin;
-            const float u = Cross(d, axisV) / det;
-            const float v = Cross(axisU, d) / det;
-            const bool inside = !(u < from.x || u >= to.x || v < from.y || v >= to.y);
+            const bool inside = upright || covered(x, y);
             if (opaque) {
                 if (inside && run < 0) run = x;
                 if (!inside && run >= 0) {
@@ -101,8 +121,8 @@ void Canvas2D::FillQuad(const Quad& quad, glm::vec4 color, const TextureWindow& 
             std::uint8_t* p = row + x * 4;
             glm::vec4 c = color;
             if (textured) {
-                const float su = texture.uvMin.x + (texture.uvMax.x - texture.uvMin.x) * u;
-                const float sv = texture.uvMin.y + (texture.uvMax.y - texture.uvMin.y) * v;
+                const float su = texture.uvMin.x + (texture.uvMax.x - texture.uvMin.x) * u(x, y);
+                const float sv = texture.uvMin.y + (texture.uvMax.y - texture.uvMin.y) * v(x, y);
                 const int tx = std::clamp(static_cast<int>(su * tw), 0, tw - 1);
                 const int ty = std::clamp(static_cast<int>((1.0f - sv) * th), 0, th - 1);
                 const Rgba s = LoadPixel(tp + (static_cast<std::size_t>(ty) * tw + tx) * 4);
