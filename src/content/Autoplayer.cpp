@@ -22,8 +22,6 @@ namespace {
 /// The kept menu controller's screens.
 std::string Screen(const std::string& path) { return "UIManager/Canvas/" + path; }
 
-bool Showing(const std::string& path) { return engine::GameObject::Find(path) != nullptr; }
-
 /// The More Games list, kept under the cross-promotion manager; it comes up as the splash ends.
 const std::string MORE_GAMES = "CrossPromoManager/CrossPromoMoreGames";
 
@@ -135,17 +133,21 @@ Autoplayer::Action Autoplayer::Progression() {
     };
 }
 
-bool Autoplayer::CanPress(const std::string& path) {
+bool Autoplayer::CanPress(const std::string& path) { return CanPress(path, engine::GameObject::Find(path)); }
+
+bool Autoplayer::CanPress(const std::string& path, engine::GameObject* object) {
     if (!engine::SceneManager::ActiveSceneHasRunAFrame() || Covered(path)) return false;
-    auto* object = engine::GameObject::Find(path);
     auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
     return button && engine::ReachableByTap(*button);
 }
 
+PathRef& Autoplayer::At(const std::string& path) { return pressed_.try_emplace(path, path).first->second; }
+
 Autoplayer::Action Autoplayer::Press(std::string path) {
     return [path = std::move(path)](Autoplayer& player, engine::Engine&) {
-        if (!CanPress(path)) return false;
-        if (!engine::GameObject::Find(path)->GetComponent<engine::Button>()->Click()) return false;
+        engine::GameObject* object = player.At(path).Active();
+        if (!CanPress(path, object)) return false;
+        if (!object->GetComponent<engine::Button>()->Click()) return false;
         player.Acted();
         return true;
     };
@@ -153,7 +155,7 @@ Autoplayer::Action Autoplayer::Press(std::string path) {
 
 Autoplayer::Action Autoplayer::BackKey(std::string backButton) {
     return [backButton = std::move(backButton)](Autoplayer& player, engine::Engine& engine) {
-        if (!CanPress(backButton)) return false;
+        if (!CanPress(backButton, player.At(backButton).Active())) return false;
         engine.input().PressKey(engine::KeyCode::Escape);
         player.Acted();
         return true;
@@ -188,13 +190,21 @@ Autoplayer::Action Autoplayer::TakeControls() {
     };
 }
 
+Autoplayer::Autoplayer(int missions)
+    : missions_(missions),
+      loadingPanel_(Screen("LoadingPanel")),
+      levelComplete_("MissionHUD/LevelComplete"),
+      levelFailed_("MissionHUD/LevelFailed") {
+    for (const Step& step : Steps()) showing_.emplace_back(step.showing);
+}
+
 void Autoplayer::Acted() { nextActionAt_ = engine::Time::realtimeSinceStartup() + THINK_TIME; }
 
 bool Autoplayer::Tick(engine::Engine& engine) {
     if (stats_.missionsPlayed() >= missions_) return false;
     const int scene = engine::SceneManager::ActiveSceneIndex();
     const bool loading = (scene != MENU_SCENE && scene != MISSION_SCENE) ||
-                         !engine::SceneManager::ActiveSceneHasRunAFrame() || Showing(Screen("LoadingPanel"));
+                         !engine::SceneManager::ActiveSceneHasRunAFrame() || loadingPanel_.Active();
     phase_ = loading ? Phase::Loading : scene == MENU_SCENE ? Phase::Menu : Phase::Mission;
     // The More Games list covers whatever loads below it and is answered first, in any scene.
     const bool moreGames = MoreGamesUp() && !engine::Input::IsCovered();
@@ -203,7 +213,7 @@ bool Autoplayer::Tick(engine::Engine& engine) {
         return true;
     }
     if (fighting_ && scene == MISSION_SCENE &&
-        (Showing("MissionHUD/LevelComplete") || Showing("MissionHUD/LevelFailed"))) {
+        (levelComplete_.Active() || levelFailed_.Active())) {
         // The banner is the end of the fight, as the player sees it.
         fighting_ = false;
         ++stats_.missionsFought;
@@ -214,22 +224,25 @@ bool Autoplayer::Tick(engine::Engine& engine) {
         return true;
     }
     if (engine::Time::realtimeSinceStartup() < nextActionAt_) return true;
-    auto applies = [&](const Step& step) {
+    const auto& steps = Steps();
+    auto applies = [&](std::size_t row) {
+        const Step& step = steps[row];
         if (moreGames != (step.scene == ANY_SCENE)) return false;
         if ((step.scene != ANY_SCENE && step.scene != scene) || Done(step.once)) return false;
-        if (!step.showing.empty() && !Showing(step.showing)) return false;
+        if (!step.showing.empty() && !showing_[row].Active()) return false;
         return !step.when || step.when(*this);
     };
     // A screen that came up by itself is taken in before anything on it is pressed.
-    const auto& steps = Steps();
-    const auto first = std::find_if(steps.begin(), steps.end(), applies);
-    if (first != steps.end() && first->showing != lookingAt_) {
-        lookingAt_ = first->showing;
+    std::size_t first = 0;
+    while (first < steps.size() && !applies(first)) ++first;
+    if (first < steps.size() && steps[first].showing != lookingAt_) {
+        lookingAt_ = steps[first].showing;
         Acted();
         return true;
     }
-    for (const Step& step : steps) {
-        if (!applies(step) || !step.act(*this, engine)) continue;
+    for (std::size_t row = first; row < steps.size(); ++row) {
+        const Step& step = steps[row];
+        if (!applies(row) || !step.act(*this, engine)) continue;
         activity_ = step.activity;
         if (step.once) done_.insert(step.once);
         break;

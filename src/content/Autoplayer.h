@@ -12,8 +12,10 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "content/PathRef.h"
 #include "content/ProgressionPlayer.h"
 #include "engine/Behaviour.h"
 #include "engine/runtime/Engine.h"
@@ -77,7 +79,7 @@ public:
     static Action TakeControls();
 
     /// Plays until `missions` results have been seen.
-    explicit Autoplayer(int missions) : missions_(missions) {}
+    explicit Autoplayer(int missions);
 
     /// Looks at the screen after a frame and acts; false once the run is complete.
     bool Tick(engine::Engine& engine);
@@ -93,6 +95,9 @@ public:
     static constexpr double THINK_TIME = 0.6;
 
 private:
+    static bool CanPress(const std::string& path, engine::GameObject* object);
+    /// The kept lookup of a path a press is for.
+    PathRef& At(const std::string& path);
     /// The progression screens' habits (ProgressionPlayer), as one action.
     static Action Progression();
     bool Done(const char* once) const { return once && done_.contains(once); }
@@ -105,6 +110,12 @@ private:
     Phase phase_ = Phase::Loading;
     double nextActionAt_ = 0;
     std::set<std::string> done_;
+    // What the table and the tick look at, kept as Refs (one per row of Steps(), in its order).
+    std::vector<PathRef> showing_;
+    PathRef loadingPanel_;
+    PathRef levelComplete_;
+    PathRef levelFailed_;
+    std::unordered_map<std::string, PathRef> pressed_;
     engine::Ref<platform::shooter::PlayerController> player_;
     /// The screen of the row that applied last: a different one is looked at first.
     std::string lookingAt_ = "(nothing)";

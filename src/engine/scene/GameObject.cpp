@@ -11,6 +11,12 @@ GameObject& GameObject::Create(std::string name, GameObject* parent) {
     return Engine::Current().world().CreateObject(std::move(name), parent);
 }
 
+void GameObject::SetName(std::string name) {
+    if (name == name_) return;
+    name_ = std::move(name);
+    world_->StructureChanged();
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = transform_; t; t = t->parent_)
         if (!t->gameObject().activeSelf_) return false;

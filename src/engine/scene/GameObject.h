@@ -23,7 +23,8 @@ public:
     static GameObject& Create(std::string name = "GameObject", GameObject* parent = nullptr);
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    /// A new name changes the world's structure version (lookups by path key on it).
+    void SetName(std::string name);
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }

@@ -99,7 +99,7 @@ public:
 
     /// Changes whenever an object is created or destroyed, a component is
     /// added or destroyed, a behaviour is enabled or disabled, or an object's
-    /// active state or parent changes: what caches of lookups key on.
+    /// active state, parent or name changes: what caches of lookups key on.
     std::uint64_t structureVersion() const { return structureVersion_; }
 
     bool building() const { return buildDepth_ > 0; }

@@ -1,0 +1,39 @@
+// Something the autoplayer looks at by path ("UIManager/Canvas/MainMenu"),
+// kept as a Ref: the path is looked up again only when the object is gone or
+// no longer sits at that path, and a path that found nothing is not looked up
+// again until the world's structure changes. What it answers is what
+// GameObject::Find would: the object when it is active in the hierarchy.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+
+namespace content {
+
+class PathRef {
+public:
+    explicit PathRef(std::string path);
+
+    const std::string& path() const { return path_; }
+    /// The object at the path while it is active in the hierarchy; nullptr otherwise.
+    engine::GameObject* Active();
+
+private:
+    /// The kept object still exists and still sits at the path.
+    bool StillAtPath(const engine::GameObject& object) const;
+    /// The first object at the path, active or not, in build order.
+    engine::GameObject* Resolve() const;
+
+    std::string path_;
+    std::vector<std::string> parts_;
+    bool fromRoot_ = false;
+    engine::Ref<engine::GameObject> object_;
+    /// The world and structure version at which the path last found nothing.
+    const engine::World* missedIn_ = nullptr;
+    std::uint64_t missedAt_ = 0;
+};
+
+}  // namespace content
