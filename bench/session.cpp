@@ -2,7 +2,8 @@
 // many times faster than real time the frame loop runs, and the whole
 // session with the engine's start-up and shutdown (the preferences database
 // is created, the scenes loaded, the store closed); the wall cost of one
-// frame at each length, which must not grow with the mission counter.
+// frame at each length (over the whole loop and over the mission frames alone),
+// which must not grow with the mission counter.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -21,6 +22,8 @@ void BM_PlaySession(benchmark::State& state) {
     double loopCpu = 0;
     double sessionWall = 0;
     std::uint64_t frames = 0;
+    double missionWall = 0;
+    std::uint64_t missionFrames = 0;
     int missions = 0;
     for (auto _ : state) {
         content::PlayOptions options;
@@ -37,6 +40,8 @@ void BM_PlaySession(benchmark::State& state) {
         loopWall += summary.loopWallSeconds;
         loopCpu += summary.loopCpuSeconds;
         frames += summary.frames;
+        missionWall += summary.missionWallSeconds;
+        missionFrames += summary.missionFrames;
         missions += summary.missionsWon + summary.missionsLost;
     }
     rusage usage{};
@@ -46,6 +51,11 @@ void BM_PlaySession(benchmark::State& state) {
     state.counters["x_real_loop"] = simulated / loopWall;
     state.counters["x_real_session"] = simulated / sessionWall;
     state.counters["ns_per_frame"] = loopWall * 1e9 / static_cast<double>(frames);
+    // The frames of the missions alone: the two lengths have different shares of menu and load
+    // frames, so this is the figure that compares the same thing at 10 and at 100.
+    state.counters["ns_per_mission_frame"] = missionWall * 1e9 / static_cast<double>(missionFrames);
+    state.counters["mission_frames"] =
+        benchmark::Counter(static_cast<double>(missionFrames), benchmark::Counter::kAvgIterations);
     // The same from the loop's processor time: on a loaded machine the wall figures include waiting for the core.
     state.counters["x_real_loop_cpu"] = simulated / loopCpu;
     state.counters["cpu_ns_per_frame"] = loopCpu * 1e9 / static_cast<double>(frames);

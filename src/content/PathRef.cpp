@@ -60,19 +60,17 @@ engine::GameObject* PathRef::Resolve() const {
 
 engine::GameObject* PathRef::Active() {
     if (parts_.empty()) return nullptr;
+    const engine::World& world = engine::CurrentWorld();
+    if (answeredIn_ == &world && answeredAt_ == world.structureVersion()) return answer_;
+    answeredIn_ = &world;
+    answeredAt_ = world.structureVersion();
     engine::GameObject* object = object_.get();
     if (!object || !StillAtPath(*object)) {
-        const engine::World& world = engine::CurrentWorld();
-        if (!object && missedIn_ == &world && missedAt_ == world.structureVersion()) return nullptr;
         object = Resolve();
         object_ = object;
-        if (!object) {
-            missedIn_ = &world;
-            missedAt_ = world.structureVersion();
-            return nullptr;
-        }
     }
-    return object->activeInHierarchy() ? object : nullptr;
+    answer_ = object && object->activeInHierarchy() ? object : nullptr;
+    return answer_;
 }
 
 }  // namespace content

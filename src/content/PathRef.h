@@ -1,7 +1,7 @@
 // Something the autoplayer looks at by path ("UIManager/Canvas/MainMenu"),
 // kept as a Ref: the path is looked up again only when the object is gone or
-// no longer sits at that path, and a path that found nothing is not looked up
-// again until the world's structure changes. What it answers is what
+// no longer sits at that path, and nothing is looked at again until the
+// world's structure changes. What it answers is what
 // GameObject::Find would: the object when it is active in the hierarchy.
 #pragma once
 
@@ -31,9 +31,11 @@ private:
     std::vector<std::string> parts_;
     bool fromRoot_ = false;
     engine::Ref<engine::GameObject> object_;
-    /// The world and structure version at which the path last found nothing.
-    const engine::World* missedIn_ = nullptr;
-    std::uint64_t missedAt_ = 0;
+    /// The last answer, and the world and structure version it was given at: until the
+    /// structure changes (creation, destruction, activation, parents, names) it stands.
+    engine::GameObject* answer_ = nullptr;
+    const engine::World* answeredIn_ = nullptr;
+    std::uint64_t answeredAt_ = 0;
 };
 
 }  // namespace content

@@ -222,10 +222,23 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
         double phaseStart = engine::Time::realtimeSinceStartup();
         const auto loopStart = std::chrono::steady_clock::now();
         const double loopCpuStart = ThreadCpuSeconds();
+        // The clock is read only where the phase changes, so timing the missions costs the loop nothing.
+        auto segmentStart = loopStart;
+        std::uint64_t segmentFrames = engine::Time::frameCount();
+        auto closeSegment = [&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (phase == Autoplayer::Phase::Mission) {
+                summary.missionFrames += engine::Time::frameCount() - segmentFrames;
+                summary.missionWallSeconds += std::chrono::duration<double>(now - segmentStart).count();
+            }
+            segmentStart = now;
+            segmentFrames = engine::Time::frameCount();
+        };
         while (player.Tick(engine)) {
             const std::uint64_t scene = engine::SceneManager::ActiveSceneLoadedFrame();
             const int results = player.stats().missionsPlayed();
             if (player.phase() != phase || scene != phaseScene || results != phaseResults) {
+                if (player.phase() != phase) closeSegment();
                 phase = player.phase();
                 phaseScene = scene;
                 phaseResults = results;
@@ -246,6 +259,7 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
                                   << " s   " << std::flush;
             }
         }
+        closeSegment();
         summary.loopWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
         summary.loopCpuSeconds = ThreadCpuSeconds() - loopCpuStart;
         if (options.progress) *options.progress << "\n";

@@ -86,6 +86,10 @@ struct PlaySummary {
     double loopWallSeconds = 0;
     /// Processor seconds this thread spent in the frame loop (what a busy machine does not inflate).
     double loopCpuSeconds = 0;
+    /// The frames of the loop that ran while a mission was on screen (not its load), and their wall
+    /// seconds: a frame cost that compares like with like between runs of different lengths.
+    std::uint64_t missionFrames = 0;
+    double missionWallSeconds = 0;
     /// Empty when the run completed; otherwise why it stopped.
     std::string error;
     /// False when the run was refused before the game started (then nothing above was counted).

@@ -116,7 +116,7 @@ std::vector<Autopilot::Seen> Autopilot::LookAround(const PlayerController& self)
     // What it would see standing: crouched it remembers what it saw a moment ago.
     const glm::vec3 eye = self.transform().position() + glm::vec3(0.0f, self.settings.eyeHeight, 0.0f);
     std::vector<Seen> seen;
-    for (Target* target : Level::Targets()) {
+    for (Target* target : Level::TargetsNow()) {
         auto* enemy = dynamic_cast<NpcHealth*>(target);
         if (!enemy || !enemy->IsAlive()) continue;
         const glm::vec3 feet = enemy->transform().position();

@@ -72,6 +72,10 @@ struct ColliderScan {
     std::vector<engine::Ref<engine::BoxCollider>> triggers;
     std::vector<KeptBounds> solidBounds;  // one per solid
     std::vector<KeptBounds> triggerBounds;  // one per trigger
+    // Which of them count (enabled, on an active object): that changes only with the structure.
+    std::uint64_t countedStructure = 0;
+    std::vector<std::size_t> countedSolids;
+    std::vector<std::size_t> countedTriggers;
     // This frame's boxes of the solids and triggers that count.
     bool boxesMade = false;
     std::uint64_t boxesFrame = 0;
@@ -100,6 +104,7 @@ ColliderScan& Scan() {
     }
     scan.solidBounds.assign(scan.solids.size(), KeptBounds{});
     scan.triggerBounds.assign(scan.triggers.size(), KeptBounds{});
+    scan.countedStructure = 0;
     return scan;
 }
 
@@ -111,14 +116,20 @@ ColliderScan& Boxes() {
     scan.boxesMade = true;
     scan.boxesFrame = frame;
     scan.boxesStructure = scan.structure;
+    if (scan.countedStructure != scan.structure) {
+        scan.countedStructure = scan.structure;
+        scan.countedSolids.clear();
+        scan.countedTriggers.clear();
+        for (std::size_t i = 0; i < scan.solids.size(); ++i)
+            if (Counts(scan.solids[i].get())) scan.countedSolids.push_back(i);
+        for (std::size_t i = 0; i < scan.triggers.size(); ++i)
+            if (Counts(scan.triggers[i].get())) scan.countedTriggers.push_back(i);
+    }
     scan.obstacles.clear();
     scan.triggerBoxes.clear();
-    for (std::size_t i = 0; i < scan.solids.size(); ++i)
-        if (const engine::BoxCollider* collider = scan.solids[i].get(); Counts(collider))
-            scan.obstacles.push_back(scan.solidBounds[i].Of(*collider));
-    for (std::size_t i = 0; i < scan.triggers.size(); ++i)
-        if (engine::BoxCollider* collider = scan.triggers[i].get(); Counts(collider))
-            scan.triggerBoxes.push_back({scan.triggers[i], scan.triggerBounds[i].Of(*collider)});
+    for (std::size_t i : scan.countedSolids) scan.obstacles.push_back(scan.solidBounds[i].Of(*scan.solids[i].get()));
+    for (std::size_t i : scan.countedTriggers)
+        scan.triggerBoxes.push_back({scan.triggers[i], scan.triggerBounds[i].Of(*scan.triggers[i].get())});
     return scan;
 }
 
@@ -169,23 +180,25 @@ Box Level::WorldBounds(const engine::BoxCollider& collider) {
 const std::vector<Box>& Level::Obstacles() { return Boxes().obstacles; }
 
 // A target that is destroyed changes the world's structure, so the kept list
-// never holds one; a copy goes out, as callers may enable or destroy targets
-// while they walk it.
-std::vector<Target*> Level::Targets() {
+// never holds one.
+const std::vector<Target*>& Level::TargetsNow() {
     static KeptTargets kept;
     const engine::World* world = engine::Engine::HasCurrent() ? &engine::Engine::Current().world() : nullptr;
     const std::uint64_t structure = world ? world->structureVersion() : 0;
     if (!world || kept.world != world || kept.structure != structure || kept.list != targetListVersion) {
         kept.targets.clear();
-        for (const auto& entry : TargetList())
-            if (Target* target = entry.get()) kept.targets.push_back(target);
         kept.world = world;
         kept.structure = structure;
         kept.list = targetListVersion;
-        if (!world) return std::exchange(kept.targets, {});
+        if (!world) return kept.targets;
+        for (const auto& entry : TargetList())
+            if (Target* target = entry.get()) kept.targets.push_back(target);
     }
     return kept.targets;
 }
+
+// A copy, as callers may enable or destroy targets while they walk it.
+std::vector<Target*> Level::Targets() { return TargetsNow(); }
 
 std::optional<RaycastHit> Level::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                          const engine::GameObject* ignore) {
@@ -199,7 +212,7 @@ std::optional<RaycastHit> Level::Raycast(const glm::vec3& origin, const glm::vec
     };
     for (const Box& box : Obstacles())
         if (auto distance = RayBox(origin, unit, box, maxDistance)) consider(*distance, nullptr);
-    for (Target* target : Targets()) {
+    for (Target* target : TargetsNow()) {
         if (!target->IsAlive() || &target->gameObject() == ignore) continue;
         if (auto distance = RayBox(origin, unit, target->Bounds(), maxDistance)) consider(*distance, target);
     }
@@ -244,7 +257,7 @@ void Level::TouchTriggers(Target& body, std::vector<engine::Ref<engine::Collider
     });
     auto isNew = [&](const WorldBox& entry) {
         const engine::BoxCollider* trigger = entry.collider.get();
-        return Counts(trigger) && Overlap(bounds, entry.bounds) &&
+        return Overlap(bounds, entry.bounds) && Counts(trigger) &&
                std::none_of(touching.begin(), touching.end(), [&](const auto& t) { return t.get() == trigger; });
     };
     const auto& current = Boxes().triggerBoxes;
@@ -252,7 +265,7 @@ void Level::TouchTriggers(Target& body, std::vector<engine::Ref<engine::Collider
     const auto triggers = current;  // a copy: entering may create or destroy triggers
     for (const auto& entry : triggers) {
         engine::BoxCollider* trigger = entry.collider.get();
-        if (!Counts(trigger) || !Overlap(bounds, entry.bounds)) continue;
+        if (!Overlap(bounds, entry.bounds) || !Counts(trigger)) continue;
         if (std::any_of(touching.begin(), touching.end(), [&](const auto& t) { return t.get() == trigger; })) continue;
         touching.emplace_back(trigger);
         std::vector<engine::Ref<engine::Behaviour>> listeners;

@@ -47,6 +47,9 @@ public:
     static void TouchTriggers(Target& body, std::vector<engine::Ref<engine::Collider>>& touching);
     /// The enabled targets, living or dead, in the order they were enabled. Do not keep the pointers.
     static std::vector<Target*> Targets();
+    /// The same list without a copy, for a walk that enables, disables or destroys nothing:
+    /// valid until the next such change. Do not keep it.
+    static const std::vector<Target*>& TargetsNow();
 
     /// The first obstacle or living target on the ray within maxDistance; targets on `ignore` are passed through.
     static std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
