@@ -39,8 +39,6 @@ float WrapDegrees(float angle) {
     return angle - 180.0f;
 }
 
-float GroundDistance(const glm::vec3& a, const glm::vec3& b) { return std::hypot(b.x - a.x, b.z - a.z); }
-
 // Walking stalls against a crate when heading straight into its face; a
 // sideways step now and then gets round it.
 constexpr double PROGRESS_INTERVAL = 0.5;
@@ -136,7 +134,7 @@ std::vector<Autopilot::Seen> Autopilot::LookAround(const PlayerController& self)
 bool Autopilot::AimAt(const PlayerController& self, const glm::vec3& point, float tolerance, float pitchOffset) {
     const glm::vec3 to = point - self.MuzzlePosition();
     const float yawError = WrapDegrees(YawDegrees(to) - YawDegrees(self.forward()));
-    const float wantedPitch = glm::degrees(std::atan2(to.y, std::hypot(to.x, to.z))) + pitchOffset;
+    const float wantedPitch = glm::degrees(std::atan2(to.y, GroundDistance(glm::vec3(0.0f), to))) + pitchOffset;
     const float pitchError = wantedPitch - self.pitch();
     const float maxTurn = self.settings.maxTurnPerFrame;
     engine::InputState& input = Feed();

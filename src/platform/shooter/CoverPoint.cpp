@@ -51,7 +51,7 @@ CoverPoint* CoverPoint::Nearest(const glm::vec3& from, float radius, std::span<c
     float bestDistance = std::numeric_limits<float>::max();
     for (CoverPoint* point : All()) {
         const glm::vec3 at = point->Position();
-        const float distance = std::hypot(at.x - from.x, at.z - from.z);
+        const float distance = GroundDistance(from, at);
         if (distance > radius || distance >= bestDistance || !point->FreeFor(user)) continue;
         if (!std::all_of(threats.begin(), threats.end(), [&](const glm::vec3& eye) { return point->Hides(eye, crouchHeight); }))
             continue;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -81,10 +82,30 @@ glm::vec3 SlideMove(const glm::vec3& position, const glm::vec3& delta, float rad
     const float stepLength = std::max(radius, 0.05f);
     const int steps = std::clamp(static_cast<int>(std::ceil(distance / stepLength)), 1, 1000);
     const glm::vec3 step = delta / static_cast<float>(steps);
+    // Only a box beside the path of the whole move can stop a step of it; the others are passed
+    // over once here rather than at every step. The path is widened far past the hair a stop
+    // can set the body back by, so no box that could matter is left out, and the order is kept.
+    constexpr float WIDEN = 0.5f;
+    const glm::vec3 end = position + glm::vec3(delta.x, 0.0f, delta.z);
+    const float lowX = std::min(position.x, end.x) - radius - WIDEN;
+    const float highX = std::max(position.x, end.x) + radius + WIDEN;
+    const float lowZ = std::min(position.z, end.z) - radius - WIDEN;
+    const float highZ = std::max(position.z, end.z) + radius + WIDEN;
+    // Kept from call to call, so that the list allocates only while it grows.
+    thread_local std::vector<Box> nearBoxes;
+    nearBoxes.clear();
+    const bool finite = std::isfinite(lowX) && std::isfinite(highX) && std::isfinite(lowZ) && std::isfinite(highZ);
+    for (std::size_t i = 0; finite && i < boxes.size(); ++i) {
+        const Box& box = boxes[i];
+        if (position.y + height <= box.min.y || position.y >= box.max.y) continue;  // above or below the body
+        if (box.max.x < lowX || box.min.x > highX || box.max.z < lowZ || box.min.z > highZ) continue;
+        nearBoxes.push_back(box);
+    }
+    const std::span<const Box> near = finite ? std::span<const Box>(nearBoxes) : boxes;
     glm::vec3 feet = position;
     for (int i = 0; i < steps; ++i) {
-        MoveAxis(feet, 0, step.x, radius, height, boxes);
-        MoveAxis(feet, 2, step.z, radius, height, boxes);
+        MoveAxis(feet, 0, step.x, radius, height, near);
+        MoveAxis(feet, 2, step.z, radius, height, near);
     }
     return feet;
 }

@@ -2,6 +2,7 @@
 // against them, and a sliding move of an upright body among boxes.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <span>
 
@@ -18,6 +19,15 @@ struct Box {
     glm::vec3 Center() const { return (min + max) * 0.5f; }
     bool Contains(const glm::vec3& point) const;
 };
+
+/// The distance between two points in the ground plane (x and z): the value std::hypot
+/// gives, worked in double as the C library does it for floats, without the call.
+inline float GroundDistance(const glm::vec3& a, const glm::vec3& b) {
+    const float dx = b.x - a.x;
+    const float dz = b.z - a.z;
+    if (!std::isfinite(dx) || !std::isfinite(dz)) return std::hypot(dx, dz);
+    return static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dz) * dz));
+}
 
 /// Distance along the ray (origin, unit direction) to the box within maxDistance,
 /// 0 when the origin is inside; nothing when the ray misses.

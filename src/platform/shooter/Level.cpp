@@ -42,6 +42,7 @@ std::vector<engine::Ref<Target>>& TargetList() {
 
 struct WorldBox {
     engine::Ref<engine::BoxCollider> collider;
+    const engine::BoxCollider* raw;  // the same, valid while the boxes are (the frame, the structure)
     Box bounds;
 };
 
@@ -86,8 +87,13 @@ struct ColliderScan {
 
 bool Counts(const engine::BoxCollider* collider);
 
-ColliderScan& Scan() {
+ColliderScan& HeldScan() {
     static ColliderScan scan;
+    return scan;
+}
+
+ColliderScan& Scan() {
+    ColliderScan& scan = HeldScan();
     ShooterKit* kit = ShooterKit::Current();
     const engine::World& world = engine::Engine::Current().world();
     const std::uint64_t structure = world.structureVersion();
@@ -110,6 +116,15 @@ ColliderScan& Scan() {
 
 /// The scan with this frame's boxes made.
 ColliderScan& Boxes() {
+    ColliderScan& held = HeldScan();
+    // Asked many times a frame: while the frame, the world and its structure are the ones the
+    // boxes were made for, the kit cannot have changed either (its activation changes the structure).
+    if (held.boxesMade && held.kit && engine::Engine::HasCurrent()) {
+        const engine::World& world = engine::Engine::Current().world();
+        if (held.world == &world && held.boxesStructure == world.structureVersion() &&
+            held.boxesFrame == engine::Time::frameCount())
+            return held;
+    }
     ColliderScan& scan = Scan();
     const std::uint64_t frame = engine::Time::frameCount();
     if (scan.boxesMade && scan.boxesFrame == frame && scan.boxesStructure == scan.structure) return scan;
@@ -129,7 +144,8 @@ ColliderScan& Boxes() {
     scan.triggerBoxes.clear();
     for (std::size_t i : scan.countedSolids) scan.obstacles.push_back(scan.solidBounds[i].Of(*scan.solids[i].get()));
     for (std::size_t i : scan.countedTriggers)
-        scan.triggerBoxes.push_back({scan.triggers[i], scan.triggerBounds[i].Of(*scan.triggers[i].get())});
+        scan.triggerBoxes.push_back(
+            {scan.triggers[i], scan.triggers[i].get(), scan.triggerBounds[i].Of(*scan.triggers[i].get())});
     return scan;
 }
 
@@ -250,17 +266,21 @@ void Level::TouchTriggers(Target& body, std::vector<engine::Ref<engine::Collider
     const engine::Ref<engine::Collider> self(own);
     const engine::Ref<Target> bodyRef(&body);
     const Box bounds = body.Bounds();
-    // A trigger the body has left (or that went away) may be entered again later.
+    const auto& current = Boxes().triggerBoxes;
+    // A trigger the body has left (or that went away) may be entered again later. A trigger that
+    // counts has its box of this frame in the list, the same box WorldBounds would make.
     std::erase_if(touching, [&](const engine::Ref<engine::Collider>& entry) {
         const auto* trigger = entry ? engine::ComponentCast<engine::BoxCollider>(entry.get()) : nullptr;
-        return !Counts(trigger) || !Overlap(bounds, WorldBounds(*trigger));
+        if (!Counts(trigger)) return true;
+        const auto listed = std::find_if(current.begin(), current.end(),
+                                         [&](const WorldBox& box) { return box.raw == trigger; });
+        return !Overlap(bounds, listed != current.end() ? listed->bounds : WorldBounds(*trigger));
     });
     auto isNew = [&](const WorldBox& entry) {
         const engine::BoxCollider* trigger = entry.collider.get();
         return Overlap(bounds, entry.bounds) && Counts(trigger) &&
                std::none_of(touching.begin(), touching.end(), [&](const auto& t) { return t.get() == trigger; });
     };
-    const auto& current = Boxes().triggerBoxes;
     if (std::none_of(current.begin(), current.end(), isNew)) return;  // the common case: nothing entered
     const auto triggers = current;  // a copy: entering may create or destroy triggers
     for (const auto& entry : triggers) {

@@ -41,8 +41,6 @@ constexpr float COVER_REACHED = 0.15f;
 /// A player moving faster than this (m/s) is a moving target.
 constexpr float MOVING_SPEED = 0.5f;
 
-float GroundDistance(const glm::vec3& a, const glm::vec3& b) { return std::hypot(b.x - a.x, b.z - a.z); }
-
 }  // namespace
 
 bool NpcAi::MayLook() const {
@@ -128,10 +126,16 @@ bool NpcAi::CanSee(const Target& target) const {
     if (glm::length(toward) > settings.sightRange) return false;
     if (!alerted_) {
         const glm::vec3 facing = transform().forward();
-        const float ground = std::hypot(toward.x, toward.z);
+        const float ground = GroundDistance(glm::vec3(0.0f), toward);
         if (ground > 1e-3f) {
-            const float cosine = (facing.x * toward.x + facing.z * toward.z) / (ground * std::max(1e-6f, std::hypot(facing.x, facing.z)));
-            if (cosine < std::cos(glm::radians(settings.fieldOfView * 0.5f))) return false;
+            const float cosine = (facing.x * toward.x + facing.z * toward.z) /
+                                 (ground * std::max(1e-6f, GroundDistance(glm::vec3(0.0f), facing)));
+            // The edge of the view, worked out again only when the setting changes.
+            if (settings.fieldOfView != viewEdgeFor_) {
+                viewEdgeFor_ = settings.fieldOfView;
+                viewEdgeCosine_ = std::cos(glm::radians(settings.fieldOfView * 0.5f));
+            }
+            if (cosine < viewEdgeCosine_) return false;
         }
     }
     return Level::LineOfSight(eye, head);

@@ -57,6 +57,10 @@ public:
     void OnDisable() override;
 
 private:
+    // The cosine of half the field of view, and the field it was worked out for.
+    mutable float viewEdgeFor_ = -1.0f;
+    mutable float viewEdgeCosine_ = 0.0f;
+
     void Think();
     bool MayLook() const;
     Target* FindPlayer() const;

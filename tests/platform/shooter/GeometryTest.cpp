@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 #include <optional>
 
 #include <glm/geometric.hpp>
@@ -63,6 +65,77 @@ TEST(GeometryTest, ABodySlidesAlongABoxAndCannotPassThroughIt) {
     // A body that starts inside a box walks out.
     at = platform::shooter::SlideMove({0, 0, 5}, {0, 0, -3}, radius, 1.8f, boxes);
     EXPECT_NEAR(at.z, 2.0f, 1e-4f);
+}
+
+// A move among many boxes ends exactly where stepping against every box of
+// the level ends, however many boxes lie away from its path: a move passes
+// over far boxes once, and must not pass over one that stops it.
+TEST(GeometryTest, AMoveAmongManyBoxesEndsWhereSteppingAgainstEachBoxEnds) {
+    auto overlaps = [](const glm::vec3& feet, float radius, float height, const Box& box) {
+        if (feet.y + height <= box.min.y || feet.y >= box.max.y) return false;
+        return feet.x > box.min.x - radius && feet.x < box.max.x + radius && feet.z > box.min.z - radius &&
+               feet.z < box.max.z + radius;
+    };
+    auto stepAgainstAll = [&](glm::vec3 feet, const glm::vec3& delta, float radius, float height,
+                              const std::vector<Box>& boxes) {
+        const float distance = std::sqrt(delta.x * delta.x + delta.z * delta.z);
+        const int steps = std::clamp(static_cast<int>(std::ceil(distance / std::max(radius, 0.05f))), 1, 1000);
+        const glm::vec3 step = delta / static_cast<float>(steps);
+        for (int i = 0; i < steps; ++i)
+            for (int axis : {0, 2}) {
+                const float amount = step[axis];
+                if (amount == 0.0f) continue;
+                glm::vec3 next = feet;
+                next[axis] += amount;
+                for (const Box& box : boxes)
+                    if (overlaps(next, radius, height, box) && !overlaps(feet, radius, height, box))
+                        next[axis] = amount > 0 ? box.min[axis] - radius - 1e-4f : box.max[axis] + radius + 1e-4f;
+                feet = next;
+            }
+        return feet;
+    };
+    // A yard of crates on a grid, some low enough to be stepped under, and thin walls.
+    std::vector<Box> boxes;
+    for (int x = -5; x <= 5; ++x)
+        for (int z = -5; z <= 5; ++z)
+            boxes.push_back(Box::FromCenterSize(glm::vec3(x * 4.0f, (x + z) % 4 == 0 ? 3.0f : 0.6f, z * 4.0f),
+                                                glm::vec3(2.4f, 1.2f, 0.3f + 0.2f * static_cast<float>((x * z) & 3))));
+    boxes.push_back(Box::FromCenterSize(glm::vec3(0, 1.5f, 22), glm::vec3(44, 3, 1)));
+    struct Case {
+        glm::vec3 from;
+        glm::vec3 delta;
+        float radius;
+    };
+    const Case cases[] = {
+        {{1.9f, 0, 1.9f}, {0.05f, 0, 0.05f}, 0.3f},   // a frame's walk beside a crate
+        {{0, 0, -1}, {0.3f, 0, 3.0f}, 0.3f},           // into a crate's face, sliding along it
+        {{2.55f, 0, -1}, {0, 0, 2}, 0.3f},             // a crate's corner just inside the body's reach
+        {{-18, 0, -18}, {36, 0, 35}, 0.4f},            // across the whole yard in one call
+        {{2, 0, 18}, {-0.1f, 0, 9}, 0.5f},             // into the wall
+        {{0, 0, 0.1f}, {0, 0, -0.5f}, 0.3f},           // out of a crate it stands in
+        {{6, 2.5f, 6}, {0, 0, 8}, 0.3f},               // a body up high passes over the low crates
+    };
+    for (const Case& c : cases) {
+        const glm::vec3 expected = stepAgainstAll(c.from, c.delta, c.radius, 1.8f, boxes);
+        const glm::vec3 moved = platform::shooter::SlideMove(c.from, c.delta, c.radius, 1.8f, boxes);
+        EXPECT_EQ(moved.x, expected.x) << c.from.x << "," << c.from.z;
+        EXPECT_EQ(moved.z, expected.z) << c.from.x << "," << c.from.z;
+    }
+}
+
+// The ground distance is the C library's hypot, bit for bit, non-finite values included.
+TEST(GeometryTest, GroundDistanceIsHypot) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const glm::vec3 points[] = {{0, 0, 0}, {3, 7, 4}, {-1e-3f, 0, 2e-4f}, {1e30f, 0, -1e30f}, {12.345f, 1, -67.89f},
+                                {inf, 0, 1}, {1, 0, -inf}, {nan, 0, 1}, {inf, 0, nan}};
+    for (const glm::vec3& a : points)
+        for (const glm::vec3& b : points) {
+            const float expected = std::hypot(b.x - a.x, b.z - a.z);
+            const float got = platform::shooter::GroundDistance(a, b);
+            if (std::isnan(expected)) EXPECT_TRUE(std::isnan(got));
+            else EXPECT_EQ(got, expected) << a.x << "," << a.z << " to " << b.x << "," << b.z;
+        }
 }
 
 TEST(ShooterSettingsTest, TheDefaultsPlayAndBrokenSettingsAreNamed) {
