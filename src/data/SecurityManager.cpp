@@ -35,6 +35,7 @@ using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 struct CachedKey {
     std::string passwordHash;
     std::string saltKey;
+    std::string ivKey;  // checked (Validate) when the entry was made
     SecurityManager::Key key;
     CipherContext encrypt;
     CipherContext decrypt;
@@ -51,11 +52,15 @@ constexpr std::size_t KEY_CACHE_SIZE = 8;
 CachedKey& CachedCipher(const SecuritySettings& settings) {
     thread_local std::vector<CachedKey> cache;
     for (CachedKey& entry : cache) {
-        if (entry.passwordHash == settings.passwordHash && entry.saltKey == settings.saltKey) return entry;
+        if (entry.passwordHash == settings.passwordHash && entry.saltKey == settings.saltKey &&
+            entry.ivKey == settings.ivKey)
+            return entry;
     }
+    settings.Validate();
     CachedKey entry;
     entry.passwordHash = settings.passwordHash;
     entry.saltKey = settings.saltKey;
+    entry.ivKey = settings.ivKey;
     entry.key = SecurityManager::DeriveKey(settings);
     entry.encrypt.reset(EVP_CIPHER_CTX_new());
     entry.decrypt.reset(EVP_CIPHER_CTX_new());
@@ -72,13 +77,14 @@ CachedKey& CachedCipher(const SecuritySettings& settings) {
     return cache.back();
 }
 
-// One pass of AES-256-CBC over whole blocks, into `out` (as long as the input).
+// One pass of AES-256-CBC over whole blocks, into `out` (as long as the input). The settings
+// are checked when their key is first cached.
 void RunCipher(const SecuritySettings& settings, std::string_view input, bool encrypt, unsigned char* out) {
-    settings.Validate();
     if (input.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         throw std::length_error("Secure: value too long for the cipher");
     }
-    EVP_CIPHER_CTX* context = encrypt ? CachedCipher(settings).encrypt.get() : CachedCipher(settings).decrypt.get();
+    CachedKey& cached = CachedCipher(settings);
+    EVP_CIPHER_CTX* context = encrypt ? cached.encrypt.get() : cached.decrypt.get();
     const auto* iv = reinterpret_cast<const unsigned char*>(settings.ivKey.data());
     if (EVP_CipherInit_ex(context, nullptr, nullptr, nullptr, iv, -1) != 1)
         throw std::runtime_error("Secure: the cipher could not be set up");
@@ -92,13 +98,17 @@ void RunCipher(const SecuritySettings& settings, std::string_view input, bool en
     }
 }
 
-/// Room for a cipher pass: on the stack for the short values the store mostly holds.
+/// Room for a cipher pass: on the stack for the short values the store mostly holds. A buffer
+/// that held plain text is cleared when it goes; cipher text is no secret.
 class CipherBuffer {
 public:
-    explicit CipherBuffer(std::size_t size) : size_(size) {
+    enum class Holds { Plain, Cipher };
+    CipherBuffer(std::size_t size, Holds holds) : size_(size), plain_(holds == Holds::Plain) {
         if (size > sizeof small_) large_.resize(size);
     }
-    ~CipherBuffer() { OPENSSL_cleanse(data(), size_); }
+    ~CipherBuffer() {
+        if (plain_) OPENSSL_cleanse(data(), size_);
+    }
     CipherBuffer(const CipherBuffer&) = delete;
     CipherBuffer& operator=(const CipherBuffer&) = delete;
     unsigned char* data() { return size_ > sizeof small_ ? large_.data() : small_; }
@@ -106,6 +116,7 @@ public:
 
 private:
     std::size_t size_;
+    bool plain_;
     unsigned char small_[64];
     std::vector<unsigned char> large_;
 };
@@ -176,18 +187,19 @@ const SecuritySettings& SecurityManager::Settings() { return CurrentSettings(); 
 std::string SecurityManager::Encrypt(std::string_view plainText) { return Encrypt(CurrentSettings(), plainText); }
 
 std::string SecurityManager::Encrypt(const SecuritySettings& settings, std::string_view plainText) {
-    std::string padded(plainText);
-    padded.resize((padded.size() + BLOCK_LENGTH - 1) / BLOCK_LENGTH * BLOCK_LENGTH, '\0');
-    CipherBuffer cipherBytes(padded.size());
-    RunCipher(settings, padded, true, cipherBytes.data());
-    OPENSSL_cleanse(padded.data(), padded.size());
+    // Zero padding to whole blocks, in a buffer on the stack for short values (cleared after).
+    CipherBuffer padded((plainText.size() + BLOCK_LENGTH - 1) / BLOCK_LENGTH * BLOCK_LENGTH, CipherBuffer::Holds::Plain);
+    std::copy(plainText.begin(), plainText.end(), padded.data());
+    std::fill(padded.data() + plainText.size(), padded.data() + padded.view().size(), 0);
+    CipherBuffer cipherBytes(padded.view().size(), CipherBuffer::Holds::Cipher);
+    RunCipher(settings, padded.view(), true, cipherBytes.data());
     return engine::Base64::Encode(cipherBytes.view());
 }
 
 std::string SecurityManager::Decrypt(std::string_view encryptedText) { return Decrypt(CurrentSettings(), encryptedText); }
 
 std::string SecurityManager::Decrypt(const SecuritySettings& settings, std::string_view encryptedText) {
-    CipherBuffer decoded(engine::Base64::MaxDecodedSize(encryptedText));
+    CipherBuffer decoded(engine::Base64::MaxDecodedSize(encryptedText), CipherBuffer::Holds::Cipher);
     const std::optional<std::size_t> size = engine::Base64::DecodeInto(encryptedText, decoded.data());
     if (!size) throw SecureReadError("Secure: stored value is not valid Base64");
     if (*size % BLOCK_LENGTH != 0) {
@@ -195,12 +207,13 @@ std::string SecurityManager::Decrypt(const SecuritySettings& settings, std::stri
                               " bytes, not a whole number of 16-byte blocks");
     }
     const std::string_view cipherBytes = decoded.view().substr(0, *size);
-    CipherBuffer plainBytes(cipherBytes.size());
+    CipherBuffer plainBytes(cipherBytes.size(), CipherBuffer::Holds::Plain);
     RunCipher(settings, cipherBytes, false, plainBytes.data());
-    std::string text = DecodeUtf8(plainBytes.view());
-    const std::size_t end = text.find_last_not_of('\0');
-    text.resize(end == std::string::npos ? 0 : end + 1);
-    return text;
+    // The zero padding goes before the text is decoded: a zero byte is never part of a
+    // longer sequence, so this is the same as stripping it after.
+    const std::string_view bytes = plainBytes.view();
+    const std::size_t end = bytes.find_last_not_of('\0');
+    return DecodeUtf8(bytes.substr(0, end == std::string_view::npos ? 0 : end + 1));
 }
 
 std::string SecurityManager::TextForm(int value) { return std::to_string(value); }

@@ -1,5 +1,5 @@
-// Standard Base64 (RFC 4648 alphabet, with padding, no line breaks) over
-// OpenSSL's block coder, strict on input so that a damaged text never decodes.
+// Standard Base64 (RFC 4648 alphabet, with padding, no line breaks), strict on
+// input so that a damaged text never decodes.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +20,7 @@ public:
     /// with no white space (length a multiple of 4, '=' only at the end).
     static std::optional<std::string> Decode(std::string_view text);
     /// The same into `out`, which must hold MaxDecodedSize(text) bytes; the
-    /// number of bytes written, or null as above.
+    /// number of bytes written, or null as above (then `out` may hold a part).
     static std::optional<std::size_t> DecodeInto(std::string_view text, unsigned char* out);
     static std::size_t MaxDecodedSize(std::string_view text) { return text.size() / 4 * 3; }
 };

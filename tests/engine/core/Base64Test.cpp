@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <openssl/evp.h>
+
 #include "engine/core/Base64.h"
 
 using namespace std::string_literals;
@@ -23,6 +25,22 @@ TEST(Base64, EncodesAndDecodesTheRfcVectors) {
     for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
     for (std::size_t length = 0; length <= all.size(); length += 7) {
         EXPECT_EQ(engine::Base64::Decode(engine::Base64::Encode(all.substr(0, length))), all.substr(0, length));
+    }
+}
+
+// Our coder writes what OpenSSL's block coder writes and reads it back, for every
+// length and every byte value in every place of a triple.
+TEST(Base64, MatchesOpenSslsBlockCoder) {
+    std::string bytes;
+    for (int i = 0; i < 3 * 256 + 2; ++i) bytes += static_cast<char>((i * 85 + i / 256) & 0xFF);
+    for (std::size_t length = 0; length <= bytes.size(); ++length) {
+        const std::string piece = bytes.substr(0, length);
+        std::string expected((length + 2) / 3 * 4 + 1, '\0');
+        const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(expected.data()),
+                                            reinterpret_cast<const unsigned char*>(piece.data()), static_cast<int>(length));
+        expected.resize(static_cast<std::size_t>(written));
+        ASSERT_EQ(engine::Base64::Encode(piece), expected) << length;
+        ASSERT_EQ(engine::Base64::Decode(expected), piece) << length;
     }
 }
 
