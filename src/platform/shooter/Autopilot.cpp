@@ -115,7 +115,7 @@ std::vector<Autopilot::Seen> Autopilot::LookAround(const PlayerController& self)
     const glm::vec3 eye = self.transform().position() + glm::vec3(0.0f, self.settings.eyeHeight, 0.0f);
     std::vector<Seen> seen;
     for (Target* target : Level::TargetsNow()) {
-        auto* enemy = dynamic_cast<NpcHealth*>(target);
+        auto* enemy = engine::ComponentCast<NpcHealth>(target);
         if (!enemy || !enemy->IsAlive()) continue;
         const glm::vec3 feet = enemy->transform().position();
         const glm::vec3 head = feet + glm::vec3(0.0f, enemy->hitHeight * 0.9f, 0.0f);
