@@ -3,7 +3,8 @@
 // session with the engine's start-up and shutdown (the preferences database
 // is created, the scenes loaded, the store closed); the wall cost of one
 // frame at each length (over the whole loop and over the mission frames alone),
-// which must not grow with the mission counter.
+// which must not grow with the mission counter; and the same ten missions of
+// play from mission counter 10 and from 100, the same thing at both counters.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -15,6 +16,8 @@
 
 namespace {
 
+// Runs `state.range(0)` missions from a fresh profile, or, with a second argument, ten
+// missions from that mission counter on (the same amount of play at each counter).
 void BM_PlaySession(benchmark::State& state) {
     engine::Debug::SetStderrEnabled(false);
     double simulated = 0;
@@ -29,6 +32,10 @@ void BM_PlaySession(benchmark::State& state) {
         content::PlayOptions options;
         options.missions = static_cast<int>(state.range(0));
         options.seed = 1;
+        if (state.range(1) > 0) {
+            options.missions = 10;
+            options.startMission = static_cast<int>(state.range(1));
+        }
         const auto start = std::chrono::steady_clock::now();
         const content::PlaySummary summary = content::RunPlaySession(options);
         sessionWall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -63,7 +70,17 @@ void BM_PlaySession(benchmark::State& state) {
     state.counters["missions"] = benchmark::Counter(missions, benchmark::Counter::kAvgIterations);
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_PlaySession)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
+// 10 and 100 missions from a fresh profile; then ten missions from counter 10 and from counter 100.
+BENCHMARK(BM_PlaySession)
+    ->ArgNames({"missions", "from_counter"})
+    ->Args({10, 0})
+    ->Args({100, 0})
+    ->Args({10, 10})
+    ->Args({10, 100})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
