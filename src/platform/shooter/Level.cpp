@@ -261,7 +261,7 @@ glm::vec3 Level::Move(const glm::vec3& position, const glm::vec3& delta, float r
 }
 
 void Level::TouchTriggers(Target& body, std::vector<engine::Ref<engine::Collider>>& touching) {
-    engine::Collider* own = body.GetComponent<engine::Collider>();
+    engine::Collider* own = body.BodyCollider();
     if (!own) return;
     const engine::Ref<engine::Collider> self(own);
     const engine::Ref<Target> bodyRef(&body);

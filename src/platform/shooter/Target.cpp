@@ -17,6 +17,12 @@ glm::vec3 Target::Center() const { return transform().position() + glm::vec3(0.0
 
 void Target::TouchTriggers() { Level::TouchTriggers(*this, touching_); }
 
+// A component added later goes after the first, so the kept one stays the first until it is destroyed.
+engine::Collider* Target::BodyCollider() {
+    if (!collider_) collider_ = GetComponent<engine::Collider>();
+    return collider_.get();
+}
+
 void Target::OnEnable() { Level::Add(*this); }
 
 void Target::OnDisable() { Level::Remove(*this); }

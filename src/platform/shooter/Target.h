@@ -34,6 +34,8 @@ public:
 
     /// Raises OnTriggerEnter on the triggers this body has entered since the last call.
     void TouchTriggers();
+    /// The body's own collider (its object's first), kept and looked for again once it is gone.
+    engine::Collider* BodyCollider();
 
     /// Subclasses that override these call them: they keep the level's list of targets.
     void OnEnable() override;
@@ -41,6 +43,7 @@ public:
 
 private:
     std::vector<engine::Ref<engine::Collider>> touching_;
+    engine::Ref<engine::Collider> collider_;
 };
 
 }  // namespace platform::shooter
