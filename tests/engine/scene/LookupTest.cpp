@@ -165,8 +165,9 @@ TEST_F(LookupTest, KeptWorldMatricesFollowLocalValuesAndParents) {
         EXPECT_EQ(leaf.transform().localToWorldMatrix(), expected(leaf.transform()));
         const glm::vec3 back = leaf.transform().InverseTransformPoint(leaf.transform().TransformPoint(glm::vec3(1, 1, 1)));
         EXPECT_NEAR(glm::length(back - glm::vec3(1, 1, 1)), 0.0f, 1e-4f);
-        if (what != "first read" && what != "the old parent moves (no effect)")
+        if (what != "first read" && what != "the old parent moves (no effect)") {
             EXPECT_NE(leaf.transform().worldStamp(), stamp);
+        }
     }
     const std::uint64_t stamp = leaf.transform().worldStamp();
     EXPECT_EQ(leaf.transform().worldStamp(), stamp) << "an unchanged transform keeps its matrix";
