@@ -67,7 +67,9 @@ TEST_P(Faults, EveryRuleReachesTheMenuAndLeavesAWholeCatalogue) {
         const StoredCatalogue stored = ReadStored(data.Path());
         const std::string outcome = Outcome(stored, before, catalogue);
         EXPECT_FALSE(outcome.starts_with("neither")) << outcome;
-        if (outcome == "new primary genre, old version") EXPECT_EQ(path, "/version.json") << "only an unreadable version";
+        if (outcome == "new primary genre, old version") {
+            EXPECT_EQ(path, "/version.json") << "only an unreadable version";
+        }
         char row[256];
         std::snprintf(row, sizeof row, "| %-12s | %-17s | menu at %5.2f s | catalogue %-30s | %s | %.2f s wall\n", rule,
                       path.c_str(), *menu, outcome.c_str(), CatalogueLine(run.out).c_str(), run.wallSeconds);

@@ -1,9 +1,5 @@
-// Output goes to files, never pipes, so a chatty child cannot block on a
-// full pipe while the test waits for it.
 #include "Processes.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,42 +9,14 @@
 #include <sstream>
 #include <thread>
 
+#include "support/ChildProcess.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace e2e {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// `environment` ("NAME=value") goes in front of this process's own, so it wins.
-pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments, const std::filesystem::path& out,
-            const std::filesystem::path& err, const std::vector<std::string>& environment = {}) {
-    std::vector<char*> envp;
-    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
-    for (char** entry = environ; *entry; ++entry) envp.push_back(*entry);
-    envp.push_back(nullptr);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? pid : -1;
-}
 
 // Waits for the child until `deadline`; true with its wait status when it ended.
 bool WaitUntil(pid_t pid, Clock::time_point deadline, int& wstatus) {
@@ -74,7 +42,7 @@ Finished Run(const std::string& program, const std::vector<std::string>& argumen
     testing_support::TempDir dir;
     Finished run;
     const auto start = Clock::now();
-    const pid_t pid = Spawn(program, arguments, dir.Path() / "out", dir.Path() / "err");
+    const pid_t pid = testing_support::SpawnChild(program, arguments, dir.Path() / "out", dir.Path() / "err");
     if (pid < 0) {
         run.err = "cannot start " + program;
         return run;
@@ -87,14 +55,14 @@ Finished Run(const std::string& program, const std::vector<std::string>& argumen
         run.status = WEXITSTATUS(wstatus);
     }
     run.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-    run.out = Slurp(dir.Path() / "out");
-    run.err = Slurp(dir.Path() / "err");
+    run.out = testing_support::ReadWholeFile(dir.Path() / "out");
+    run.err = testing_support::ReadWholeFile(dir.Path() / "err");
     return run;
 }
 
 Child::Child(const std::string& program, const std::vector<std::string>& arguments,
              const std::vector<std::string>& environment)
-    : pid_(Spawn(program, arguments, dir_.Path() / "out", dir_.Path() / "err", environment)) {}
+    : pid_(testing_support::SpawnChild(program, arguments, dir_.Path() / "out", dir_.Path() / "err", environment)) {}
 
 Child::~Child() {
     if (pid_ > 0) KillAndWait(pid_);
@@ -126,7 +94,7 @@ Finished PlayAgainst(const PromoServerProcess& server, const std::filesystem::pa
 PromoServerProcess::PromoServerProcess(const std::filesystem::path& dataDir, const std::vector<std::string>& extra) {
     std::vector<std::string> arguments = {"--data", dataDir.string(), "--port", "0"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
-    pid_ = Spawn(OUTPOST_BINARY_DIR "/apps/promo-server/promo-server", arguments, dir_.Path() / "out", dir_.Path() / "log");
+    pid_ = testing_support::SpawnChild(OUTPOST_BINARY_DIR "/apps/promo-server/promo-server", arguments, dir_.Path() / "out", dir_.Path() / "log");
     if (pid_ < 0) {
         error_ = "cannot start promo-server";
         return;
@@ -135,7 +103,7 @@ PromoServerProcess::PromoServerProcess(const std::filesystem::path& dataDir, con
     const bool https = std::find(extra.begin(), extra.end(), "--http") == extra.end();
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     while (Clock::now() < deadline) {
-        std::istringstream lines(Slurp(dir_.Path() / "out"));
+        std::istringstream lines(testing_support::ReadWholeFile(dir_.Path() / "out"));
         for (std::string line; std::getline(lines, line);) {
             constexpr std::string_view SERVING = "promo-server: serving ", TRUST = "promo-server: trust ";
             if (line.starts_with(SERVING)) url_ = line.substr(SERVING.size(), line.find(' ', SERVING.size()) - SERVING.size());
@@ -150,7 +118,7 @@ PromoServerProcess::PromoServerProcess(const std::filesystem::path& dataDir, con
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     url_.clear();
-    error_ = "promo-server did not come up: " + Slurp(dir_.Path() / "log");
+    error_ = "promo-server did not come up: " + testing_support::ReadWholeFile(dir_.Path() / "log");
 }
 
 PromoServerProcess::~PromoServerProcess() {
@@ -163,7 +131,7 @@ PromoServerProcess::~PromoServerProcess() {
 
 std::vector<std::string> PromoServerProcess::LogLines() const {
     std::vector<std::string> lines;
-    std::istringstream text(Slurp(dir_.Path() / "log"));
+    std::istringstream text(testing_support::ReadWholeFile(dir_.Path() / "log"));
     for (std::string line; std::getline(text, line);)
         if (!line.empty()) lines.push_back(line);
     return lines;

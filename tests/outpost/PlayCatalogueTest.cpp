@@ -14,6 +14,7 @@
 
 #include "RunTool.h"
 #include "engine/image/Png.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace play_catalogue {
@@ -87,13 +88,6 @@ TEST_F(LoopbackCatalogue, TheServedCatalogueShowsMoreGamesIsStoredAndCachesItsPi
         EXPECT_NE(prefs.out.find(game), std::string::npos) << game;
 }
 
-std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string LineStarting(const std::string& text, const std::string& start) {
     const auto at = text.find(start);
     return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
@@ -110,7 +104,7 @@ TEST(PlayDefault, ServesTheSampleCatalogueItselfOneSeedGivesOneTraceAndNothingIs
         const auto run = RunTool({"play", "--missions", "1", "--seed", "4", "--trace", trace});
         ASSERT_EQ(run.status, 0) << run.err;
         summaries.push_back(LineStarting(run.out, "catalogue: "));
-        texts.push_back(Slurp(trace));
+        texts.push_back(testing_support::ReadWholeFile(trace));
     }
     const auto offline = RunTool({"play", "--missions", "1", "--seed", "4", "--offline"});
     unsetenv("TMPDIR");

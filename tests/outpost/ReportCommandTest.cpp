@@ -10,19 +10,13 @@
 #include <sstream>
 
 #include "RunTool.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 using outpost_tests::RunTool;
 using outpost_tests::ToolRun;
 
 namespace {
-
-std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::map<std::string, std::string> Figures(const std::string& page) {
     std::map<std::string, std::string> figures;
@@ -52,7 +46,7 @@ TEST_F(ReportCommand, ThePagesFiguresAreCountedFromTheTrace) {
     const ToolRun run = RunTool({"report", "--trace", Trace().string(), "--data-dir", (Dir() / "data").string(), "--out",
                                  out.string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::string page = Slurp(out);
+    const std::string page = testing_support::ReadWholeFile(out);
     EXPECT_EQ(page.find("<script"), std::string::npos) << "self-contained: no script";
     EXPECT_EQ(page.find("http://"), page.find("http://www.w3.org/2000/svg")) << "nothing fetched";
     EXPECT_NE(page.find("<svg"), std::string::npos);
@@ -89,7 +83,7 @@ TEST_F(ReportCommand, ThePagesFiguresAreCountedFromTheTrace) {
 
 TEST_F(ReportCommand, ACutLastLineIsSkippedWithAWarning) {
     const auto cut = Dir() / "cut.jsonl";
-    std::string text = Slurp(Trace());
+    std::string text = testing_support::ReadWholeFile(Trace());
     text.resize(text.size() - 20);
     std::ofstream(cut, std::ios::binary) << text;
     const ToolRun run = RunTool({"report", "--trace", cut.string(), "--out", "-"});

@@ -1,30 +1,14 @@
-// Output goes to files rather than pipes, so a chatty child can never block
-// on a full pipe while the test waits for it.
 #include "RunTool.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include <cerrno>
 
+#include "support/ChildProcess.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
-extern char** environ;
-
 namespace outpost_tests {
-namespace {
-
-std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
 
 ToolRun RunTool(const std::vector<std::string>& arguments) {
     return RunProgram(OUTPOST_BINARY_DIR "/apps/outpost/outpost", arguments);
@@ -32,24 +16,11 @@ ToolRun RunTool(const std::vector<std::string>& arguments) {
 
 ToolRun RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
     testing_support::TempDir dir;
-    const std::string outPath = (dir.Path() / "out").string();
-    const std::string errPath = (dir.Path() / "err").string();
-
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-
+    const std::filesystem::path outPath = dir.Path() / "out";
+    const std::filesystem::path errPath = dir.Path() / "err";
     ToolRun run;
-    if (spawned != 0) {
+    const pid_t pid = testing_support::SpawnChild(program, arguments, outPath, errPath);
+    if (pid < 0) {
         run.err = "cannot start " + program;
         return run;
     }
@@ -57,8 +28,8 @@ ToolRun RunProgram(const std::string& program, const std::vector<std::string>& a
     while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
-    run.out = Slurp(outPath);
-    run.err = Slurp(errPath);
+    run.out = testing_support::ReadWholeFile(outPath);
+    run.err = testing_support::ReadWholeFile(errPath);
     return run;
 }
 

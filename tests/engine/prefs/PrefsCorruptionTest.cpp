@@ -12,6 +12,7 @@
 #include "RawDatabase.h"
 #include "engine/core/Debug.h"
 #include "engine/prefs/PrefsStore.h"
+#include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -20,11 +21,6 @@ using engine::PrefsStore;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -44,7 +40,7 @@ std::string TruncatedDatabase() {
         PrefsStore store(dir.Path());
         for (int i = 0; i < 300; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
     }
-    const std::string whole = ReadFile(dir.Path() / "prefs.sqlite");
+    const std::string whole = testing_support::ReadWholeFile(dir.Path() / "prefs.sqlite");
     return whole.substr(0, whole.size() / 2 + 100);
 }
 
@@ -55,7 +51,7 @@ std::string ForeignPrefsTable() {
         prefs_test::RawDatabase db(dir.Path() / "other.sqlite");
         db.Exec("CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('x', x'01')");
     }
-    return ReadFile(dir.Path() / "other.sqlite");
+    return testing_support::ReadWholeFile(dir.Path() / "other.sqlite");
 }
 
 // A sound-looking database whose rows are out of key order, so that one key
@@ -68,7 +64,7 @@ std::string KeysOutOfOrder() {
         store.SetInt("key.b", 2);
         store.SetInt("key.c", 3);
     }
-    std::string bytes = ReadFile(dir.Path() / "prefs.sqlite");
+    std::string bytes = testing_support::ReadWholeFile(dir.Path() / "prefs.sqlite");
     const std::size_t at = bytes.find("key.c");
     if (at == std::string::npos || bytes.find("key.c", at + 1) != std::string::npos)
         throw std::runtime_error("the fixture expects one copy of key.c");
@@ -139,9 +135,9 @@ TEST_P(PrefsCorruptionTest, UnreadableFileIsMovedAsideAndStoreStartsEmpty) {
             EXPECT_TRUE(store.Entries().empty());
             const fs::path aside = db.string() + ".corrupt-" + std::to_string(round);
             if (c.movedAside) {
-                EXPECT_TRUE(ReadFile(aside) == bytes) << aside << " differs from the file it was";
+                EXPECT_TRUE(testing_support::ReadWholeFile(aside) == bytes) << aside << " differs from the file it was";
                 if (c.withSideFiles) {
-                    EXPECT_TRUE(ReadFile(aside.string() + "-wal") == wal) << "the -wal differs";
+                    EXPECT_TRUE(testing_support::ReadWholeFile(aside.string() + "-wal") == wal) << "the -wal differs";
                     // SQLite may rebuild the -shm, a shared-memory index that holds no data of its own.
                     EXPECT_TRUE(fs::exists(aside.string() + "-shm"));
                 }
@@ -164,7 +160,7 @@ TEST_P(PrefsCorruptionTest, UnreadableFileIsMovedAsideAndStoreStartsEmpty) {
     }
     // The first file is still there, byte for byte, beside the second.
     if (c.movedAside) {
-        EXPECT_TRUE(ReadFile(db.string() + ".corrupt-1") == bytes) << "corrupt-1 was changed";
+        EXPECT_TRUE(testing_support::ReadWholeFile(db.string() + ".corrupt-1") == bytes) << "corrupt-1 was changed";
     }
 }
 

@@ -18,19 +18,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/analytics/EventQueueFile.h"
+#include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using platform::EventQueueFile;
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void WriteAll(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -73,7 +67,7 @@ TEST_F(QueueFile, AppendsOneLinePerRecordAndKeepsWhatWasThere) {
     }
     EventQueueFile again(path());
     ASSERT_TRUE(again.Append(Record(3)));
-    EXPECT_EQ(ReadAll(path()), Record(0) + "\n" + Record(1) + "\n" + Record(2) + "\n" + Record(3) + "\n");
+    EXPECT_EQ(testing_support::ReadWholeFile(path()), Record(0) + "\n" + Record(1) + "\n" + Record(2) + "\n" + Record(3) + "\n");
     EXPECT_TRUE(log_.Lines().empty());
 }
 
@@ -98,7 +92,7 @@ TEST_P(TornTail, AnUnfinishedLastLineIsDroppedBeforeTheNextAppend) {
 
     EventQueueFile queue(path());
     ASSERT_TRUE(queue.Append(Record(7)));
-    EXPECT_EQ(ReadAll(path()), before + Record(7) + "\n");
+    EXPECT_EQ(testing_support::ReadWholeFile(path()), before + Record(7) + "\n");
     EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning,
                               "dropped an unfinished last line of " + std::to_string(c.tornBytes) + " bytes"));
 }
@@ -120,11 +114,11 @@ TEST_F(QueueFile, AFileThatCannotBeWrittenIsOneErrorPerRunOfFailures) {
 
     std::filesystem::remove(path());
     EXPECT_TRUE(queue.Append(Record(4))) << "works again once the way is clear";
-    EXPECT_EQ(ReadAll(path()), Record(4) + "\n");
+    EXPECT_EQ(testing_support::ReadWholeFile(path()), Record(4) + "\n");
 
     std::filesystem::remove(path());
     EXPECT_TRUE(queue.Append(Record(5))) << "an uploader took the file away: a new one starts";
-    EXPECT_EQ(ReadAll(path()), Record(5) + "\n");
+    EXPECT_EQ(testing_support::ReadWholeFile(path()), Record(5) + "\n");
 
     std::filesystem::remove(path());
     std::filesystem::create_directory(path());
@@ -173,14 +167,14 @@ TEST_F(QueueFile, AWriterKilledAtAnyMomentLeavesOnlyWholeLinesBehindTheNextAppen
         while ((n = ::read(acks[0], buffer, sizeof buffer)) > 0) acked += static_cast<std::size_t>(n);
         ::close(acks[0]);
 
-        const std::vector<std::string> lines = Lines(ReadAll(path()));
+        const std::vector<std::string> lines = Lines(testing_support::ReadWholeFile(path()));
         ASSERT_GE(lines.size(), acked) << "round " << round;
         for (std::size_t i = 0; i + 1 < lines.size(); ++i)
             ASSERT_TRUE(nlohmann::json::accept(lines[i])) << "round " << round << ", line " << i;
 
         EventQueueFile next(path());
         ASSERT_TRUE(next.Append(Record(-1)));
-        const std::vector<std::string> after = Lines(ReadAll(path()));
+        const std::vector<std::string> after = Lines(testing_support::ReadWholeFile(path()));
         ASSERT_GE(after.size(), acked + 1);
         for (std::size_t i = 0; i < after.size(); ++i)
             ASSERT_TRUE(nlohmann::json::accept(after[i])) << "round " << round << ", line " << i;
