@@ -33,11 +33,34 @@ struct KeptTargets {
     std::uint64_t structure = 0;
     std::uint64_t list = ~std::uint64_t{0};
     std::vector<Target*> targets;
+    std::vector<Target*> players;  // the player's side of `targets`, in the same order
 };
 
 std::vector<engine::Ref<Target>>& TargetList() {
     static std::vector<engine::Ref<Target>> list;
     return list;
+}
+
+KeptTargets& Kept() {
+    static KeptTargets kept;
+    const engine::World* world = engine::Engine::HasCurrent() ? &engine::Engine::Current().world() : nullptr;
+    const std::uint64_t structure = world ? world->structureVersion() : 0;
+    if (!world || kept.world != world || kept.structure != structure || kept.list != targetListVersion) {
+        kept.targets.clear();
+        kept.players.clear();
+        kept.world = world;
+        kept.structure = structure;
+        kept.list = targetListVersion;
+        if (!world) return kept;
+        for (const auto& entry : TargetList()) {
+            Target* target = entry.get();
+            if (!target) continue;
+            kept.targets.push_back(target);
+            // A target's side is its class's, so it cannot change while the list is kept.
+            if (target->side() == Side::Player) kept.players.push_back(target);
+        }
+    }
+    return kept;
 }
 
 struct WorldBox {
@@ -197,21 +220,9 @@ const std::vector<Box>& Level::Obstacles() { return Boxes().obstacles; }
 
 // A target that is destroyed changes the world's structure, so the kept list
 // never holds one.
-const std::vector<Target*>& Level::TargetsNow() {
-    static KeptTargets kept;
-    const engine::World* world = engine::Engine::HasCurrent() ? &engine::Engine::Current().world() : nullptr;
-    const std::uint64_t structure = world ? world->structureVersion() : 0;
-    if (!world || kept.world != world || kept.structure != structure || kept.list != targetListVersion) {
-        kept.targets.clear();
-        kept.world = world;
-        kept.structure = structure;
-        kept.list = targetListVersion;
-        if (!world) return kept.targets;
-        for (const auto& entry : TargetList())
-            if (Target* target = entry.get()) kept.targets.push_back(target);
-    }
-    return kept.targets;
-}
+const std::vector<Target*>& Level::TargetsNow() { return Kept().targets; }
+
+const std::vector<Target*>& Level::PlayersNow() { return Kept().players; }
 
 // A copy, as callers may enable or destroy targets while they walk it.
 std::vector<Target*> Level::Targets() { return TargetsNow(); }

@@ -50,6 +50,8 @@ public:
     /// The same list without a copy, for a walk that enables, disables or destroys nothing:
     /// valid until the next such change. Do not keep it.
     static const std::vector<Target*>& TargetsNow();
+    /// The player's side of TargetsNow, in its order, on the same terms (every enemy asks each frame).
+    static const std::vector<Target*>& PlayersNow();
 
     /// The first obstacle or living target on the ray within maxDistance; targets on `ignore` are passed through.
     static std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,

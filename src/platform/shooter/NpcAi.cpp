@@ -108,8 +108,8 @@ Target* NpcAi::FindPlayer() const {
     const glm::vec3 here = transform().position();
     Target* nearest = nullptr;
     float nearestDistance = std::numeric_limits<float>::max();
-    for (Target* candidate : Level::TargetsNow()) {
-        if (candidate->side() != Side::Player || !candidate->IsAlive()) continue;
+    for (Target* candidate : Level::PlayersNow()) {
+        if (!candidate->IsAlive()) continue;
         const float distance = GroundDistance(here, candidate->transform().position());
         if (distance < nearestDistance) {
             nearest = candidate;
