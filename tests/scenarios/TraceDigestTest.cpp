@@ -28,10 +28,12 @@ struct RecordedRun {
 // tween starts are in the trace).
 // Recorded again after the level grid's lock, the start-point draw, the
 // heroes and gun skins and the autoplayer's steps on them changed the runs.
+// Recorded again when the autopilot started firing at an enemy that stands in
+// the line of fire of the one it aims at.
 constexpr RecordedRun RECORDED[] = {
-    {5, 1, "977ACD70E2FDE20D34EEF0E53D473CEE76A3191D"},
-    {5, 2, "85587E6CC14AAB2CA83E77E4B97811B5CFD2DB9F"},
-    {12, 3, "DD0F3111093B04D550910083221651A3B98258B6"},
+    {5, 1, "CDC64E8DD48F29CBCF488F28FD7CB4C9AA9AA1EC"},
+    {5, 2, "C91577AB33119C90A44D779168D9594F0043D2E2"},
+    {12, 3, "5A281345DBE01827B35799A773071BD6B13E9812"},
 };
 
 TEST(TraceDigest, FixedSeedRunsLeaveTheRecordedTrace) {

@@ -315,7 +315,9 @@ void Autopilot::Update() {
         if (gun && aimed) {
             const glm::vec3 muzzle = self->MuzzlePosition();
             const auto hit = Level::Raycast(muzzle, seen.chest - muzzle, weapon->settings.range, &self->gameObject());
-            clear = hit && hit->target == seen.enemy;
+            // Another enemy in the line of fire is as good a shot: holding fire for the one
+            // behind it (two standing on one spot, say) would wait for ever.
+            clear = hit && hit->target && (hit->target == seen.enemy || hit->target->side() == Side::Enemy);
         }
         input.SetButton(PlayerWeapons::FIRE_BUTTON, clear && !empty && !reloading);
         if (clear) lastClearShotAt_ = now;

@@ -231,5 +231,21 @@ TEST_F(FightBehaviourTest, TheAutopilotThrowsAGrenadeAtAGroup) {
     EXPECT_GE(blasted, 2) << "it landed among them";
 }
 
+TEST_F(FightBehaviourTest, TheAutopilotShootsAnEnemyThatStandsInTheLineOfFireOfTheOneItAimsAt) {
+    // It aims at the nearer one; the broad one just behind covers him, so every shot meets
+    // the broad one first. Neither moves, and no grenade settles it.
+    engine::GameObject& playerObject = Player();
+    playerObject.AddComponent<Autopilot>().groupSize = 10;
+    engine::GameObject& near = NpcFacingOrigin({0, 0, 9}, "Near");
+    engine::GameObject& broad = NpcFacingOrigin({0, 0, 9.5f}, "Broad");
+    near.GetComponent<NpcAi>()->SetEnabled(false);
+    broad.GetComponent<NpcAi>()->SetEnabled(false);
+    NpcHealth* first = near.GetComponent<NpcHealth>();
+    NpcHealth* second = broad.GetComponent<NpcHealth>();
+    second->hitRadius = 1.5f;
+    const bool bothDown = engine().RunUntil([&] { return first->dead() && second->dead(); }, 60 * 30);
+    EXPECT_TRUE(bothDown) << "it held its fire for the one behind";
+}
+
 }  // namespace
 }  // namespace shooter_tests
