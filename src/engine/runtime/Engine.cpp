@@ -68,10 +68,7 @@ Engine::~Engine() {
 
 World& CurrentWorld() { return Engine::Current().world(); }
 
-Engine& Engine::Current() {
-    if (!current_) throw std::logic_error("no engine is running");
-    return *current_;
-}
+void Engine::NoEngine() { throw std::logic_error("no engine is running"); }
 
 // One frame, in this fixed order:
 //   1. clocks advance: unscaled by the frame time, scaled by that times the time scale;

@@ -49,8 +49,11 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The running engine. Only one exists at a time.
-    static Engine& Current();
+    /// The running engine. Only one exists at a time. Inline: every clock read goes through it.
+    static Engine& Current() {
+        if (!current_) [[unlikely]] NoEngine();
+        return *current_;
+    }
     static bool HasCurrent() { return current_ != nullptr; }
 
     World& world() { return *world_; }
@@ -93,6 +96,7 @@ public:
     void NotifyActive(const GameObject& object, bool active);
 
 private:
+    [[noreturn]] static void NoEngine();
     static inline Engine* current_ = nullptr;
 
     void FlushPrefs(bool now = false);

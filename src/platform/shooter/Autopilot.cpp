@@ -113,22 +113,30 @@ void Autopilot::TakePoint(CoverPoint* point) {
 std::vector<Autopilot::Seen> Autopilot::LookAround(const PlayerController& self) const {
     // What it would see standing: crouched it remembers what it saw a moment ago.
     const glm::vec3 eye = self.transform().position() + glm::vec3(0.0f, self.settings.eyeHeight, 0.0f);
+    const std::vector<Target*>& targets = Level::TargetsNow();
     std::vector<Seen> seen;
-    for (Target* target : Level::TargetsNow()) {
+    seen.reserve(targets.size());
+    for (Target* target : targets) {
         auto* enemy = engine::ComponentCast<NpcHealth>(target);
         if (!enemy || !enemy->IsAlive()) continue;
         const glm::vec3 feet = enemy->transform().position();
-        const glm::vec3 head = feet + glm::vec3(0.0f, enemy->hitHeight * 0.9f, 0.0f);
         Seen entry;
         entry.enemy = enemy;
         entry.chest = feet + glm::vec3(0.0f, enemy->hitHeight * 0.7f, 0.0f);
+        entry.head = feet + glm::vec3(0.0f, enemy->hitHeight * 0.9f, 0.0f);
+        entry.eye = eye;
         entry.distance = GroundDistance(eye, feet);
-        // Seen well enough to shoot at: the chest, not only the top of the head over a crate.
-        entry.visible = entry.distance <= SIGHT && Level::LineOfSight(eye, entry.chest) && Level::LineOfSight(eye, head);
         seen.push_back(entry);
     }
     std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.distance < b.distance; });
     return seen;
+}
+
+// Asked within the frame's Update that looked around, while nothing has moved since.
+bool Autopilot::Seen::visible() const {
+    if (visible_ < 0)
+        visible_ = distance <= SIGHT && Level::LineOfSight(eye, chest) && Level::LineOfSight(eye, head) ? 1 : 0;
+    return visible_ == 1;
 }
 
 bool Autopilot::AimAt(const PlayerController& self, const glm::vec3& point, float tolerance, float pitchOffset) {
@@ -213,8 +221,8 @@ bool Autopilot::PlanThrow(const PlayerController& self, const std::vector<Seen>&
         int group = 0;
         for (const Seen& other : enemies) group += GroundDistance(at, other.enemy->transform().position()) <= groupRadius;
         const NpcAi* ai = seen.enemy->GetComponent<NpcAi>();
-        const bool hiding = !seen.visible && ai && ai->crouching();
-        const bool worth = (group >= groupSize && (seen.visible || hiding)) || hiding;
+        const bool hiding = ai && ai->crouching() && !seen.visible();
+        const bool worth = hiding || (group >= groupSize && seen.visible());
         if (!worth) continue;
         const int score = group + (hiding ? 1 : 0);
         if (score > bestGroup) {
@@ -227,7 +235,7 @@ bool Autopilot::PlanThrow(const PlayerController& self, const std::vector<Seen>&
     glm::vec3 target = best->enemy->transform().position();
     // At one who hides: a little beyond, so it drops on his side of the crate.
     const glm::vec3 way = glm::normalize(glm::vec3(target.x - from.x, 0.0f, target.z - from.z));
-    if (!best->visible) target += way * 0.6f;
+    if (!best->visible()) target += way * 0.6f;
     const float distance = GroundDistance(from, target) - 0.5f;  // the throw leaves half a metre ahead
     float low = MIN_THROW_PITCH;
     float high = MAX_THROW_PITCH;
@@ -301,7 +309,7 @@ void Autopilot::Update() {
     const float engage = gun ? std::min(weapon->settings.range * engageShare, engageDistance) : 0.0f;
     const Seen* target = nullptr;
     for (const Seen& seen : enemies)
-        if (seen.visible && seen.distance <= engage) {
+        if (seen.distance <= engage && seen.visible()) {
             target = &seen;
             break;
         }

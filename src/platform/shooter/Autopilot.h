@@ -59,8 +59,15 @@ private:
     struct Seen {
         NpcHealth* enemy = nullptr;
         glm::vec3 chest{0.0f};
+        glm::vec3 head{0.0f};
+        glm::vec3 eye{0.0f};  // the player's, looking
         float distance = 0.0f;
-        bool visible = false;
+        /// Seen well enough to shoot at: the chest, not only the top of the head over a crate.
+        /// Worked out when first asked, as most frames ask about the nearest one or two only.
+        bool visible() const;
+
+    private:
+        mutable signed char visible_ = -1;  // -1: not yet asked
     };
 
     PlayerController* Player();

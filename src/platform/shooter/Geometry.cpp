@@ -16,6 +16,24 @@ Box Box::FromCenterSize(const glm::vec3& center, const glm::vec3& size) {
     return Box{center - half, center + half};
 }
 
+void BoxLanes::Assign(std::span<const Box> boxes) {
+    count = boxes.size();
+    const std::size_t lanes = (count + WIDTH - 1) / WIDTH;
+    // Padding that reaches nowhere: its min above every point, its max below.
+    for (auto* field : {&minX, &minY, &minZ}) field->assign(lanes, Splat(std::numeric_limits<float>::infinity()));
+    for (auto* field : {&maxX, &maxY, &maxZ}) field->assign(lanes, Splat(-std::numeric_limits<float>::infinity()));
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t lane = i / WIDTH;
+        const std::size_t slot = i % WIDTH;
+        minX[lane][slot] = boxes[i].min.x;
+        minY[lane][slot] = boxes[i].min.y;
+        minZ[lane][slot] = boxes[i].min.z;
+        maxX[lane][slot] = boxes[i].max.x;
+        maxY[lane][slot] = boxes[i].max.y;
+        maxZ[lane][slot] = boxes[i].max.z;
+    }
+}
+
 bool Box::Contains(const glm::vec3& point) const {
     return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y && point.z >= min.z &&
            point.z <= max.z;

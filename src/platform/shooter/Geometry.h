@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -18,6 +19,33 @@ struct Box {
     static Box FromCenterSize(const glm::vec3& center, const glm::vec3& size);
     glm::vec3 Center() const { return (min + max) * 0.5f; }
     bool Contains(const glm::vec3& point) const;
+};
+
+/// Boxes stored coordinate by coordinate, four to a lane, so that one test
+/// runs on four boxes at once. The last lane is padded; callers pass over
+/// the indices at and beyond `count`.
+struct BoxLanes {
+    using Lane = float __attribute__((vector_size(16)));
+    using Mask = int __attribute__((vector_size(16)));
+    static constexpr std::size_t WIDTH = 4;
+
+    std::vector<Lane> minX, minY, minZ, maxX, maxY, maxZ;
+    std::size_t count = 0;
+
+    void Assign(std::span<const Box> boxes);
+    static Lane Splat(float value) { return Lane{value, value, value, value}; }
+    static bool None(Mask mask) { return (mask[0] | mask[1] | mask[2] | mask[3]) == 0; }
+    std::size_t lanes() const { return minX.size(); }
+    /// Calls `test(index)` for each box whose bit is set in `mask` of lane `lane`, in
+    /// ascending order, and stops at the first that answers true; true if one did.
+    template <class Test>
+    bool AnyOf(std::size_t lane, Mask mask, Test&& test) const {
+        for (std::size_t i = 0; i < WIDTH; ++i) {
+            const std::size_t index = lane * WIDTH + i;
+            if (mask[i] != 0 && index < count && test(index)) return true;
+        }
+        return false;
+    }
 };
 
 /// The distance between two points in the ground plane (x and z): the value std::hypot

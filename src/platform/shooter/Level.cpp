@@ -9,6 +9,7 @@
 #include "platform/shooter/Level.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -76,13 +77,15 @@ struct KeptBounds {
     glm::vec3 size{0.0f};
     Box bounds;
 
-    const Box& Of(const engine::BoxCollider& collider) {
+    /// Sets `remade` when the box is not the one of the last call.
+    const Box& Of(const engine::BoxCollider& collider, bool& remade) {
         const std::uint64_t now = collider.transform().worldStamp();
         if (stamp != now || center != collider.center || size != collider.size) {
             bounds = Level::WorldBounds(collider);
             stamp = now;
             center = collider.center;
             size = collider.size;
+            remade = true;
         }
         return bounds;
     }
@@ -90,6 +93,7 @@ struct KeptBounds {
 
 struct ColliderScan {
     engine::Ref<ShooterKit> kit;  // null: no scan held
+    bool hadKit = false;  // the kit was there at the scan: it stays while the structure does
     const engine::World* world = nullptr;
     std::uint64_t structure = 0;
     std::vector<engine::Ref<engine::BoxCollider>> solids;
@@ -106,14 +110,17 @@ struct ColliderScan {
     std::uint64_t boxesStructure = 0;
     std::vector<Box> obstacles;
     std::vector<WorldBox> triggerBoxes;
+    // The same boxes four at a time, remade only when one of them changed.
+    BoxLanes obstacleLanes;
+    BoxLanes triggerLanes;
+    std::vector<Box> triggerList;  // the boxes of triggerBoxes alone, for their lanes
 };
 
 bool Counts(const engine::BoxCollider* collider);
 
-ColliderScan& HeldScan() {
-    static ColliderScan scan;
-    return scan;
-}
+ColliderScan heldScan;
+
+ColliderScan& HeldScan() { return heldScan; }
 
 ColliderScan& Scan() {
     ColliderScan& scan = HeldScan();
@@ -122,6 +129,7 @@ ColliderScan& Scan() {
     const std::uint64_t structure = world.structureVersion();
     if (kit && scan.kit.get() == kit && scan.world == &world && scan.structure == structure) return scan;
     scan.kit = kit;
+    scan.hadKit = kit != nullptr;
     scan.world = &world;
     scan.structure = structure;
     scan.boxesMade = false;
@@ -142,10 +150,11 @@ ColliderScan& Boxes() {
     ColliderScan& held = HeldScan();
     // Asked many times a frame: while the frame, the world and its structure are the ones the
     // boxes were made for, the kit cannot have changed either (its activation changes the structure).
-    if (held.boxesMade && held.kit && engine::Engine::HasCurrent()) {
-        const engine::World& world = engine::Engine::Current().world();
+    if (held.boxesMade && held.hadKit && engine::Engine::HasCurrent()) {
+        engine::Engine& engine = engine::Engine::Current();
+        const engine::World& world = engine.world();
         if (held.world == &world && held.boxesStructure == world.structureVersion() &&
-            held.boxesFrame == engine::Time::frameCount())
+            held.boxesFrame == engine.time().frameCount)
             return held;
     }
     ColliderScan& scan = Scan();
@@ -154,7 +163,10 @@ ColliderScan& Boxes() {
     scan.boxesMade = true;
     scan.boxesFrame = frame;
     scan.boxesStructure = scan.structure;
+    bool solidsMoved = false;
+    bool triggersMoved = false;
     if (scan.countedStructure != scan.structure) {
+        solidsMoved = triggersMoved = true;
         scan.countedStructure = scan.structure;
         scan.countedSolids.clear();
         scan.countedTriggers.clear();
@@ -165,10 +177,17 @@ ColliderScan& Boxes() {
     }
     scan.obstacles.clear();
     scan.triggerBoxes.clear();
-    for (std::size_t i : scan.countedSolids) scan.obstacles.push_back(scan.solidBounds[i].Of(*scan.solids[i].get()));
+    for (std::size_t i : scan.countedSolids)
+        scan.obstacles.push_back(scan.solidBounds[i].Of(*scan.solids[i].get(), solidsMoved));
     for (std::size_t i : scan.countedTriggers)
         scan.triggerBoxes.push_back(
-            {scan.triggers[i], scan.triggers[i].get(), scan.triggerBounds[i].Of(*scan.triggers[i].get())});
+            {scan.triggers[i], scan.triggers[i].get(), scan.triggerBounds[i].Of(*scan.triggers[i].get(), triggersMoved)});
+    if (solidsMoved) scan.obstacleLanes.Assign(scan.obstacles);
+    if (triggersMoved) {
+        scan.triggerList.clear();
+        for (const WorldBox& box : scan.triggerBoxes) scan.triggerList.push_back(box.bounds);
+        scan.triggerLanes.Assign(scan.triggerList);
+    }
     return scan;
 }
 
@@ -250,7 +269,8 @@ std::optional<RaycastHit> Level::Raycast(const glm::vec3& origin, const glm::vec
 // clear of the segment's bounds passed over (the slack is far wider than any
 // rounding of the ray test, so no answer changes).
 bool Level::LineOfSight(const glm::vec3& from, const glm::vec3& to) {
-    const std::vector<Box>& boxes = Obstacles();
+    const ColliderScan& scan = Boxes();
+    const std::vector<Box>& boxes = scan.obstacles;
     const glm::vec3 along = to - from;
     const float length = glm::length(along);
     if (length < 1e-6f) return std::none_of(boxes.begin(), boxes.end(), [&](const Box& box) { return box.Contains(from); });
@@ -258,17 +278,46 @@ bool Level::LineOfSight(const glm::vec3& from, const glm::vec3& to) {
     const glm::vec3 slack = glm::vec3(1e-3f) + 1e-5f * (glm::abs(from) + glm::abs(to));
     const glm::vec3 low = glm::min(from, to) - slack;
     const glm::vec3 high = glm::max(from, to) + slack;
-    for (const Box& box : boxes) {
-        if (box.min.x > high.x || box.max.x < low.x || box.min.y > high.y || box.max.y < low.y || box.min.z > high.z ||
-            box.max.z < low.z)
-            continue;
-        if (RayBox(from, unit, box, length)) return false;
+    const BoxLanes& lanes = scan.obstacleLanes;
+    using Lane = BoxLanes::Lane;
+    const Lane lowX = BoxLanes::Splat(low.x), lowY = BoxLanes::Splat(low.y), lowZ = BoxLanes::Splat(low.z);
+    const Lane highX = BoxLanes::Splat(high.x), highY = BoxLanes::Splat(high.y), highZ = BoxLanes::Splat(high.z);
+    for (std::size_t lane = 0; lane < lanes.lanes(); ++lane) {
+        const BoxLanes::Mask clear = (lanes.minX[lane] > highX) | (lanes.maxX[lane] < lowX) | (lanes.minY[lane] > highY) |
+                                     (lanes.maxY[lane] < lowY) | (lanes.minZ[lane] > highZ) | (lanes.maxZ[lane] < lowZ);
+        const BoxLanes::Mask near = ~clear;
+        if (BoxLanes::None(near)) continue;
+        if (lanes.AnyOf(lane, near, [&](std::size_t i) { return RayBox(from, unit, boxes[i], length).has_value(); }))
+            return false;
     }
     return true;
 }
 
+// The move keeps the boxes beside its path; this finds them four at a time first, within
+// a wider rectangle, in their order, so the move sees the same boxes.
 glm::vec3 Level::Move(const glm::vec3& position, const glm::vec3& delta, float radius, float height) {
-    return SlideMove(position, delta, radius, height, Obstacles());
+    const ColliderScan& scan = Boxes();
+    const glm::vec3 end = position + glm::vec3(delta.x, 0.0f, delta.z);
+    const float widen = std::abs(radius) + 1.0f;
+    const float lowX = std::min(position.x, end.x) - widen, highX = std::max(position.x, end.x) + widen;
+    const float lowZ = std::min(position.z, end.z) - widen, highZ = std::max(position.z, end.z) + widen;
+    if (!std::isfinite(lowX) || !std::isfinite(highX) || !std::isfinite(lowZ) || !std::isfinite(highZ))
+        return SlideMove(position, delta, radius, height, scan.obstacles);
+    static std::vector<Box> near;  // the kit runs on the main thread; kept so it allocates only while it grows
+    near.clear();
+    const BoxLanes& lanes = scan.obstacleLanes;
+    const BoxLanes::Lane lowXs = BoxLanes::Splat(lowX), highXs = BoxLanes::Splat(highX);
+    const BoxLanes::Lane lowZs = BoxLanes::Splat(lowZ), highZs = BoxLanes::Splat(highZ);
+    for (std::size_t lane = 0; lane < lanes.lanes(); ++lane) {
+        const BoxLanes::Mask beside = ~((lanes.maxX[lane] < lowXs) | (lanes.minX[lane] > highXs) |
+                                        (lanes.maxZ[lane] < lowZs) | (lanes.minZ[lane] > highZs));
+        if (BoxLanes::None(beside)) continue;
+        lanes.AnyOf(lane, beside, [&](std::size_t i) {
+            near.push_back(scan.obstacles[i]);
+            return false;
+        });
+    }
+    return SlideMove(position, delta, radius, height, near);
 }
 
 void Level::TouchTriggers(Target& body, std::vector<engine::Ref<engine::Collider>>& touching) {
@@ -277,7 +326,8 @@ void Level::TouchTriggers(Target& body, std::vector<engine::Ref<engine::Collider
     const engine::Ref<engine::Collider> self(own);
     const engine::Ref<Target> bodyRef(&body);
     const Box bounds = body.Bounds();
-    const auto& current = Boxes().triggerBoxes;
+    const ColliderScan& scan = Boxes();
+    const auto& current = scan.triggerBoxes;
     // A trigger the body has left (or that went away) may be entered again later. A trigger that
     // counts has its box of this frame in the list, the same box WorldBounds would make.
     std::erase_if(touching, [&](const engine::Ref<engine::Collider>& entry) {
@@ -292,7 +342,20 @@ void Level::TouchTriggers(Target& body, std::vector<engine::Ref<engine::Collider
         return Overlap(bounds, entry.bounds) && Counts(trigger) &&
                std::none_of(touching.begin(), touching.end(), [&](const auto& t) { return t.get() == trigger; });
     };
-    if (std::none_of(current.begin(), current.end(), isNew)) return;  // the common case: nothing entered
+    // The common case: nothing entered. The boxes the body overlaps are found four at a time.
+    const BoxLanes& lanes = scan.triggerLanes;
+    const BoxLanes::Lane lowX = BoxLanes::Splat(bounds.min.x), lowY = BoxLanes::Splat(bounds.min.y);
+    const BoxLanes::Lane lowZ = BoxLanes::Splat(bounds.min.z), highX = BoxLanes::Splat(bounds.max.x);
+    const BoxLanes::Lane highY = BoxLanes::Splat(bounds.max.y), highZ = BoxLanes::Splat(bounds.max.z);
+    bool entered = false;
+    for (std::size_t lane = 0; lane < lanes.lanes() && !entered; ++lane) {
+        const BoxLanes::Mask overlap = (lowX <= lanes.maxX[lane]) & (highX >= lanes.minX[lane]) &
+                                       (lowY <= lanes.maxY[lane]) & (highY >= lanes.minY[lane]) &
+                                       (lowZ <= lanes.maxZ[lane]) & (highZ >= lanes.minZ[lane]);
+        if (!BoxLanes::None(overlap))
+            entered = lanes.AnyOf(lane, overlap, [&](std::size_t i) { return isNew(current[i]); });
+    }
+    if (!entered) return;
     const auto triggers = current;  // a copy: entering may create or destroy triggers
     for (const auto& entry : triggers) {
         engine::BoxCollider* trigger = entry.collider.get();

@@ -104,24 +104,26 @@ void NpcAi::OnDisable() { ReleaseCover(); }
 
 CoverPoint* NpcAi::cover() const { return cover_.get(); }
 
-Target* NpcAi::FindPlayer() const {
+Target* NpcAi::FindPlayer(glm::vec3& feet) const {
     const glm::vec3 here = transform().position();
     Target* nearest = nullptr;
     float nearestDistance = std::numeric_limits<float>::max();
     for (Target* candidate : Level::PlayersNow()) {
         if (!candidate->IsAlive()) continue;
-        const float distance = GroundDistance(here, candidate->transform().position());
+        const glm::vec3 at = candidate->transform().position();
+        const float distance = GroundDistance(here, at);
         if (distance < nearestDistance) {
             nearest = candidate;
             nearestDistance = distance;
+            feet = at;
         }
     }
     return nearest;
 }
 
-bool NpcAi::CanSee(const Target& target) const {
+bool NpcAi::CanSee(const Target& target, const glm::vec3& feet) const {
     const glm::vec3 eye = EyePosition();
-    const glm::vec3 head = target.transform().position() + glm::vec3(0.0f, target.hitHeight * 0.9f, 0.0f);
+    const glm::vec3 head = feet + glm::vec3(0.0f, target.hitHeight * 0.9f, 0.0f);
     const glm::vec3 toward = head - eye;
     if (glm::length(toward) > settings.sightRange) return false;
     if (!alerted_) {
@@ -149,10 +151,11 @@ void NpcAi::Think() {
         Patrol();
         return;
     }
-    Target* player = FindPlayer();
-    Target* seen = player && CanSee(*player) ? player : nullptr;
+    glm::vec3 feet(0.0f);
+    Target* player = FindPlayer(feet);
+    Target* seen = player && CanSee(*player, feet) ? player : nullptr;
     if (seen) {
-        Alert("sight", seen->transform().position());
+        Alert("sight", feet);
         if (!sawTarget_) nextShotTime_ = std::max(nextShotTime_, Time::time() + settings.reactionTime);
         lastSeenAt_ = Time::time();
     }

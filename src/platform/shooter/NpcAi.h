@@ -63,8 +63,9 @@ private:
 
     void Think();
     bool MayLook() const;
-    Target* FindPlayer() const;
-    bool CanSee(const Target& target) const;
+    /// The nearest living player, and where its feet are (read once, as every enemy asks each frame).
+    Target* FindPlayer(glm::vec3& feet) const;
+    bool CanSee(const Target& target, const glm::vec3& feet) const;
     void Alert(const char* cause, const glm::vec3& at);
     glm::vec3 EyePosition() const;
     /// Walks toward the point; true once within `within` of it (negative: the waypoint radius).

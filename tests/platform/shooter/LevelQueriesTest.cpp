@@ -1,0 +1,124 @@
+// The level's sight, movement and trigger queries test their boxes four at a
+// time; these check them against a plain walk over every box, on levels with
+// a box count that leaves the last group of four part empty.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "engine/physics/BoxCollider.h"
+#include "platform/shooter/Geometry.h"
+#include "platform/shooter/Level.h"
+#include "platform/shooter/NpcHealth.h"
+#include "ShooterFixture.h"
+
+using platform::shooter::Box;
+using platform::shooter::Level;
+
+namespace shooter_tests {
+namespace {
+
+class LevelQueriesTest : public ShooterTest {
+protected:
+    float Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); }
+    glm::vec3 Point() { return {Uniform(-22, 22), Uniform(-0.5f, 3.5f), Uniform(-22, 22)}; }
+
+    /// Crates of many sizes over a yard, a long wall, and one disabled crate that must not count.
+    void BuildLevel(int crates) {
+        for (int i = 0; i < crates; ++i)
+            platform::shooter::BuildObstacle({Uniform(-20, 20), Uniform(0.2f, 1.5f), Uniform(-20, 20)},
+                                             {Uniform(0.2f, 4.0f), Uniform(0.4f, 3.0f), Uniform(0.2f, 4.0f)});
+        platform::shooter::BuildObstacle({0, 1.5f, 21}, {44, 3, 1});
+        platform::shooter::BuildObstacle({3, 1, 3}, {2, 2, 2}).GetComponent<engine::BoxCollider>()->SetEnabled(false);
+        RunFrames(1);
+    }
+
+    static bool SameBits(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+    std::mt19937 random{20261224};
+};
+
+TEST_F(LevelQueriesTest, SightAndMovesAnswerAsAWalkOverEveryObstacleWould) {
+    BuildLevel(22);
+    const std::vector<Box> boxes = Level::Obstacles();
+    ASSERT_EQ(boxes.size(), 23u) << "the disabled crate is no obstacle";
+    int blocked = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const glm::vec3 from = Point();
+        // Some segments end inside a box or on a face, some are very short, some upright.
+        glm::vec3 to = Point();
+        if (i % 7 == 0) to = boxes[static_cast<std::size_t>(i) % boxes.size()].Center();
+        if (i % 11 == 0) to = boxes[static_cast<std::size_t>(i) % boxes.size()].max;
+        if (i % 13 == 0) to = from + glm::vec3(0.0f, 2.0f, 0.0f);
+        const bool expected = std::none_of(boxes.begin(), boxes.end(), [&](const Box& box) {
+            return platform::shooter::SegmentHitsBox(from, to, box);
+        });
+        ASSERT_EQ(Level::LineOfSight(from, to), expected) << "segment " << i;
+        blocked += !expected;
+    }
+    EXPECT_GT(blocked, 300) << "the level blocks a fair share of the segments";
+
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int i = 0; i < 3000; ++i) {
+        const glm::vec3 position(Uniform(-21, 21), 0.0f, Uniform(-21, 21));
+        glm::vec3 delta(Uniform(-3, 3), 0.0f, Uniform(-3, 3));
+        if (i % 50 == 0) delta *= 30.0f;
+        if (i == 1) delta.x = inf;
+        if (i == 2) delta.z = nan;
+        if (i == 3) delta = glm::vec3(-inf, 0.0f, 0.5f);
+        const glm::vec3 expected = platform::shooter::SlideMove(position, delta, 0.4f, 1.8f, boxes);
+        const glm::vec3 moved = Level::Move(position, delta, 0.4f, 1.8f);
+        ASSERT_TRUE(SameBits(moved, expected)) << "move " << i;
+    }
+}
+
+class EnterProbe : public engine::Behaviour {
+public:
+    int entered = 0;
+    void OnTriggerEnter(engine::Collider&) override { ++entered; }
+};
+
+TEST_F(LevelQueriesTest, ABodyEntersExactlyTheTriggersItsBoundsOverlap) {
+    BuildLevel(3);
+    std::vector<EnterProbe*> probes;
+    std::vector<engine::BoxCollider*> triggers;
+    for (int i = 0; i < 9; ++i) {
+        engine::GameObject& zone = platform::shooter::BuildObstacle(
+            {Uniform(-6, 6), Uniform(0.0f, 2.0f), Uniform(-6, 6)}, {Uniform(0.5f, 5.0f), Uniform(0.5f, 2.0f), Uniform(0.5f, 5.0f)});
+        triggers.push_back(zone.GetComponent<engine::BoxCollider>());
+        triggers.back()->isTrigger = true;
+        probes.push_back(&zone.AddComponent<EnterProbe>());
+    }
+    auto& body = *Npc({0, 0, 0}).GetComponent<platform::shooter::NpcHealth>();
+    RunFrames(1);
+    int total = 0;
+    for (int i = 0; i < 400; ++i) {
+        body.transform().SetPosition({Uniform(-9, 9), Uniform(-1, 2), Uniform(-9, 9)});
+        std::vector<int> before;
+        for (const EnterProbe* probe : probes) before.push_back(probe->entered);
+        std::vector<engine::Ref<engine::Collider>> touching;
+        Level::TouchTriggers(body, touching);
+        const Box bounds = body.Bounds();
+        for (std::size_t t = 0; t < triggers.size(); ++t) {
+            const Box zone = Level::WorldBounds(*triggers[t]);
+            const bool overlaps = bounds.min.x <= zone.max.x && bounds.max.x >= zone.min.x &&
+                                  bounds.min.y <= zone.max.y && bounds.max.y >= zone.min.y &&
+                                  bounds.min.z <= zone.max.z && bounds.max.z >= zone.min.z;
+            ASSERT_EQ(probes[t]->entered - before[t], overlaps ? 1 : 0) << "position " << i << ", trigger " << t;
+            total += overlaps;
+        }
+        // Standing still, nothing is entered again.
+        Level::TouchTriggers(body, touching);
+        for (std::size_t t = 0; t < triggers.size(); ++t)
+            ASSERT_LE(probes[t]->entered - before[t], 1) << "position " << i << ", trigger " << t;
+    }
+    EXPECT_GT(total, 100) << "the body stood in triggers often enough to tell";
+}
+
+}  // namespace
+}  // namespace shooter_tests
