@@ -124,13 +124,9 @@ const glm::mat4& Transform::WorldMatrix() const {
 
 glm::mat4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
 
-glm::vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
-
 void Transform::SetPosition(const glm::vec3& world) {
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
-
-glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
 
 void Transform::SetRotation(const glm::quat& world) {
     localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;

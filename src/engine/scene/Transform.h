@@ -44,9 +44,10 @@ public:
         WorldMatrix();
         return cache_.stamp;
     }
-    glm::vec3 position() const;
+    // Inline: a root's answer is its local value, and the kit asks for it many times a frame.
+    glm::vec3 position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
     void SetPosition(const glm::vec3& world);
-    glm::quat rotation() const;
+    glm::quat rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
     void SetRotation(const glm::quat& world);
     glm::vec3 lossyScale() const;
     glm::vec3 eulerAngles() const;           // degrees

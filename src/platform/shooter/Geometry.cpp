@@ -93,39 +93,85 @@ void MoveAxis(glm::vec3& feet, int axis, float amount, float radius, float heigh
 
 }  // namespace
 
-glm::vec3 SlideMove(const glm::vec3& position, const glm::vec3& delta, float radius, float height,
-                    std::span<const Box> boxes) {
-    // Steps no longer than the radius, so a fast body cannot pass through a thin wall.
-    const float distance = std::sqrt(delta.x * delta.x + delta.z * delta.z);
-    const float stepLength = std::max(radius, 0.05f);
-    const int steps = std::clamp(static_cast<int>(std::ceil(distance / stepLength)), 1, 1000);
-    const glm::vec3 step = delta / static_cast<float>(steps);
-    // Only a box beside the path of the whole move can stop a step of it; the others are passed
-    // over once here rather than at every step. The path is widened far past the hair a stop
-    // can set the body back by, so no box that could matter is left out, and the order is kept.
-    constexpr float WIDEN = 0.5f;
-    const glm::vec3 end = position + glm::vec3(delta.x, 0.0f, delta.z);
-    const float lowX = std::min(position.x, end.x) - radius - WIDEN;
-    const float highX = std::max(position.x, end.x) + radius + WIDEN;
-    const float lowZ = std::min(position.z, end.z) - radius - WIDEN;
-    const float highZ = std::max(position.z, end.z) + radius + WIDEN;
-    // Kept from call to call, so that the list allocates only while it grows.
-    thread_local std::vector<Box> nearBoxes;
-    nearBoxes.clear();
-    const bool finite = std::isfinite(lowX) && std::isfinite(highX) && std::isfinite(lowZ) && std::isfinite(highZ);
-    for (std::size_t i = 0; finite && i < boxes.size(); ++i) {
-        const Box& box = boxes[i];
-        if (position.y + height <= box.min.y || position.y >= box.max.y) continue;  // above or below the body
-        if (box.max.x < lowX || box.min.x > highX || box.max.z < lowZ || box.min.z > highZ) continue;
-        nearBoxes.push_back(box);
+namespace {
+
+// Steps no longer than the radius, so a fast body cannot pass through a thin wall. Only a
+// box beside the path of the whole move can stop a step of it; the others are passed over
+// once, before the steps. The path is widened far past the hair a stop can set the body
+// back by, so no box that could matter is left out, and the order is kept.
+struct MovePlan {
+    int steps = 1;
+    glm::vec3 step{0.0f};
+    float lowX = 0, highX = 0, lowZ = 0, highZ = 0;
+    bool finite = false;  // false: every box is beside the path
+
+    MovePlan(const glm::vec3& position, const glm::vec3& delta, float radius) {
+        const float distance = std::sqrt(delta.x * delta.x + delta.z * delta.z);
+        const float stepLength = std::max(radius, 0.05f);
+        steps = std::clamp(static_cast<int>(std::ceil(distance / stepLength)), 1, 1000);
+        step = delta / static_cast<float>(steps);
+        constexpr float WIDEN = 0.5f;
+        const glm::vec3 end = position + glm::vec3(delta.x, 0.0f, delta.z);
+        lowX = std::min(position.x, end.x) - radius - WIDEN;
+        highX = std::max(position.x, end.x) + radius + WIDEN;
+        lowZ = std::min(position.z, end.z) - radius - WIDEN;
+        highZ = std::max(position.z, end.z) + radius + WIDEN;
+        finite = std::isfinite(lowX) && std::isfinite(highX) && std::isfinite(lowZ) && std::isfinite(highZ);
     }
-    const std::span<const Box> near = finite ? std::span<const Box>(nearBoxes) : boxes;
+};
+
+glm::vec3 Walk(const glm::vec3& position, const MovePlan& plan, float radius, float height, std::span<const Box> near) {
     glm::vec3 feet = position;
-    for (int i = 0; i < steps; ++i) {
-        MoveAxis(feet, 0, step.x, radius, height, near);
-        MoveAxis(feet, 2, step.z, radius, height, near);
+    for (int i = 0; i < plan.steps; ++i) {
+        MoveAxis(feet, 0, plan.step.x, radius, height, near);
+        MoveAxis(feet, 2, plan.step.z, radius, height, near);
     }
     return feet;
+}
+
+// Kept from call to call, so that the list allocates only while it grows.
+std::vector<Box>& NearBoxes() {
+    thread_local std::vector<Box> near;
+    near.clear();
+    return near;
+}
+
+}  // namespace
+
+glm::vec3 SlideMove(const glm::vec3& position, const glm::vec3& delta, float radius, float height,
+                    std::span<const Box> boxes) {
+    const MovePlan plan(position, delta, radius);
+    if (!plan.finite) return Walk(position, plan, radius, height, boxes);
+    std::vector<Box>& near = NearBoxes();
+    for (const Box& box : boxes) {
+        if (position.y + height <= box.min.y || position.y >= box.max.y) continue;  // above or below the body
+        if (box.max.x < plan.lowX || box.min.x > plan.highX || box.max.z < plan.lowZ || box.min.z > plan.highZ) continue;
+        near.push_back(box);
+    }
+    return Walk(position, plan, radius, height, near);
+}
+
+glm::vec3 SlideMove(const glm::vec3& position, const glm::vec3& delta, float radius, float height,
+                    const BoxLanes& lanes, std::span<const Box> boxes) {
+    const MovePlan plan(position, delta, radius);
+    if (!plan.finite) return Walk(position, plan, radius, height, boxes);
+    std::vector<Box>& near = NearBoxes();
+    // The same tests as the walk above, four boxes at a time.
+    const BoxLanes::Lane top = BoxLanes::Splat(position.y + height), bottom = BoxLanes::Splat(position.y);
+    const BoxLanes::Lane lowX = BoxLanes::Splat(plan.lowX), highX = BoxLanes::Splat(plan.highX);
+    const BoxLanes::Lane lowZ = BoxLanes::Splat(plan.lowZ), highZ = BoxLanes::Splat(plan.highZ);
+    for (std::size_t lane = 0; lane < lanes.lanes(); ++lane) {
+        const BoxLanes::Mask passed = (top <= lanes.minY[lane]) | (bottom >= lanes.maxY[lane]) |
+                                      (lanes.maxX[lane] < lowX) | (lanes.minX[lane] > highX) |
+                                      (lanes.maxZ[lane] < lowZ) | (lanes.minZ[lane] > highZ);
+        const BoxLanes::Mask beside = ~passed;
+        if (BoxLanes::None(beside)) continue;
+        lanes.AnyOf(lane, beside, [&](std::size_t i) {
+            near.push_back(boxes[i]);
+            return false;
+        });
+    }
+    return Walk(position, plan, radius, height, near);
 }
 
 }  // namespace platform::shooter

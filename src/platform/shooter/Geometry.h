@@ -70,5 +70,8 @@ bool SegmentHitsBox(const glm::vec3& a, const glm::vec3& b, const Box& box);
 /// a body placed inside an obstacle can walk out.
 glm::vec3 SlideMove(const glm::vec3& position, const glm::vec3& delta, float radius, float height,
                     std::span<const Box> boxes);
+/// The same move with the boxes also given as lanes (`lanes` holds `boxes`, in order).
+glm::vec3 SlideMove(const glm::vec3& position, const glm::vec3& delta, float radius, float height,
+                    const BoxLanes& lanes, std::span<const Box> boxes);
 
 }  // namespace platform::shooter

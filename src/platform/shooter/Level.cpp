@@ -42,8 +42,10 @@ std::vector<engine::Ref<Target>>& TargetList() {
     return list;
 }
 
+KeptTargets keptTargets;
+
 KeptTargets& Kept() {
-    static KeptTargets kept;
+    KeptTargets& kept = keptTargets;
     const engine::World* world = engine::Engine::HasCurrent() ? &engine::Engine::Current().world() : nullptr;
     const std::uint64_t structure = world ? world->structureVersion() : 0;
     if (!world || kept.world != world || kept.structure != structure || kept.list != targetListVersion) {
@@ -293,38 +295,14 @@ bool Level::LineOfSight(const glm::vec3& from, const glm::vec3& to) {
     return true;
 }
 
-// The move keeps the boxes beside its path; this finds them four at a time first, within
-// a wider rectangle, in their order, so the move sees the same boxes.
 glm::vec3 Level::Move(const glm::vec3& position, const glm::vec3& delta, float radius, float height) {
     const ColliderScan& scan = Boxes();
-    const glm::vec3 end = position + glm::vec3(delta.x, 0.0f, delta.z);
-    const float widen = std::abs(radius) + 1.0f;
-    const float lowX = std::min(position.x, end.x) - widen, highX = std::max(position.x, end.x) + widen;
-    const float lowZ = std::min(position.z, end.z) - widen, highZ = std::max(position.z, end.z) + widen;
-    if (!std::isfinite(lowX) || !std::isfinite(highX) || !std::isfinite(lowZ) || !std::isfinite(highZ))
-        return SlideMove(position, delta, radius, height, scan.obstacles);
-    static std::vector<Box> near;  // the kit runs on the main thread; kept so it allocates only while it grows
-    near.clear();
-    const BoxLanes& lanes = scan.obstacleLanes;
-    const BoxLanes::Lane lowXs = BoxLanes::Splat(lowX), highXs = BoxLanes::Splat(highX);
-    const BoxLanes::Lane lowZs = BoxLanes::Splat(lowZ), highZs = BoxLanes::Splat(highZ);
-    for (std::size_t lane = 0; lane < lanes.lanes(); ++lane) {
-        const BoxLanes::Mask beside = ~((lanes.maxX[lane] < lowXs) | (lanes.minX[lane] > highXs) |
-                                        (lanes.maxZ[lane] < lowZs) | (lanes.minZ[lane] > highZs));
-        if (BoxLanes::None(beside)) continue;
-        lanes.AnyOf(lane, beside, [&](std::size_t i) {
-            near.push_back(scan.obstacles[i]);
-            return false;
-        });
-    }
-    return SlideMove(position, delta, radius, height, near);
+    return SlideMove(position, delta, radius, height, scan.obstacleLanes, scan.obstacles);
 }
 
 void Level::TouchTriggers(Target& body, std::vector<engine::Ref<engine::Collider>>& touching) {
     engine::Collider* own = body.BodyCollider();
     if (!own) return;
-    const engine::Ref<engine::Collider> self(own);
-    const engine::Ref<Target> bodyRef(&body);
     const Box bounds = body.Bounds();
     const ColliderScan& scan = Boxes();
     const auto& current = scan.triggerBoxes;
@@ -356,6 +334,8 @@ void Level::TouchTriggers(Target& body, std::vector<engine::Ref<engine::Collider
             entered = lanes.AnyOf(lane, overlap, [&](std::size_t i) { return isNew(current[i]); });
     }
     if (!entered) return;
+    const engine::Ref<engine::Collider> self(own);
+    const engine::Ref<Target> bodyRef(&body);
     const auto triggers = current;  // a copy: entering may create or destroy triggers
     for (const auto& entry : triggers) {
         engine::BoxCollider* trigger = entry.collider.get();

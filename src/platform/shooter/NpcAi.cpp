@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <glm/geometric.hpp>
@@ -343,7 +344,13 @@ void NpcAi::Face(const glm::vec3& point) {
     const float dx = point.x - from.x;
     const float dz = point.z - from.z;
     if (dx * dx + dz * dz < 1e-8f) return;
-    transform().SetRotation(glm::angleAxis(std::atan2(dx, dz), glm::vec3(0, 1, 0)));
+    const glm::vec2 offset(dx, dz);
+    if (!faced_ || std::memcmp(&offset, &facedOffset_, sizeof offset) != 0) {
+        facing_ = glm::angleAxis(std::atan2(dx, dz), glm::vec3(0, 1, 0));
+        facedOffset_ = offset;
+        faced_ = true;
+    }
+    transform().SetRotation(facing_);
 }
 
 bool NpcAi::MoveToward(const glm::vec3& point, float speed, float within) {

@@ -60,6 +60,10 @@ private:
     // The cosine of half the field of view, and the field it was worked out for.
     mutable float viewEdgeFor_ = -1.0f;
     mutable float viewEdgeCosine_ = 0.0f;
+    // The last turn Face worked out, by the offset it was for: standing and aiming, it is asked the same.
+    glm::vec2 facedOffset_{0.0f};
+    glm::quat facing_{1.0f, 0.0f, 0.0f, 0.0f};
+    bool faced_ = false;
 
     void Think();
     bool MayLook() const;
