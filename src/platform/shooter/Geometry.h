@@ -34,15 +34,24 @@ struct BoxLanes {
 
     void Assign(std::span<const Box> boxes);
     static Lane Splat(float value) { return Lane{value, value, value, value}; }
-    static bool None(Mask mask) { return (mask[0] | mask[1] | mask[2] | mask[3]) == 0; }
+    /// One bit a lane, lane 0 lowest.
+    static unsigned Bits(Mask mask) {
+#if defined(__SSE__)
+        // A vector cast keeps the bits: each lane's sign is its mask.
+        return static_cast<unsigned>(__builtin_ia32_movmskps((Lane)mask));
+#else
+        return (mask[0] != 0 ? 1u : 0u) | (mask[1] != 0 ? 2u : 0u) | (mask[2] != 0 ? 4u : 0u) | (mask[3] != 0 ? 8u : 0u);
+#endif
+    }
+    static bool None(Mask mask) { return Bits(mask) == 0; }
     std::size_t lanes() const { return minX.size(); }
     /// Calls `test(index)` for each box whose bit is set in `mask` of lane `lane`, in
     /// ascending order, and stops at the first that answers true; true if one did.
     template <class Test>
     bool AnyOf(std::size_t lane, Mask mask, Test&& test) const {
-        for (std::size_t i = 0; i < WIDTH; ++i) {
-            const std::size_t index = lane * WIDTH + i;
-            if (mask[i] != 0 && index < count && test(index)) return true;
+        for (unsigned bits = Bits(mask); bits != 0; bits &= bits - 1) {
+            const std::size_t index = lane * WIDTH + static_cast<std::size_t>(__builtin_ctz(bits));
+            if (index < count && test(index)) return true;
         }
         return false;
     }

@@ -202,6 +202,27 @@ bool Overlap(const Box& a, const Box& b) {
            a.min.z <= b.max.z && a.max.z >= b.min.z;
 }
 
+// Calls `test(index)` for each obstacle not clear of the bounds of the segment, four boxes at a time,
+// in their order, until one answers true. The slack is far wider than any rounding of the ray test, so
+// a box passed over is one no ray test along the segment would hit.
+template <class Test>
+bool AnyObstacleNear(const ColliderScan& scan, const glm::vec3& from, const glm::vec3& to, Test&& test) {
+    const glm::vec3 slack = glm::vec3(1e-3f) + 1e-5f * (glm::abs(from) + glm::abs(to));
+    const glm::vec3 low = glm::min(from, to) - slack;
+    const glm::vec3 high = glm::max(from, to) + slack;
+    const BoxLanes& lanes = scan.obstacleLanes;
+    using Lane = BoxLanes::Lane;
+    const Lane lowX = BoxLanes::Splat(low.x), lowY = BoxLanes::Splat(low.y), lowZ = BoxLanes::Splat(low.z);
+    const Lane highX = BoxLanes::Splat(high.x), highY = BoxLanes::Splat(high.y), highZ = BoxLanes::Splat(high.z);
+    for (std::size_t lane = 0; lane < lanes.lanes(); ++lane) {
+        const BoxLanes::Mask clear = (lanes.minX[lane] > highX) | (lanes.maxX[lane] < lowX) | (lanes.minY[lane] > highY) |
+                                     (lanes.maxY[lane] < lowY) | (lanes.minZ[lane] > highZ) | (lanes.maxZ[lane] < lowZ);
+        const BoxLanes::Mask near = ~clear;
+        if (!BoxLanes::None(near) && lanes.AnyOf(lane, near, test)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void Level::Add(Target& target) {
@@ -258,8 +279,18 @@ std::optional<RaycastHit> Level::Raycast(const glm::vec3& origin, const glm::vec
         if (nearest && nearest->distance <= distance) return;
         nearest = RaycastHit{distance, origin + unit * distance, target};
     };
-    for (const Box& box : Obstacles())
-        if (auto distance = RayBox(origin, unit, box, maxDistance)) consider(*distance, nullptr);
+    const ColliderScan& scan = Boxes();
+    auto hitsBox = [&](std::size_t i) {
+        if (auto distance = RayBox(origin, unit, scan.obstacles[i], maxDistance)) consider(*distance, nullptr);
+        return false;
+    };
+    // The boxes near the ray's reach only, unless the reach is not a finite point.
+    const glm::vec3 reach = origin + unit * maxDistance;
+    if (std::isfinite(reach.x) && std::isfinite(reach.y) && std::isfinite(reach.z) && std::isfinite(origin.x) &&
+        std::isfinite(origin.y) && std::isfinite(origin.z))
+        AnyObstacleNear(scan, origin, reach, hitsBox);
+    else
+        for (std::size_t i = 0; i < scan.obstacles.size(); ++i) hitsBox(i);
     for (Target* target : TargetsNow()) {
         if (!target->IsAlive() || &target->gameObject() == ignore) continue;
         if (auto distance = RayBox(origin, unit, target->Bounds(), maxDistance)) consider(*distance, target);
@@ -268,8 +299,7 @@ std::optional<RaycastHit> Level::Raycast(const glm::vec3& origin, const glm::vec
 }
 
 // SegmentHitsBox per box, with the direction worked out once and the boxes
-// clear of the segment's bounds passed over (the slack is far wider than any
-// rounding of the ray test, so no answer changes).
+// clear of the segment's bounds passed over.
 bool Level::LineOfSight(const glm::vec3& from, const glm::vec3& to) {
     const ColliderScan& scan = Boxes();
     const std::vector<Box>& boxes = scan.obstacles;
@@ -277,22 +307,7 @@ bool Level::LineOfSight(const glm::vec3& from, const glm::vec3& to) {
     const float length = glm::length(along);
     if (length < 1e-6f) return std::none_of(boxes.begin(), boxes.end(), [&](const Box& box) { return box.Contains(from); });
     const glm::vec3 unit = along / length;
-    const glm::vec3 slack = glm::vec3(1e-3f) + 1e-5f * (glm::abs(from) + glm::abs(to));
-    const glm::vec3 low = glm::min(from, to) - slack;
-    const glm::vec3 high = glm::max(from, to) + slack;
-    const BoxLanes& lanes = scan.obstacleLanes;
-    using Lane = BoxLanes::Lane;
-    const Lane lowX = BoxLanes::Splat(low.x), lowY = BoxLanes::Splat(low.y), lowZ = BoxLanes::Splat(low.z);
-    const Lane highX = BoxLanes::Splat(high.x), highY = BoxLanes::Splat(high.y), highZ = BoxLanes::Splat(high.z);
-    for (std::size_t lane = 0; lane < lanes.lanes(); ++lane) {
-        const BoxLanes::Mask clear = (lanes.minX[lane] > highX) | (lanes.maxX[lane] < lowX) | (lanes.minY[lane] > highY) |
-                                     (lanes.maxY[lane] < lowY) | (lanes.minZ[lane] > highZ) | (lanes.maxZ[lane] < lowZ);
-        const BoxLanes::Mask near = ~clear;
-        if (BoxLanes::None(near)) continue;
-        if (lanes.AnyOf(lane, near, [&](std::size_t i) { return RayBox(from, unit, boxes[i], length).has_value(); }))
-            return false;
-    }
-    return true;
+    return !AnyObstacleNear(scan, from, to, [&](std::size_t i) { return RayBox(from, unit, boxes[i], length).has_value(); });
 }
 
 glm::vec3 Level::Move(const glm::vec3& position, const glm::vec3& delta, float radius, float height) {

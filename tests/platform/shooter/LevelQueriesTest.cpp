@@ -1,5 +1,5 @@
-// The level's sight, movement and trigger queries test their boxes four at a
-// time; these check them against a plain walk over every box, on levels with
+// The level's sight, shot, movement and trigger queries test their boxes four
+// at a time; these check them against a plain walk over every box, on levels with
 // a box count that leaves the last group of four part empty.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -42,7 +43,7 @@ protected:
     std::mt19937 random{20261224};
 };
 
-TEST_F(LevelQueriesTest, SightAndMovesAnswerAsAWalkOverEveryObstacleWould) {
+TEST_F(LevelQueriesTest, SightShotsAndMovesAnswerAsAWalkOverEveryObstacleWould) {
     BuildLevel(22);
     const std::vector<Box> boxes = Level::Obstacles();
     ASSERT_EQ(boxes.size(), 23u) << "the disabled crate is no obstacle";
@@ -61,6 +62,24 @@ TEST_F(LevelQueriesTest, SightAndMovesAnswerAsAWalkOverEveryObstacleWould) {
         blocked += !expected;
     }
     EXPECT_GT(blocked, 300) << "the level blocks a fair share of the segments";
+
+    // A shot: the first box along the ray within its range; of two at one distance, the first built.
+    for (int i = 0; i < 3000; ++i) {
+        const glm::vec3 origin = Point();
+        const glm::vec3 direction = i % 9 == 0 ? glm::vec3(0.0f, 0.0f, 1.0f) : Point() - origin;
+        const float range = i % 5 == 0 ? 1e30f : Uniform(1.0f, 40.0f);
+        const float length = glm::length(direction);
+        if (length < 1e-6f) continue;
+        std::optional<float> expected;
+        for (const Box& box : boxes)
+            if (auto distance = platform::shooter::RayBox(origin, direction / length, box, range))
+                if (!expected || *distance < *expected) expected = distance;
+        const auto hit = Level::Raycast(origin, direction, range);
+        ASSERT_EQ(hit.has_value(), expected.has_value()) << "ray " << i;
+        if (hit) {
+            ASSERT_EQ(std::memcmp(&hit->distance, &*expected, sizeof(float)), 0) << "ray " << i;
+        }
+    }
 
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
