@@ -19,7 +19,8 @@ void Target::TouchTriggers() { Level::TouchTriggers(*this, touching_); }
 
 // A component added later goes after the first, so the kept one stays the first until it is destroyed.
 engine::Collider* Target::BodyCollider() {
-    if (!collider_) collider_ = GetComponent<engine::Collider>();
+    if (engine::Collider* kept = collider_.get()) return kept;
+    collider_ = GetComponent<engine::Collider>();
     return collider_.get();
 }
 
