@@ -8,6 +8,8 @@
 // cover to cover.
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/Behaviour.h"
