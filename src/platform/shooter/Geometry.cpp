@@ -160,17 +160,14 @@ glm::vec3 SlideMove(const glm::vec3& position, const glm::vec3& delta, float rad
     const BoxLanes::Lane top = BoxLanes::Splat(position.y + height), bottom = BoxLanes::Splat(position.y);
     const BoxLanes::Lane lowX = BoxLanes::Splat(plan.lowX), highX = BoxLanes::Splat(plan.highX);
     const BoxLanes::Lane lowZ = BoxLanes::Splat(plan.lowZ), highZ = BoxLanes::Splat(plan.highZ);
-    for (std::size_t lane = 0; lane < lanes.lanes(); ++lane) {
-        const BoxLanes::Mask passed = (top <= lanes.minY[lane]) | (bottom >= lanes.maxY[lane]) |
-                                      (lanes.maxX[lane] < lowX) | (lanes.minX[lane] > highX) |
-                                      (lanes.maxZ[lane] < lowZ) | (lanes.minZ[lane] > highZ);
-        const BoxLanes::Mask beside = ~passed;
-        if (BoxLanes::None(beside)) continue;
-        lanes.AnyOf(lane, beside, [&](std::size_t i) {
-            near.push_back(boxes[i]);
-            return false;
-        });
-    }
+    auto beside = [&](std::size_t lane) {
+        return ~((top <= lanes.minY[lane]) | (bottom >= lanes.maxY[lane]) | (lanes.maxX[lane] < lowX) |
+                 (lanes.minX[lane] > highX) | (lanes.maxZ[lane] < lowZ) | (lanes.minZ[lane] > highZ));
+    };
+    lanes.AnyWhere(beside, [&](std::size_t i) {
+        near.push_back(boxes[i]);
+        return false;
+    });
     return Walk(position, plan, radius, height, near);
 }
 

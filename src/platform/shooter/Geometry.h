@@ -22,8 +22,8 @@ struct Box {
 };
 
 /// Boxes stored coordinate by coordinate, four to a lane, so that one test
-/// runs on four boxes at once. The last lane is padded; callers pass over
-/// the indices at and beyond `count`.
+/// runs on four boxes at once. The last lane is padded; AnyWhere never hands
+/// out a padding box's index.
 struct BoxLanes {
     using Lane = float __attribute__((vector_size(16)));
     using Mask = int __attribute__((vector_size(16)));
@@ -34,6 +34,20 @@ struct BoxLanes {
 
     void Assign(std::span<const Box> boxes);
     static Lane Splat(float value) { return Lane{value, value, value, value}; }
+    std::size_t lanes() const { return minX.size(); }
+    /// For each lane in order, `maskOf(lane)` picks its boxes and `test(index)` is asked of
+    /// each, in order, until one answers true; true if one did.
+    template <class MaskOf, class Test>
+    bool AnyWhere(MaskOf&& maskOf, Test&& test) const {
+        for (std::size_t lane = 0; lane < lanes(); ++lane)
+            for (unsigned bits = Bits(maskOf(lane)); bits != 0; bits &= bits - 1) {
+                const std::size_t index = lane * WIDTH + static_cast<std::size_t>(__builtin_ctz(bits));
+                if (index < count && test(index)) return true;
+            }
+        return false;
+    }
+
+private:
     /// One bit a lane, lane 0 lowest.
     static unsigned Bits(Mask mask) {
 #if defined(__SSE__)
@@ -42,18 +56,6 @@ struct BoxLanes {
 #else
         return (mask[0] != 0 ? 1u : 0u) | (mask[1] != 0 ? 2u : 0u) | (mask[2] != 0 ? 4u : 0u) | (mask[3] != 0 ? 8u : 0u);
 #endif
-    }
-    static bool None(Mask mask) { return Bits(mask) == 0; }
-    std::size_t lanes() const { return minX.size(); }
-    /// Calls `test(index)` for each box whose bit is set in `mask` of lane `lane`, in
-    /// ascending order, and stops at the first that answers true; true if one did.
-    template <class Test>
-    bool AnyOf(std::size_t lane, Mask mask, Test&& test) const {
-        for (unsigned bits = Bits(mask); bits != 0; bits &= bits - 1) {
-            const std::size_t index = lane * WIDTH + static_cast<std::size_t>(__builtin_ctz(bits));
-            if (index < count && test(index)) return true;
-        }
-        return false;
     }
 };
 

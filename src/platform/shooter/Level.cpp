@@ -9,7 +9,6 @@
 #include "platform/shooter/Level.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -122,10 +121,8 @@ bool Counts(const engine::BoxCollider* collider);
 
 ColliderScan heldScan;
 
-ColliderScan& HeldScan() { return heldScan; }
-
 ColliderScan& Scan() {
-    ColliderScan& scan = HeldScan();
+    ColliderScan& scan = heldScan;
     ShooterKit* kit = ShooterKit::Current();
     const engine::World& world = engine::Engine::Current().world();
     const std::uint64_t structure = world.structureVersion();
@@ -149,7 +146,7 @@ ColliderScan& Scan() {
 
 /// The scan with this frame's boxes made.
 ColliderScan& Boxes() {
-    ColliderScan& held = HeldScan();
+    ColliderScan& held = heldScan;
     // Asked many times a frame: while the frame, the world and its structure are the ones the
     // boxes were made for, the kit cannot have changed either (its activation changes the structure).
     if (held.boxesMade && held.hadKit && engine::Engine::HasCurrent()) {
@@ -214,13 +211,11 @@ bool AnyObstacleNear(const ColliderScan& scan, const glm::vec3& from, const glm:
     using Lane = BoxLanes::Lane;
     const Lane lowX = BoxLanes::Splat(low.x), lowY = BoxLanes::Splat(low.y), lowZ = BoxLanes::Splat(low.z);
     const Lane highX = BoxLanes::Splat(high.x), highY = BoxLanes::Splat(high.y), highZ = BoxLanes::Splat(high.z);
-    for (std::size_t lane = 0; lane < lanes.lanes(); ++lane) {
-        const BoxLanes::Mask clear = (lanes.minX[lane] > highX) | (lanes.maxX[lane] < lowX) | (lanes.minY[lane] > highY) |
-                                     (lanes.maxY[lane] < lowY) | (lanes.minZ[lane] > highZ) | (lanes.maxZ[lane] < lowZ);
-        const BoxLanes::Mask near = ~clear;
-        if (!BoxLanes::None(near) && lanes.AnyOf(lane, near, test)) return true;
-    }
-    return false;
+    auto notClear = [&](std::size_t lane) {
+        return ~((lanes.minX[lane] > highX) | (lanes.maxX[lane] < lowX) | (lanes.minY[lane] > highY) |
+                 (lanes.maxY[lane] < lowY) | (lanes.minZ[lane] > highZ) | (lanes.maxZ[lane] < lowZ));
+    };
+    return lanes.AnyWhere(notClear, test);
 }
 
 }  // namespace
@@ -284,13 +279,9 @@ std::optional<RaycastHit> Level::Raycast(const glm::vec3& origin, const glm::vec
         if (auto distance = RayBox(origin, unit, scan.obstacles[i], maxDistance)) consider(*distance, nullptr);
         return false;
     };
-    // The boxes near the ray's reach only, unless the reach is not a finite point.
-    const glm::vec3 reach = origin + unit * maxDistance;
-    if (std::isfinite(reach.x) && std::isfinite(reach.y) && std::isfinite(reach.z) && std::isfinite(origin.x) &&
-        std::isfinite(origin.y) && std::isfinite(origin.z))
-        AnyObstacleNear(scan, origin, reach, hitsBox);
-    else
-        for (std::size_t i = 0; i < scan.obstacles.size(); ++i) hitsBox(i);
+    // The boxes near the ray's reach. A reach that is not a finite point makes its bounds
+    // infinite or NaN on that axis, and such bounds pass every box there.
+    AnyObstacleNear(scan, origin, origin + unit * maxDistance, hitsBox);
     for (Target* target : TargetsNow()) {
         if (!target->IsAlive() || &target->gameObject() == ignore) continue;
         if (auto distance = RayBox(origin, unit, target->Bounds(), maxDistance)) consider(*distance, target);
@@ -340,15 +331,11 @@ void Level::TouchTriggers(Target& body, std::vector<engine::Ref<engine::Collider
     const BoxLanes::Lane lowX = BoxLanes::Splat(bounds.min.x), lowY = BoxLanes::Splat(bounds.min.y);
     const BoxLanes::Lane lowZ = BoxLanes::Splat(bounds.min.z), highX = BoxLanes::Splat(bounds.max.x);
     const BoxLanes::Lane highY = BoxLanes::Splat(bounds.max.y), highZ = BoxLanes::Splat(bounds.max.z);
-    bool entered = false;
-    for (std::size_t lane = 0; lane < lanes.lanes() && !entered; ++lane) {
-        const BoxLanes::Mask overlap = (lowX <= lanes.maxX[lane]) & (highX >= lanes.minX[lane]) &
-                                       (lowY <= lanes.maxY[lane]) & (highY >= lanes.minY[lane]) &
-                                       (lowZ <= lanes.maxZ[lane]) & (highZ >= lanes.minZ[lane]);
-        if (!BoxLanes::None(overlap))
-            entered = lanes.AnyOf(lane, overlap, [&](std::size_t i) { return isNew(current[i]); });
-    }
-    if (!entered) return;
+    auto overlap = [&](std::size_t lane) {
+        return (lowX <= lanes.maxX[lane]) & (highX >= lanes.minX[lane]) & (lowY <= lanes.maxY[lane]) &
+               (highY >= lanes.minY[lane]) & (lowZ <= lanes.maxZ[lane]) & (highZ >= lanes.minZ[lane]);
+    };
+    if (!lanes.AnyWhere(overlap, [&](std::size_t i) { return isNew(current[i]); })) return;
     const engine::Ref<engine::Collider> self(own);
     const engine::Ref<Target> bodyRef(&body);
     const auto triggers = current;  // a copy: entering may create or destroy triggers

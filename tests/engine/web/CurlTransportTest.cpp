@@ -313,6 +313,17 @@ protected:
         files = testing_support::WriteTestCertificates(directory.Path());
     }
 
+    /// The whole test body arrived, or the certificate check refused the server and nothing arrived.
+    static void ExpectOutcome(const WebRequest& request, bool accepted) {
+        if (accepted) {
+            EXPECT_EQ(request.error, "");
+            EXPECT_EQ(request.Text(), web_test::PatternBody(1000));
+        } else {
+            EXPECT_NE(request.error.find("certificate"), std::string::npos) << request.error;
+            EXPECT_TRUE(request.bytes.empty());
+        }
+    }
+
     testing_support::TempDir directory;
     testing_support::TestCertificateFiles files;
 };
@@ -343,13 +354,9 @@ TEST_F(CurlTransportTlsTest, OnlyAServerCertifiedByTheTrustedCaForThisHostIsAcce
         WebSettings settings;
         settings.caFile = c.caFile;
         auto request = Fetch(settings, c.url);
-        if (c.accepted) {
-            EXPECT_EQ(request->error, "");
-            EXPECT_EQ(request->Text(), web_test::PatternBody(1000));
-        } else {
-            EXPECT_NE(request->error.find("certificate"), std::string::npos) << request->error;
+        ExpectOutcome(*request, c.accepted);
+        if (!c.accepted) {
             EXPECT_EQ(request->status, 0);
-            EXPECT_TRUE(request->bytes.empty());
         }
     }
 }
@@ -400,14 +407,7 @@ TEST_F(CurlTransportTlsTest, AConnectToEntryReachesTheServerUnderTheFixedNameWit
         settings.caFile = files.caPem.string();
         settings.connectTo = {c.connectTo};
         settings.connectTimeoutMs = 2000;
-        auto request = Fetch(settings, c.url);
-        if (c.accepted) {
-            EXPECT_EQ(request->error, "");
-            EXPECT_EQ(request->Text(), web_test::PatternBody(1000));
-        } else {
-            EXPECT_NE(request->error.find("certificate"), std::string::npos) << request->error;
-            EXPECT_TRUE(request->bytes.empty());
-        }
+        ExpectOutcome(*Fetch(settings, c.url), c.accepted);
     }
 }
 

@@ -47,6 +47,7 @@ TEST_F(LevelQueriesTest, SightShotsAndMovesAnswerAsAWalkOverEveryObstacleWould) 
     BuildLevel(22);
     const std::vector<Box> boxes = Level::Obstacles();
     ASSERT_EQ(boxes.size(), 23u) << "the disabled crate is no obstacle";
+    const float inf = std::numeric_limits<float>::infinity();
     int blocked = 0;
     for (int i = 0; i < 3000; ++i) {
         const glm::vec3 from = Point();
@@ -67,7 +68,7 @@ TEST_F(LevelQueriesTest, SightShotsAndMovesAnswerAsAWalkOverEveryObstacleWould) 
     for (int i = 0; i < 3000; ++i) {
         const glm::vec3 origin = Point();
         const glm::vec3 direction = i % 9 == 0 ? glm::vec3(0.0f, 0.0f, 1.0f) : Point() - origin;
-        const float range = i % 5 == 0 ? 1e30f : Uniform(1.0f, 40.0f);
+        const float range = i % 17 == 0 ? inf : i % 5 == 0 ? 1e30f : Uniform(1.0f, 40.0f);
         const float length = glm::length(direction);
         if (length < 1e-6f) continue;
         std::optional<float> expected;
@@ -81,7 +82,6 @@ TEST_F(LevelQueriesTest, SightShotsAndMovesAnswerAsAWalkOverEveryObstacleWould) 
         }
     }
 
-    const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (int i = 0; i < 3000; ++i) {
         const glm::vec3 position(Uniform(-21, 21), 0.0f, Uniform(-21, 21));
