@@ -96,30 +96,40 @@ std::uint64_t NextStamp() {
     return ++stamp;
 }
 
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
 }  // namespace
 
-const glm::mat4& Transform::WorldMatrix() const {
+// Stale somewhere on the way up: each parent is brought up to date first, and this matrix is
+// made again unless its own values and its parent's matrix are still the ones it was made from.
+const glm::mat4& Transform::Remake() const {
+    using transform_detail::SameBits;
     const std::uint64_t parentStamp = parent_ ? (parent_->WorldMatrix(), parent_->cache_.stamp) : 0;
     WorldCache& cache = cache_;
     if (cache.stamp != 0 && cache.parent == parent_ && cache.parentStamp == parentStamp &&
-        SameBits(cache.position, localPosition) && SameBits(cache.rotation, localRotation) &&
+        SameBits(cache.local, localPosition) && SameBits(cache.rotation, localRotation) &&
         SameBits(cache.scale, localScale))
         return cache.matrix;
     const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::toMat4(localRotation) *
                             glm::scale(glm::mat4(1.0f), localScale);
     cache.matrix = parent_ ? parent_->cache_.matrix * local : local;
-    cache.position = localPosition;
+    cache.local = localPosition;
     cache.rotation = localRotation;
     cache.scale = localScale;
     cache.parent = parent_;
     cache.parentStamp = parentStamp;
     cache.stamp = NextStamp();
     return cache.matrix;
+}
+
+glm::vec3 Transform::ChildPosition() const {
+    const glm::mat4& parentMatrix = parent_->WorldMatrix();
+    PositionCache& kept = position_;
+    if (kept.parentStamp != parent_->cache_.stamp || !transform_detail::SameBits(kept.local, localPosition)) {
+        // What TransformPoint on the parent gives, to the bit.
+        kept.world = glm::vec3(parentMatrix * glm::vec4(localPosition, 1.0f));
+        kept.local = localPosition;
+        kept.parentStamp = parent_->cache_.stamp;
+    }
+    return kept.world;
 }
 
 glm::mat4 Transform::localToWorldMatrix() const { return WorldMatrix(); }

@@ -110,26 +110,29 @@ void Autopilot::TakePoint(CoverPoint* point) {
     if (point) point->Take(*this);
 }
 
-std::vector<Autopilot::Seen> Autopilot::LookAround(const PlayerController& self) const {
+const std::vector<Autopilot::Seen>& Autopilot::LookAround(const PlayerController& self) {
     // What it would see standing: crouched it remembers what it saw a moment ago.
     const glm::vec3 eye = self.transform().position() + glm::vec3(0.0f, self.settings.eyeHeight, 0.0f);
-    const std::vector<Target*>& targets = Level::TargetsNow();
-    std::vector<Seen> seen;
-    seen.reserve(targets.size());
-    for (Target* target : targets) {
+    seenKeys_.clear();
+    for (Target* target : Level::TargetsNow()) {
         auto* enemy = engine::ComponentCast<NpcHealth>(target);
         if (!enemy || !enemy->IsAlive()) continue;
-        const glm::vec3 feet = enemy->transform().position();
-        Seen entry;
-        entry.enemy = enemy;
-        entry.chest = feet + glm::vec3(0.0f, enemy->hitHeight * 0.7f, 0.0f);
-        entry.head = feet + glm::vec3(0.0f, enemy->hitHeight * 0.9f, 0.0f);
-        entry.eye = eye;
-        entry.distance = GroundDistance(eye, feet);
-        seen.push_back(entry);
+        seenKeys_.push_back({GroundDistance(eye, enemy->transform().position()), enemy});
     }
-    std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.distance < b.distance; });
-    return seen;
+    // Small keys sort faster than whole entries. std::sort's moves follow from its comparisons
+    // alone, and these compare as the entries would, so the order (of equal distances too) is theirs.
+    std::sort(seenKeys_.begin(), seenKeys_.end(), [](const SeenKey& a, const SeenKey& b) { return a.distance < b.distance; });
+    seen_.clear();
+    for (const SeenKey& key : seenKeys_) {
+        const glm::vec3 feet = key.enemy->transform().position();
+        Seen& entry = seen_.emplace_back();
+        entry.enemy = key.enemy;
+        entry.chest = feet + glm::vec3(0.0f, key.enemy->hitHeight * 0.7f, 0.0f);
+        entry.head = feet + glm::vec3(0.0f, key.enemy->hitHeight * 0.9f, 0.0f);
+        entry.eye = eye;
+        entry.distance = key.distance;
+    }
+    return seen_;
 }
 
 // Asked within the frame's Update that looked around, while nothing has moved since.
@@ -296,7 +299,7 @@ void Autopilot::Update() {
     }
     if (empty && gun && weapon->ammo > 0 && !reloading) Tap(PlayerWeapons::RELOAD_BUTTON);
 
-    const std::vector<Seen> enemies = LookAround(*self);
+    const std::vector<Seen>& enemies = LookAround(*self);
     if (enemies.empty() && Pickup::All().empty()) {
         input.SetButton(PlayerWeapons::FIRE_BUTTON, false);
         input.SetButton(PlayerController::CROUCH_BUTTON, false);

@@ -71,7 +71,8 @@ private:
     };
 
     PlayerController* Player();
-    std::vector<Seen> LookAround(const PlayerController& self) const;
+    /// The living enemies, nearest first; kept until the next call.
+    const std::vector<Seen>& LookAround(const PlayerController& self);
     void Tap(const char* button);
     void ReleaseTaps();
     void ReleaseAll();
@@ -87,6 +88,13 @@ private:
     float Unstick(const glm::vec3& position, bool walking);
 
     std::vector<std::string> tapped_;  // pressed last frame, released this one
+    // LookAround's answer and its sort keys, kept so that a frame allocates nothing.
+    std::vector<Seen> seen_;
+    struct SeenKey {
+        float distance;
+        NpcHealth* enemy;
+    };
+    std::vector<SeenKey> seenKeys_;
     Mode mode_ = Mode::Advance;
     engine::Ref<CoverPoint> cover_;
     glm::vec3 throwAt_{0.0f};

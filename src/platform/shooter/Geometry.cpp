@@ -17,6 +17,8 @@ Box Box::FromCenterSize(const glm::vec3& center, const glm::vec3& size) {
 }
 
 void BoxLanes::Assign(std::span<const Box> boxes) {
+    static std::uint64_t assigned = 0;
+    generation = ++assigned;
     count = boxes.size();
     const std::size_t lanes = (count + WIDTH - 1) / WIDTH;
     // Padding that reaches nowhere: its min above every point, its max below.
@@ -71,14 +73,14 @@ namespace {
 
 // The body's footprint against one box: the box grown by the radius in the
 // ground plane, and an overlap of the body's height with the box's.
-bool Overlaps(const glm::vec3& feet, float radius, float height, const Box& box) {
+[[gnu::always_inline]] inline bool Overlaps(const glm::vec3& feet, float radius, float height, const Box& box) {
     if (feet.y + height <= box.min.y || feet.y >= box.max.y) return false;
     return feet.x > box.min.x - radius && feet.x < box.max.x + radius && feet.z > box.min.z - radius &&
            feet.z < box.max.z + radius;
 }
 
 // One axis of the move: stop at the face of the first box the body would enter.
-void MoveAxis(glm::vec3& feet, int axis, float amount, float radius, float height, std::span<const Box> boxes) {
+[[gnu::always_inline]] inline void MoveAxis(glm::vec3& feet, int axis, float amount, float radius, float height, std::span<const Box> boxes) {
     if (amount == 0.0f) return;
     glm::vec3 next = feet;
     next[axis] += amount;
@@ -105,11 +107,18 @@ struct MovePlan {
     float lowX = 0, highX = 0, lowZ = 0, highZ = 0;
     bool finite = false;  // false: every box is beside the path
 
-    MovePlan(const glm::vec3& position, const glm::vec3& delta, float radius) {
-        const float distance = std::sqrt(delta.x * delta.x + delta.z * delta.z);
+    [[gnu::always_inline]] MovePlan(const glm::vec3& position, const glm::vec3& delta, float radius) {
+        const float squared = delta.x * delta.x + delta.z * delta.z;
         const float stepLength = std::max(radius, 0.05f);
-        steps = std::clamp(static_cast<int>(std::ceil(distance / stepLength)), 1, 1000);
-        step = delta / static_cast<float>(steps);
+        // Most moves are one step, and a division by one gives the same bits. A move clearly
+        // shorter than a step is one without its root: its root would be below the step length.
+        const float ratio = squared <= 0.98f * stepLength * stepLength ? 0.0f : std::sqrt(squared) / stepLength;
+        if (ratio <= 1.0f) {
+            step = delta;
+        } else {
+            steps = std::clamp(static_cast<int>(std::ceil(ratio)), 1, 1000);
+            step = delta / static_cast<float>(steps);
+        }
         constexpr float WIDEN = 0.5f;
         const glm::vec3 end = position + glm::vec3(delta.x, 0.0f, delta.z);
         lowX = std::min(position.x, end.x) - radius - WIDEN;
@@ -120,7 +129,7 @@ struct MovePlan {
     }
 };
 
-glm::vec3 Walk(const glm::vec3& position, const MovePlan& plan, float radius, float height, std::span<const Box> near) {
+[[gnu::always_inline]] inline glm::vec3 Walk(const glm::vec3& position, const MovePlan& plan, float radius, float height, std::span<const Box> near) {
     glm::vec3 feet = position;
     for (int i = 0; i < plan.steps; ++i) {
         MoveAxis(feet, 0, plan.step.x, radius, height, near);
@@ -129,20 +138,13 @@ glm::vec3 Walk(const glm::vec3& position, const MovePlan& plan, float radius, fl
     return feet;
 }
 
-// Kept from call to call, so that the list allocates only while it grows.
-std::vector<Box>& NearBoxes() {
-    thread_local std::vector<Box> near;
-    near.clear();
-    return near;
-}
-
 }  // namespace
 
 glm::vec3 SlideMove(const glm::vec3& position, const glm::vec3& delta, float radius, float height,
                     std::span<const Box> boxes) {
     const MovePlan plan(position, delta, radius);
     if (!plan.finite) return Walk(position, plan, radius, height, boxes);
-    std::vector<Box>& near = NearBoxes();
+    std::vector<Box> near;
     for (const Box& box : boxes) {
         if (position.y + height <= box.min.y || position.y >= box.max.y) continue;  // above or below the body
         if (box.max.x < plan.lowX || box.min.x > plan.highX || box.max.z < plan.lowZ || box.min.z > plan.highZ) continue;
@@ -152,23 +154,40 @@ glm::vec3 SlideMove(const glm::vec3& position, const glm::vec3& delta, float rad
 }
 
 glm::vec3 SlideMove(const glm::vec3& position, const glm::vec3& delta, float radius, float height,
-                    const BoxLanes& lanes, std::span<const Box> boxes) {
+                    const BoxLanes& lanes, std::span<const Box> boxes, NearBoxes& near) {
     const MovePlan plan(position, delta, radius);
     if (!plan.finite) return Walk(position, plan, radius, height, boxes);
-    std::vector<Box>& near = NearBoxes();
-    // The same tests as the walk above, four boxes at a time.
-    const BoxLanes::Lane top = BoxLanes::Splat(position.y + height), bottom = BoxLanes::Splat(position.y);
-    const BoxLanes::Lane lowX = BoxLanes::Splat(plan.lowX), highX = BoxLanes::Splat(plan.highX);
-    const BoxLanes::Lane lowZ = BoxLanes::Splat(plan.lowZ), highZ = BoxLanes::Splat(plan.highZ);
-    auto beside = [&](std::size_t lane) {
-        return ~((top <= lanes.minY[lane]) | (bottom >= lanes.maxY[lane]) | (lanes.maxX[lane] < lowX) |
-                 (lanes.minX[lane] > highX) | (lanes.maxZ[lane] < lowZ) | (lanes.minZ[lane] > highZ));
-    };
-    lanes.AnyWhere(beside, [&](std::size_t i) {
-        near.push_back(boxes[i]);
-        return false;
-    });
-    return Walk(position, plan, radius, height, near);
+    const float bottom = position.y;
+    const float top = position.y + height;
+    // Kept boxes serve a move whose path and height lie within theirs: a box they leave out is
+    // clear of the kept area or band, so it is clear of the path too and cannot stop a step.
+    const bool within = near.generation == lanes.generation && near.lowX <= plan.lowX && plan.highX <= near.highX &&
+                        near.lowZ <= plan.lowZ && plan.highZ <= near.highZ && near.bottom <= bottom && top <= near.top;
+    if (!within) {
+        // Room for the next several steps of a walking body before the boxes are made again.
+        constexpr float ROOM = 1.0f;
+        near.generation = lanes.generation;
+        near.lowX = plan.lowX - ROOM;
+        near.highX = plan.highX + ROOM;
+        near.lowZ = plan.lowZ - ROOM;
+        near.highZ = plan.highZ + ROOM;
+        near.bottom = bottom;
+        near.top = top;
+        near.boxes.clear();
+        // The same tests as the walk of the plain move, four boxes at a time.
+        const BoxLanes::Lane above = BoxLanes::Splat(top), below = BoxLanes::Splat(bottom);
+        const BoxLanes::Lane lowX = BoxLanes::Splat(near.lowX), highX = BoxLanes::Splat(near.highX);
+        const BoxLanes::Lane lowZ = BoxLanes::Splat(near.lowZ), highZ = BoxLanes::Splat(near.highZ);
+        auto beside = [&](std::size_t lane) {
+            return ~((above <= lanes.minY[lane]) | (below >= lanes.maxY[lane]) | (lanes.maxX[lane] < lowX) |
+                     (lanes.minX[lane] > highX) | (lanes.maxZ[lane] < lowZ) | (lanes.minZ[lane] > highZ));
+        };
+        lanes.AnyWhere(beside, [&](std::size_t i) {
+            near.boxes.push_back(boxes[i]);
+            return false;
+        });
+    }
+    return Walk(position, plan, radius, height, near.boxes);
 }
 
 }  // namespace platform::shooter

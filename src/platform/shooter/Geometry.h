@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
 namespace platform::shooter {
@@ -31,6 +33,8 @@ struct BoxLanes {
 
     std::vector<Lane> minX, minY, minZ, maxX, maxY, maxZ;
     std::size_t count = 0;
+    /// Taken anew by every Assign, from one count for all lanes: what is kept from them keys on it.
+    std::uint64_t generation = 0;
 
     void Assign(std::span<const Box> boxes);
     static Lane Splat(float value) { return Lane{value, value, value, value}; }
@@ -59,6 +63,16 @@ private:
     }
 };
 
+/// The boxes of one set of lanes beside a ground area and a height band, in their order. A
+/// body that moves a little each frame keeps one, so that its moves within the area walk
+/// these instead of every lane; it is made again when a move leaves the area or the lanes
+/// are assigned anew.
+struct NearBoxes {
+    std::uint64_t generation = 0;  // of the lanes it was made from; 0: never made
+    float lowX = 0, highX = 0, lowZ = 0, highZ = 0, bottom = 0, top = 0;
+    std::vector<Box> boxes;
+};
+
 /// The distance between two points in the ground plane (x and z): the value std::hypot
 /// gives, worked in double as the C library does it for floats, without the call.
 inline float GroundDistance(const glm::vec3& a, const glm::vec3& b) {
@@ -66,6 +80,35 @@ inline float GroundDistance(const glm::vec3& a, const glm::vec3& b) {
     const float dz = b.z - a.z;
     if (!std::isfinite(dx) || !std::isfinite(dz)) return std::hypot(dx, dz);
     return static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dz) * dz));
+}
+
+// The answers of these comparisons without the square root when the squared length lies clearly
+// on one side of the square of the bound: two per cent of the square is far beyond any rounding of
+// the root, so each gives what the comparison of the root would. Near the bound, or with values
+// that are not finite, they compare the root itself.
+
+/// Exactly `GroundDistance(a, b) <= range`.
+inline bool GroundWithin(const glm::vec3& a, const glm::vec3& b, float range) {
+    const float dx = b.x - a.x;
+    const float dz = b.z - a.z;
+    if (std::isfinite(dx) && std::isfinite(dz) && std::isfinite(range) && range > 0.0f) {
+        const double squared = static_cast<double>(dx) * dx + static_cast<double>(dz) * dz;
+        const double bound = static_cast<double>(range) * range;
+        if (squared <= 0.98 * bound) return true;
+        if (squared >= 1.02 * bound) return false;
+    }
+    return GroundDistance(a, b) <= range;
+}
+
+/// Exactly `glm::length(v) > range`, the root of `glm::dot(v, v)`.
+inline bool LongerThan(const glm::vec3& v, float range) {
+    const float squared = glm::dot(v, v);
+    if (std::isfinite(squared) && range > 0.0f && range < 1e18f) {
+        const float bound = range * range;
+        if (squared <= 0.98f * bound) return false;
+        if (squared >= 1.02f * bound) return true;
+    }
+    return std::sqrt(squared) > range;
 }
 
 /// Distance along the ray (origin, unit direction) to the box within maxDistance,
@@ -81,8 +124,9 @@ bool SegmentHitsBox(const glm::vec3& a, const glm::vec3& b, const Box& box);
 /// a body placed inside an obstacle can walk out.
 glm::vec3 SlideMove(const glm::vec3& position, const glm::vec3& delta, float radius, float height,
                     std::span<const Box> boxes);
-/// The same move with the boxes also given as lanes (`lanes` holds `boxes`, in order).
+/// The same move with the boxes also given as lanes (`lanes` holds `boxes`, in order), and
+/// with the mover's kept boxes near it, which it reuses or makes again.
 glm::vec3 SlideMove(const glm::vec3& position, const glm::vec3& delta, float radius, float height,
-                    const BoxLanes& lanes, std::span<const Box> boxes);
+                    const BoxLanes& lanes, std::span<const Box> boxes, NearBoxes& near);
 
 }  // namespace platform::shooter

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 #include <glm/geometric.hpp>
@@ -92,6 +94,11 @@ struct KeptBounds {
     }
 };
 
+/// A box that overlaps nothing: its min above every point, its max below.
+Box NoBox() {
+    return Box{glm::vec3(std::numeric_limits<float>::infinity()), glm::vec3(-std::numeric_limits<float>::infinity())};
+}
+
 struct ColliderScan {
     engine::Ref<ShooterKit> kit;  // null: no scan held
     bool hadKit = false;  // the kit was there at the scan: it stays while the structure does
@@ -115,9 +122,12 @@ struct ColliderScan {
     BoxLanes obstacleLanes;
     BoxLanes triggerLanes;
     std::vector<Box> triggerList;  // the boxes of triggerBoxes alone, for their lanes
+    // The box around all of them: a body clear of it enters none. Empty until they are made.
+    Box triggerReach = NoBox();
 };
 
 bool Counts(const engine::BoxCollider* collider);
+bool Overlap(const Box& a, const Box& b);
 
 ColliderScan heldScan;
 
@@ -144,18 +154,8 @@ ColliderScan& Scan() {
     return scan;
 }
 
-/// The scan with this frame's boxes made.
-ColliderScan& Boxes() {
-    ColliderScan& held = heldScan;
-    // Asked many times a frame: while the frame, the world and its structure are the ones the
-    // boxes were made for, the kit cannot have changed either (its activation changes the structure).
-    if (held.boxesMade && held.hadKit && engine::Engine::HasCurrent()) {
-        engine::Engine& engine = engine::Engine::Current();
-        const engine::World& world = engine.world();
-        if (held.world == &world && held.boxesStructure == world.structureVersion() &&
-            held.boxesFrame == engine.time().frameCount)
-            return held;
-    }
+/// The scan with this frame's boxes made, on the first query of the frame.
+[[gnu::noinline]] ColliderScan& MakeBoxes() {
     ColliderScan& scan = Scan();
     const std::uint64_t frame = engine::Time::frameCount();
     if (scan.boxesMade && scan.boxesFrame == frame && scan.boxesStructure == scan.structure) return scan;
@@ -184,10 +184,30 @@ ColliderScan& Boxes() {
     if (solidsMoved) scan.obstacleLanes.Assign(scan.obstacles);
     if (triggersMoved) {
         scan.triggerList.clear();
-        for (const WorldBox& box : scan.triggerBoxes) scan.triggerList.push_back(box.bounds);
+        scan.triggerReach = NoBox();
+        for (const WorldBox& box : scan.triggerBoxes) {
+            scan.triggerList.push_back(box.bounds);
+            scan.triggerReach.min = glm::min(scan.triggerReach.min, box.bounds.min);
+            scan.triggerReach.max = glm::max(scan.triggerReach.max, box.bounds.max);
+        }
         scan.triggerLanes.Assign(scan.triggerList);
     }
     return scan;
+}
+
+/// The scan with this frame's boxes made. Asked many times a frame: while the frame, the world and
+/// its structure are the ones the boxes were made for, the kit cannot have changed either (its
+/// activation changes the structure).
+inline ColliderScan& Boxes() {
+    ColliderScan& held = heldScan;
+    if (held.boxesMade && held.hadKit && engine::Engine::HasCurrent()) {
+        engine::Engine& engine = engine::Engine::Current();
+        const engine::World& world = engine.world();
+        if (held.world == &world && held.boxesStructure == world.structureVersion() &&
+            held.boxesFrame == engine.time().frameCount)
+            return held;
+    }
+    return MakeBoxes();
 }
 
 bool Counts(const engine::BoxCollider* collider) {
@@ -301,16 +321,31 @@ bool Level::LineOfSight(const glm::vec3& from, const glm::vec3& to) {
     return !AnyObstacleNear(scan, from, to, [&](std::size_t i) { return RayBox(from, unit, boxes[i], length).has_value(); });
 }
 
-glm::vec3 Level::Move(const glm::vec3& position, const glm::vec3& delta, float radius, float height) {
+bool Level::LineOfSight(const glm::vec3& from, const glm::vec3& to, KeptSight& kept) {
+    const std::uint64_t obstacles = Boxes().obstacleLanes.generation;
+    if (kept.obstacles != obstacles || std::memcmp(&kept.from, &from, sizeof from) != 0 ||
+        std::memcmp(&kept.to, &to, sizeof to) != 0) {
+        kept.clear = LineOfSight(from, to);
+        kept.from = from;
+        kept.to = to;
+        kept.obstacles = obstacles;
+    }
+    return kept.clear;
+}
+
+glm::vec3 Level::Move(const glm::vec3& position, const glm::vec3& delta, float radius, float height,
+                       NearBoxes& near) {
     const ColliderScan& scan = Boxes();
-    return SlideMove(position, delta, radius, height, scan.obstacleLanes, scan.obstacles);
+    return SlideMove(position, delta, radius, height, scan.obstacleLanes, scan.obstacles, near);
 }
 
 void Level::TouchTriggers(Target& body, std::vector<engine::Ref<engine::Collider>>& touching) {
-    engine::Collider* own = body.BodyCollider();
-    if (!own) return;
     const Box bounds = body.Bounds();
     const ColliderScan& scan = Boxes();
+    // The common case: in no trigger and near none, so there is nothing to leave or enter.
+    if (touching.empty() && !Overlap(bounds, scan.triggerReach)) return;
+    engine::Collider* own = body.BodyCollider();
+    if (!own) return;
     const auto& current = scan.triggerBoxes;
     // A trigger the body has left (or that went away) may be entered again later. A trigger that
     // counts has its box of this frame in the list, the same box WorldBounds would make.

@@ -3,6 +3,7 @@
 // the queries that shots, sight, blasts and movement make of them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,15 @@ struct RaycastHit {
     glm::vec3 point{0.0f};
     /// The target hit, or nullptr for level geometry. Do not keep it across frames.
     Target* target = nullptr;
+};
+
+/// One caller's last line of sight: reused when asked again about the same two points among the
+/// same obstacles (an enemy and the player both standing still).
+struct KeptSight {
+    glm::vec3 from{0.0f};
+    glm::vec3 to{0.0f};
+    std::uint64_t obstacles = 0;  // the generation of the obstacles' lanes it was worked out among; 0: none
+    bool clear = false;
 };
 
 class Level {
@@ -58,8 +68,11 @@ public:
                                              const engine::GameObject* ignore = nullptr);
     /// True when no obstacle stands between the two points (targets do not block sight).
     static bool LineOfSight(const glm::vec3& from, const glm::vec3& to);
-    /// A body's move among the obstacles (see SlideMove).
-    static glm::vec3 Move(const glm::vec3& position, const glm::vec3& delta, float radius, float height);
+    /// The same, answered from `kept` when it holds these points among these obstacles.
+    static bool LineOfSight(const glm::vec3& from, const glm::vec3& to, KeptSight& kept);
+    /// A body's move among the obstacles (see SlideMove), with the boxes the body keeps near it.
+    static glm::vec3 Move(const glm::vec3& position, const glm::vec3& delta, float radius, float height,
+                          NearBoxes& near);
 };
 
 }  // namespace platform::shooter

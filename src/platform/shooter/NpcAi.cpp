@@ -51,7 +51,7 @@ bool NpcAi::MayLook() const {
 
 glm::vec3 NpcAi::EyePosition() const {
     const float eye = crouching_ ? settings.crouchHeight * 0.85f : settings.eyeHeight;
-    return transform().position() + glm::vec3(0.0f, eye, 0.0f);
+    return here_ + glm::vec3(0.0f, eye, 0.0f);
 }
 
 void NpcAi::Alert(const char* cause, const glm::vec3& at) {
@@ -90,8 +90,14 @@ void NpcAi::MakeNoise(const glm::vec3& at, float radius) {
     }
 }
 
+NpcHealth* NpcAi::Health() {
+    if (NpcHealth* kept = health_.get()) return kept;
+    health_ = GetComponent<NpcHealth>();
+    return health_.get();
+}
+
 void NpcAi::Update() {
-    NpcHealth* health = GetComponent<NpcHealth>();
+    NpcHealth* health = Health();
     if (health && !health->IsAlive()) {
         ReleaseCover();
         return;
@@ -106,16 +112,31 @@ void NpcAi::OnDisable() { ReleaseCover(); }
 CoverPoint* NpcAi::cover() const { return cover_.get(); }
 
 Target* NpcAi::FindPlayer(glm::vec3& feet) const {
-    const glm::vec3 here = transform().position();
+    const glm::vec3& here = here_;
     Target* nearest = nullptr;
+    // The first living one is the nearest so far whatever its distance, as long as that distance is
+    // below the float maximum, which it is when it is this near: its root is only taken when a second
+    // one is there to compare with (there is one player).
+    constexpr float NEAR_ENOUGH = 1e18f;
+    bool measured = false;
     float nearestDistance = std::numeric_limits<float>::max();
     for (Target* candidate : Level::PlayersNow()) {
         if (!candidate->IsAlive()) continue;
         const glm::vec3 at = candidate->transform().position();
+        if (!nearest && std::abs(at.x - here.x) < NEAR_ENOUGH && std::abs(at.z - here.z) < NEAR_ENOUGH) {
+            nearest = candidate;
+            feet = at;
+            continue;
+        }
+        if (nearest && !measured) {
+            nearestDistance = GroundDistance(here, feet);
+            measured = true;
+        }
         const float distance = GroundDistance(here, at);
         if (distance < nearestDistance) {
             nearest = candidate;
             nearestDistance = distance;
+            measured = true;
             feet = at;
         }
     }
@@ -126,7 +147,7 @@ bool NpcAi::CanSee(const Target& target, const glm::vec3& feet) const {
     const glm::vec3 eye = EyePosition();
     const glm::vec3 head = feet + glm::vec3(0.0f, target.hitHeight * 0.9f, 0.0f);
     const glm::vec3 toward = head - eye;
-    if (glm::length(toward) > settings.sightRange) return false;
+    if (LongerThan(toward, settings.sightRange)) return false;
     if (!alerted_) {
         const glm::vec3 facing = transform().forward();
         const float ground = GroundDistance(glm::vec3(0.0f), toward);
@@ -141,10 +162,11 @@ bool NpcAi::CanSee(const Target& target, const glm::vec3& feet) const {
             if (cosine < viewEdgeCosine_) return false;
         }
     }
-    return Level::LineOfSight(eye, head);
+    return Level::LineOfSight(eye, head, sight_);
 }
 
 void NpcAi::Think() {
+    here_ = transform().position();
     if (!MayLook()) {
         // Blind and deaf until the game lets enemies look.
         alerted_ = false;
@@ -182,7 +204,7 @@ void NpcAi::ReleaseCover() {
 }
 
 bool NpcAi::SeekCover(bool advancing) {
-    const glm::vec3 here = transform().position();
+    const glm::vec3& here = here_;
     const glm::vec3 eye = threat_ + glm::vec3(0.0f, THREAT_EYE, 0.0f);
     const float distance = GroundDistance(here, threat_);
     const CoverPoint* current = cover_.get();
@@ -207,9 +229,7 @@ bool NpcAi::SeekCover(bool advancing) {
 
 void NpcAi::Fight(Target* seen) {
     const double now = Time::time();
-    const glm::vec3 here = transform().position();
-    const float distance = GroundDistance(here, threat_);
-    const bool inRange = seen && distance <= settings.attackRange;
+    const bool inRange = seen && GroundWithin(here_, threat_, settings.attackRange);
     const bool justHit = now - lastHitAt_ < UNDER_FIRE;
     CoverPoint* point = cover_.get();
 
@@ -340,7 +360,7 @@ void NpcAi::Shoot(Target& target) {
 }
 
 void NpcAi::Face(const glm::vec3& point) {
-    const glm::vec3 from = transform().position();
+    const glm::vec3& from = here_;
     const float dx = point.x - from.x;
     const float dz = point.z - from.z;
     if (dx * dx + dz * dz < 1e-8f) return;
@@ -355,13 +375,13 @@ void NpcAi::Face(const glm::vec3& point) {
 
 bool NpcAi::MoveToward(const glm::vec3& point, float speed, float within) {
     engine::Transform& body = transform();
-    const glm::vec3 from = body.position();
+    const glm::vec3 from = here_;
     const float distance = GroundDistance(from, point);
     if (distance <= (within >= 0.0f ? within : settings.waypointRadius)) return true;
     const float step = std::min(speed * Time::deltaTime(), distance);
     const glm::vec3 direction((point.x - from.x) / distance, 0.0f, (point.z - from.z) / distance);
     Face(point);
-    body.SetPosition(Level::Move(from, direction * step, settings.radius, settings.height));
+    body.SetPosition(Level::Move(from, direction * step, settings.radius, settings.height, nearBoxes_));
     return false;
 }
 
@@ -370,7 +390,7 @@ void NpcAi::Patrol() {
     if (!group || group->childCount() == 0) return;
     const int count = group->childCount();
     if (waypoint_ < 0 || waypoint_ >= count) waypoint_ = ((firstWaypoint % count) + count) % count;
-    const glm::vec3 here = transform().position();
+    const glm::vec3 here = here_;
     const double now = Time::time();
     bool next = MoveToward(group->GetChild(waypoint_)->position(), settings.walkSpeed);
     // Held against a crate on the way: on to the next waypoint.

@@ -14,11 +14,14 @@
 
 #include "engine/Behaviour.h"
 #include "engine/scene/Transform.h"
+#include "platform/shooter/Geometry.h"
+#include "platform/shooter/Level.h"
 #include "platform/shooter/ShooterSettings.h"
 
 namespace platform::shooter {
 
 class CoverPoint;
+class NpcHealth;
 class Target;
 
 class NpcAi : public engine::Behaviour {
@@ -86,6 +89,9 @@ private:
     void FireBursts(Target& target);
     void Shoot(Target& target);
 
+    // Where it stands, read at the start of each update's thinking: nothing moves it before the one
+    // step MoveToward may take, and nothing reads it after that step in the same update.
+    glm::vec3 here_{0.0f};
     Mode mode_ = Mode::Patrol;
     int waypoint_ = -1;
     bool alerted_ = false;
@@ -104,6 +110,12 @@ private:
     int shotsFired_ = 0;
     double progressCheckAt_ = 0;
     glm::vec3 progressFrom_{0.0f};
+    NearBoxes nearBoxes_;  // the obstacles around where it walks
+    mutable KeptSight sight_;  // its last look at the player
+    // The object's first NpcHealth, kept: one added later goes after it, so it stays the first
+    // until it is destroyed, and then it is looked for again.
+    engine::Ref<NpcHealth> health_;
+    NpcHealth* Health();
 };
 
 }  // namespace platform::shooter

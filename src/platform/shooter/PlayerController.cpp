@@ -142,7 +142,7 @@ void PlayerController::Walk() {
     if (length > 1.0f) stick /= length;
     const float speed = settings.moveSpeed * (crouching_ ? settings.crouchSpeedShare : 1.0f);
     const glm::vec3 from = body.position();
-    const glm::vec3 to = Level::Move(from, stick * speed * Time::deltaTime(), settings.radius, settings.height);
+    const glm::vec3 to = Level::Move(from, stick * speed * Time::deltaTime(), settings.radius, settings.height, nearBoxes_);
     body.SetPosition(to);
     if (Time::deltaTime() > 0.0f) speed_ = glm::length(to - from) / Time::deltaTime();
 }

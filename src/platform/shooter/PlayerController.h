@@ -85,6 +85,7 @@ private:
     bool regenerating_ = false;
     double regenerationEnd_ = 0;
     double lastHitTime_ = -std::numeric_limits<double>::infinity();
+    NearBoxes nearBoxes_;  // the obstacles around where it walks
 };
 
 }  // namespace platform::shooter

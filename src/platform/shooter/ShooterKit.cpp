@@ -9,13 +9,30 @@ namespace platform::shooter {
 
 namespace {
 engine::Ref<ShooterKit> current;
+// The world and its structure when the kit was last seen active: asked by every enemy every
+// frame, and while they stand (activation changes the structure) it still is.
+const engine::World* seenInWorld = nullptr;
+std::uint64_t seenInStructure = 0;
 }
 
 ShooterKit* ShooterKit::Current() {
-    if (ShooterKit* kit = current.get(); kit && kit->gameObject().activeInHierarchy()) return kit;
-    if (!engine::Engine::HasCurrent()) return nullptr;
-    current = engine::FindObjectOfType<ShooterKit>();
-    return current.get();
+    ShooterKit* kit = current.get();
+    if (kit && engine::Engine::HasCurrent()) {
+        const engine::World& world = engine::Engine::Current().world();
+        if (&world == seenInWorld && world.structureVersion() == seenInStructure) return kit;
+    }
+    if (!kit || !kit->gameObject().activeInHierarchy()) {
+        if (!engine::Engine::HasCurrent()) return nullptr;
+        current = engine::FindObjectOfType<ShooterKit>();
+        kit = current.get();
+    }
+    seenInWorld = nullptr;
+    if (kit && engine::Engine::HasCurrent()) {
+        const engine::World& world = engine::Engine::Current().world();
+        seenInWorld = &world;
+        seenInStructure = world.structureVersion();
+    }
+    return kit;
 }
 
 const GameHooks& ShooterKit::Hooks() {

@@ -8,11 +8,6 @@
 
 namespace platform::shooter {
 
-Box Target::Bounds() const {
-    const glm::vec3 feet = transform().position();
-    return Box{feet - glm::vec3(hitRadius, 0.0f, hitRadius), feet + glm::vec3(hitRadius, hitHeight, hitRadius)};
-}
-
 glm::vec3 Target::Center() const { return transform().position() + glm::vec3(0.0f, hitHeight * 0.5f, 0.0f); }
 
 void Target::TouchTriggers() { Level::TouchTriggers(*this, touching_); }

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/Behaviour.h"
+#include "engine/scene/Transform.h"
 #include "platform/shooter/Geometry.h"
 
 namespace engine {
@@ -28,7 +29,10 @@ public:
     /// A hit of `amount` coming from the point `source`.
     virtual void ApplyDamage(float amount, const glm::vec3& source) = 0;
 
-    Box Bounds() const;
+    Box Bounds() const {
+        const glm::vec3 feet = transform().position();
+        return Box{feet - glm::vec3(hitRadius, 0.0f, hitRadius), feet + glm::vec3(hitRadius, hitHeight, hitRadius)};
+    }
     /// The middle of the body, where shots aim.
     glm::vec3 Center() const;
 

@@ -139,6 +139,7 @@ TEST_F(LookupTest, KeptWorldMatricesFollowLocalValuesAndParents) {
     GameObject& middle = Make("Middle", &root);
     GameObject& leaf = Make("Leaf", &middle);
     GameObject& other = Make("Other");
+    leaf.transform().localPosition = glm::vec3(1.0f, 0.0f, 2.0f);
     auto expected = [](const engine::Transform& t) {
         glm::mat4 m(1.0f);
         std::vector<const engine::Transform*> chain;
@@ -157,12 +158,25 @@ TEST_F(LookupTest, KeptWorldMatricesFollowLocalValuesAndParents) {
         {"the new parent moves", [&] { other.transform().localPosition = glm::vec3(0.0f, 7.0f, 0.0f); }},
         {"the old parent moves (no effect)", [&] { root.transform().localPosition.z = 9.0f; }},
         {"a world position set", [&] { leaf.transform().SetPosition(glm::vec3(1.0f, 2.0f, 3.0f)); }},
+        {"the leaf moves", [&] { leaf.transform().localPosition.y += 0.5f; }},
+        {"the parent moves and is asked first", [&] {
+             middle.transform().localPosition.x += 1.0f;
+             (void)middle.transform().localToWorldMatrix();
+         }},
+        {"the grandparent turns", [&] { other.transform().localRotation = glm::quat(glm::vec3(0.3f, 0.0f, 0.0f)); }},
     };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
         const std::uint64_t stamp = leaf.transform().worldStamp();
+        const glm::vec3 was = leaf.transform().position();  // kept, and then asked again after the change
         change();
         EXPECT_EQ(leaf.transform().localToWorldMatrix(), expected(leaf.transform()));
+        const glm::vec3 now = leaf.transform().parent()->TransformPoint(leaf.transform().localPosition);
+        EXPECT_EQ(leaf.transform().position(), now);
+        // Its own scale turns the leaf's matrix but leaves where it stands.
+        if (what != "first read" && what != "the old parent moves (no effect)" && what != "the leaf's scale") {
+            EXPECT_NE(now, was) << "the change moves the leaf";
+        }
         const glm::vec3 back = leaf.transform().InverseTransformPoint(leaf.transform().TransformPoint(glm::vec3(1, 1, 1)));
         EXPECT_NEAR(glm::length(back - glm::vec3(1, 1, 1)), 0.0f, 1e-4f);
         if (what != "first read" && what != "the old parent moves (no effect)") {

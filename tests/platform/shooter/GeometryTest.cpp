@@ -163,3 +163,47 @@ TEST(ShooterSettingsTest, TheDefaultsPlayAndBrokenSettingsAreNamed) {
 }
 
 }  // namespace
+
+// The range checks that skip the square root answer as the root's comparison does: on both sides
+// of the bound, a hair from it, exactly on it, and with values that are not finite.
+TEST(GeometryTest, RangeChecksAnswerAsTheRootWould) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float ranges[] = {25.0f, 0.3f, 1e-20f, 3e17f, 5e37f, 0.0f, -4.0f, inf, nan};
+    // Shares of the range the points lie at, from well inside over the edges of the skipped band to well outside.
+    const float shares[] = {0.0f, 0.5f, 0.9899f, 0.99f, 0.9901f, 0.999999f, 1.0f, 1.000001f, 1.0099f, 1.01f, 1.0101f, 3.0f};
+    int checked = 0;
+    for (float range : ranges)
+        for (float share : shares)
+            for (int angle = 0; angle < 8; ++angle) {
+                const float turn = 0.7853982f * static_cast<float>(angle);
+                const glm::vec3 a(0.25f, 1.0f, -3.0f);
+                const glm::vec3 offset(range * share * std::cos(turn), 0.6f * static_cast<float>(angle % 3), range * share * std::sin(turn));
+                const glm::vec3 b = a + offset;
+                EXPECT_EQ(platform::shooter::GroundWithin(a, b, range), platform::shooter::GroundDistance(a, b) <= range)
+                    << "range " << range << ", share " << share << ", angle " << angle;
+                EXPECT_EQ(platform::shooter::LongerThan(offset, range), glm::length(offset) > range)
+                    << "range " << range << ", share " << share << ", angle " << angle;
+                ++checked;
+            }
+    const glm::vec3 odd[] = {{inf, 0, 0}, {0, 0, -inf}, {nan, 0, 1}, {1e30f, 0, 1e30f}, {0, inf, 0}};
+    for (const glm::vec3& far : odd)
+        for (float range : ranges) {
+            EXPECT_EQ(platform::shooter::GroundWithin(glm::vec3(0.0f), far, range),
+                      platform::shooter::GroundDistance(glm::vec3(0.0f), far) <= range);
+            EXPECT_EQ(platform::shooter::LongerThan(far, range), glm::length(far) > range);
+        }
+    // Many points a few ulps around the bound, where only the root can tell.
+    int disagreeing = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const float range = 0.1f + 0.0137f * static_cast<float>(i);
+        float reach = range;
+        for (int step = i % 7; step > 0; --step) reach = std::nextafter(reach, i % 2 ? inf : 0.0f);
+        const glm::vec3 offset(reach * 0.6f, 0.0f, reach * 0.8f);
+        disagreeing += platform::shooter::GroundWithin(glm::vec3(0.0f), offset, range) !=
+                       (platform::shooter::GroundDistance(glm::vec3(0.0f), offset) <= range);
+        disagreeing += platform::shooter::LongerThan(offset, range) != (glm::length(offset) > range);
+    }
+    EXPECT_EQ(disagreeing, 0);
+    EXPECT_GT(checked, 800);
+}

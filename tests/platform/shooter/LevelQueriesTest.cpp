@@ -83,6 +83,7 @@ TEST_F(LevelQueriesTest, SightShotsAndMovesAnswerAsAWalkOverEveryObstacleWould) 
     }
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    platform::shooter::NearBoxes near;
     for (int i = 0; i < 3000; ++i) {
         const glm::vec3 position(Uniform(-21, 21), 0.0f, Uniform(-21, 21));
         glm::vec3 delta(Uniform(-3, 3), 0.0f, Uniform(-3, 3));
@@ -91,9 +92,59 @@ TEST_F(LevelQueriesTest, SightShotsAndMovesAnswerAsAWalkOverEveryObstacleWould) 
         if (i == 2) delta.z = nan;
         if (i == 3) delta = glm::vec3(-inf, 0.0f, 0.5f);
         const glm::vec3 expected = platform::shooter::SlideMove(position, delta, 0.4f, 1.8f, boxes);
-        const glm::vec3 moved = Level::Move(position, delta, 0.4f, 1.8f);
+        const glm::vec3 moved = Level::Move(position, delta, 0.4f, 1.8f, near);
         ASSERT_TRUE(SameBits(moved, expected)) << "move " << i;
     }
+}
+
+// A body walking a little each frame keeps the obstacles near it and reuses them; a crate that
+// moves into its way, a step up or a leap across the yard must each be seen as a walk over every
+// obstacle sees it. A kept line of sight is reused only for the same points among the same crates.
+TEST_F(LevelQueriesTest, KeptNearBoxesAndKeptSightAnswerAsAFreshWalkWould) {
+    BuildLevel(22);
+    engine::GameObject& mover = platform::shooter::BuildObstacle({0, 1, 0}, {1.5f, 2, 1.5f});
+    RunFrames(1);
+    platform::shooter::NearBoxes near;
+    platform::shooter::KeptSight sight;
+    glm::vec3 feet(-15.0f, 0.0f, -15.0f);
+    glm::vec3 heading(0.6f, 0.0f, 0.8f);
+    const glm::vec3 watcher(3.0f, 1.6f, -20.0f);
+    int stopped = 0;
+    for (int i = 0; i < 4000; ++i) {
+        if (i % 50 == 25) {
+            // The moving crate lands just ahead of the walker, within the boxes it keeps: they are
+            // of the obstacles before the move and must not serve the next step.
+            const glm::vec3 ahead = feet + heading * 1.4f;
+            mover.transform().SetPosition({ahead.x, feet.y + 1.0f, ahead.z});
+            RunFrames(1);
+        }
+        if (i % 97 == 0) heading = glm::normalize(glm::vec3(Uniform(-1, 1), 0.0f, Uniform(-1, 1)) + glm::vec3(1e-3f, 0, 0));
+        if (i % 613 == 0) feet = glm::vec3(Uniform(-20, 20), 0.0f, Uniform(-20, 20));  // a leap
+        if (i % 401 == 0) feet.y = i % 802 == 0 ? 0.0f : 2.5f;  // up on the crates and down again
+        const glm::vec3 delta = heading * Uniform(0.02f, 0.35f);
+        const std::vector<Box> boxes = Level::Obstacles();
+        const glm::vec3 expected = platform::shooter::SlideMove(feet, delta, 0.4f, 1.8f, boxes);
+        const glm::vec3 moved = Level::Move(feet, delta, 0.4f, 1.8f, near);
+        ASSERT_TRUE(SameBits(moved, expected)) << "step " << i;
+        stopped += !SameBits(moved, feet + delta);
+        feet = moved;
+
+        // The watcher looks at the walker's head twice, as an enemy and the player standing still would.
+        const glm::vec3 head = feet + glm::vec3(0.0f, 1.6f, 0.0f);
+        const bool clear = std::none_of(boxes.begin(), boxes.end(), [&](const Box& box) {
+            return platform::shooter::SegmentHitsBox(watcher, head, box);
+        });
+        ASSERT_EQ(Level::LineOfSight(watcher, head, sight), clear) << "look " << i;
+        ASSERT_EQ(Level::LineOfSight(watcher, head, sight), clear) << "look again " << i;
+    }
+    EXPECT_GT(stopped, 200) << "the walk met crates often enough to tell";
+    // The crate moving onto a kept sight line above the yard: the same points, other obstacles.
+    const glm::vec3 high(3.0f, 5.0f, -20.0f);
+    const glm::vec3 across(3.0f, 5.0f, 0.0f);
+    EXPECT_TRUE(Level::LineOfSight(high, across, sight)) << "nothing stands that high";
+    mover.transform().SetPosition({3.0f, 5.0f, -10.0f});
+    RunFrames(1);
+    EXPECT_FALSE(Level::LineOfSight(high, across, sight)) << "the crate now stands between them";
 }
 
 class EnterProbe : public engine::Behaviour {

@@ -12,6 +12,7 @@
 #include "platform/shooter/NpcAi.h"
 #include "platform/shooter/NpcHealth.h"
 #include "platform/shooter/PlayerController.h"
+#include "platform/shooter/ShooterKit.h"
 #include "ShooterFixture.h"
 #include "support/TraceCapture.h"
 
@@ -41,6 +42,56 @@ TEST_F(NpcTest, EnemiesHoldFireUntilTheGameLetsThemLook) {
     EXPECT_EQ(ai.mode(), NpcAi::Mode::Attack);
     EXPECT_GT(ai.shotsFired(), 1);
     EXPECT_FLOAT_EQ(player.hitPoints, 100.0f - ai.shotsFired() * settings.npc.damage);
+}
+
+// The enemies ask for the kit's hooks every frame; a kit switched off within a frame is gone at
+// once, and the one found instead serves until it goes too.
+TEST_F(NpcTest, TheKitOfTheSceneIsItsActiveOneAtEveryAsk) {
+    using platform::shooter::ShooterKit;
+    ShooterKit* first = kitObject->GetComponent<ShooterKit>();
+    EXPECT_EQ(ShooterKit::Current(), first);
+    EXPECT_EQ(ShooterKit::Current(), first);
+    kitObject->SetActive(false);
+    EXPECT_EQ(ShooterKit::Current(), nullptr);
+    EXPECT_FALSE(ShooterKit::Hooks().mayEnemiesLook) << "no kit: the empty hooks";
+    engine::GameObject& spare = Make("SpareKit");
+    ShooterKit& second = spare.AddComponent<ShooterKit>();
+    EXPECT_EQ(ShooterKit::Current(), &second);
+    kitObject->SetActive(true);
+    EXPECT_EQ(ShooterKit::Current(), &second) << "kept while it stays active";
+    engine::Destroy(spare);
+    RunFrames(1);
+    EXPECT_EQ(ShooterKit::Current(), first);
+    EXPECT_TRUE(ShooterKit::Hooks().mayEnemiesLook);
+}
+
+// With two players it fights the nearer living one, whichever was built first.
+TEST_F(NpcTest, AnEnemyShootsAtTheNearestLivingPlayer) {
+    settings.npc.accuracy = 1.0f;
+    settings.npc.accuracyFalloff = 1e6f;  // every shot lands
+    game.shouldShoot = true;
+    for (const bool nearFirst : {false, true}) {
+        SCOPED_TRACE(nearFirst ? "the nearer one built first" : "the farther one built first");
+        const glm::vec3 farSpot(0.0f, 0.0f, 14.0f);
+        const glm::vec3 nearSpot(1.0f, 0.0f, 6.0f);
+        engine::GameObject& first = Player(nearFirst ? nearSpot : farSpot);
+        engine::GameObject& second = Player(nearFirst ? farSpot : nearSpot);
+        engine::GameObject* built[2] = {&first, &second};
+        auto& far = *(nearFirst ? second : first).GetComponent<PlayerController>();
+        auto& near = *(nearFirst ? first : second).GetComponent<PlayerController>();
+        engine::GameObject& npc = Npc(glm::vec3(0.0f));
+        auto& ai = *npc.GetComponent<NpcAi>();
+        RunSeconds(3.0);
+        ASSERT_GT(ai.shotsFired(), 0);
+        EXPECT_LT(near.hitPoints, 100.0f);
+        EXPECT_FLOAT_EQ(far.hitPoints, 100.0f);
+        near.ApplyDamage(1000.0f, glm::vec3(0.0f));
+        ASSERT_FALSE(near.IsAlive());
+        RunSeconds(4.0);
+        EXPECT_LT(far.hitPoints, 100.0f) << "on to the one left";
+        for (engine::GameObject* object : {built[0], built[1], &npc}) engine::Destroy(*object);
+        RunFrames(1);
+    }
 }
 
 TEST_F(NpcTest, PatrolsItsWaypointGroupFromTheFirstWaypointRoundTheGroup) {
