@@ -45,26 +45,30 @@ std::vector<engine::Ref<Target>>& TargetList() {
 
 KeptTargets keptTargets;
 
-KeptTargets& Kept() {
+[[gnu::noinline]] KeptTargets& RemakeKept(const engine::World* world) {
     KeptTargets& kept = keptTargets;
-    const engine::World* world = engine::Engine::HasCurrent() ? &engine::Engine::Current().world() : nullptr;
-    const std::uint64_t structure = world ? world->structureVersion() : 0;
-    if (!world || kept.world != world || kept.structure != structure || kept.list != targetListVersion) {
-        kept.targets.clear();
-        kept.players.clear();
-        kept.world = world;
-        kept.structure = structure;
-        kept.list = targetListVersion;
-        if (!world) return kept;
-        for (const auto& entry : TargetList()) {
-            Target* target = entry.get();
-            if (!target) continue;
-            kept.targets.push_back(target);
-            // A target's side is its class's, so it cannot change while the list is kept.
-            if (target->side() == Side::Player) kept.players.push_back(target);
-        }
+    kept.targets.clear();
+    kept.players.clear();
+    kept.world = world;
+    kept.structure = world ? world->structureVersion() : 0;
+    kept.list = targetListVersion;
+    if (!world) return kept;
+    for (const auto& entry : TargetList()) {
+        Target* target = entry.get();
+        if (!target) continue;
+        kept.targets.push_back(target);
+        // A target's side is its class's, so it cannot change while the list is kept.
+        if (target->side() == Side::Player) kept.players.push_back(target);
     }
     return kept;
+}
+
+inline KeptTargets& Kept() {
+    KeptTargets& kept = keptTargets;
+    const engine::World* world = engine::Engine::HasCurrent() ? &engine::Engine::Current().world() : nullptr;
+    if (world && kept.world == world && kept.structure == world->structureVersion() && kept.list == targetListVersion)
+        return kept;
+    return RemakeKept(world);
 }
 
 struct WorldBox {

@@ -90,10 +90,14 @@ void NpcAi::MakeNoise(const glm::vec3& at, float radius) {
     }
 }
 
-NpcHealth* NpcAi::Health() {
-    if (NpcHealth* kept = health_.get()) return kept;
+[[gnu::noinline]] NpcHealth* NpcAi::FindHealth() {
     health_ = GetComponent<NpcHealth>();
     return health_.get();
+}
+
+inline NpcHealth* NpcAi::Health() {
+    if (NpcHealth* kept = health_.get()) return kept;
+    return FindHealth();
 }
 
 void NpcAi::Update() {

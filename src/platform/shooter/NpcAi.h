@@ -116,6 +116,7 @@ private:
     // until it is destroyed, and then it is looked for again.
     engine::Ref<NpcHealth> health_;
     NpcHealth* Health();
+    NpcHealth* FindHealth();
 };
 
 }  // namespace platform::shooter
