@@ -138,6 +138,34 @@ struct MovePlan {
     return feet;
 }
 
+// The boxes beside a move's path and room around it, kept for the body's next moves. Out of line:
+// most moves reuse the kept ones.
+[[gnu::noinline]] void KeepNear(const MovePlan& plan, float bottom, float top, const BoxLanes& lanes,
+                                std::span<const Box> boxes, NearBoxes& near) {
+    // Room for the next several steps of a walking body before the boxes are made again.
+    constexpr float ROOM = 1.0f;
+    near.generation = lanes.generation;
+    near.lowX = plan.lowX - ROOM;
+    near.highX = plan.highX + ROOM;
+    near.lowZ = plan.lowZ - ROOM;
+    near.highZ = plan.highZ + ROOM;
+    near.bottom = bottom;
+    near.top = top;
+    near.boxes.clear();
+    // The same tests as the walk of the plain move, four boxes at a time.
+    const BoxLanes::Lane above = BoxLanes::Splat(top), below = BoxLanes::Splat(bottom);
+    const BoxLanes::Lane lowX = BoxLanes::Splat(near.lowX), highX = BoxLanes::Splat(near.highX);
+    const BoxLanes::Lane lowZ = BoxLanes::Splat(near.lowZ), highZ = BoxLanes::Splat(near.highZ);
+    auto beside = [&](std::size_t lane) {
+        return ~((above <= lanes.minY[lane]) | (below >= lanes.maxY[lane]) | (lanes.maxX[lane] < lowX) |
+                 (lanes.minX[lane] > highX) | (lanes.maxZ[lane] < lowZ) | (lanes.minZ[lane] > highZ));
+    };
+    lanes.AnyWhere(beside, [&](std::size_t i) {
+        near.boxes.push_back(boxes[i]);
+        return false;
+    });
+}
+
 }  // namespace
 
 glm::vec3 SlideMove(const glm::vec3& position, const glm::vec3& delta, float radius, float height,
@@ -163,30 +191,7 @@ glm::vec3 SlideMove(const glm::vec3& position, const glm::vec3& delta, float rad
     // clear of the kept area or band, so it is clear of the path too and cannot stop a step.
     const bool within = near.generation == lanes.generation && near.lowX <= plan.lowX && plan.highX <= near.highX &&
                         near.lowZ <= plan.lowZ && plan.highZ <= near.highZ && near.bottom <= bottom && top <= near.top;
-    if (!within) {
-        // Room for the next several steps of a walking body before the boxes are made again.
-        constexpr float ROOM = 1.0f;
-        near.generation = lanes.generation;
-        near.lowX = plan.lowX - ROOM;
-        near.highX = plan.highX + ROOM;
-        near.lowZ = plan.lowZ - ROOM;
-        near.highZ = plan.highZ + ROOM;
-        near.bottom = bottom;
-        near.top = top;
-        near.boxes.clear();
-        // The same tests as the walk of the plain move, four boxes at a time.
-        const BoxLanes::Lane above = BoxLanes::Splat(top), below = BoxLanes::Splat(bottom);
-        const BoxLanes::Lane lowX = BoxLanes::Splat(near.lowX), highX = BoxLanes::Splat(near.highX);
-        const BoxLanes::Lane lowZ = BoxLanes::Splat(near.lowZ), highZ = BoxLanes::Splat(near.highZ);
-        auto beside = [&](std::size_t lane) {
-            return ~((above <= lanes.minY[lane]) | (below >= lanes.maxY[lane]) | (lanes.maxX[lane] < lowX) |
-                     (lanes.minX[lane] > highX) | (lanes.maxZ[lane] < lowZ) | (lanes.minZ[lane] > highZ));
-        };
-        lanes.AnyWhere(beside, [&](std::size_t i) {
-            near.boxes.push_back(boxes[i]);
-            return false;
-        });
-    }
+    if (!within) KeepNear(plan, bottom, top, lanes, boxes, near);
     return Walk(position, plan, radius, height, near.boxes);
 }
 

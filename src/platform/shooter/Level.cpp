@@ -343,11 +343,11 @@ glm::vec3 Level::Move(const glm::vec3& position, const glm::vec3& delta, float r
     return SlideMove(position, delta, radius, height, scan.obstacleLanes, scan.obstacles, near);
 }
 
-void Level::TouchTriggers(Target& body, std::vector<engine::Ref<engine::Collider>>& touching) {
-    const Box bounds = body.Bounds();
-    const ColliderScan& scan = Boxes();
-    // The common case: in no trigger and near none, so there is nothing to leave or enter.
-    if (touching.empty() && !Overlap(bounds, scan.triggerReach)) return;
+namespace {
+
+// The rest of TouchTriggers, out of line: most calls end before it.
+[[gnu::noinline]] void LeaveAndEnter(const ColliderScan& scan, const Box& bounds, Target& body,
+                                     std::vector<engine::Ref<engine::Collider>>& touching) {
     engine::Collider* own = body.BodyCollider();
     if (!own) return;
     const auto& current = scan.triggerBoxes;
@@ -358,7 +358,7 @@ void Level::TouchTriggers(Target& body, std::vector<engine::Ref<engine::Collider
         if (!Counts(trigger)) return true;
         const auto listed = std::find_if(current.begin(), current.end(),
                                          [&](const WorldBox& box) { return box.raw == trigger; });
-        return !Overlap(bounds, listed != current.end() ? listed->bounds : WorldBounds(*trigger));
+        return !Overlap(bounds, listed != current.end() ? listed->bounds : Level::WorldBounds(*trigger));
     });
     auto isNew = [&](const WorldBox& entry) {
         const engine::BoxCollider* trigger = entry.collider.get();
@@ -394,6 +394,16 @@ void Level::TouchTriggers(Target& body, std::vector<engine::Ref<engine::Collider
         }
         if (!bodyRef) return;  // the body itself went in a handler
     }
+}
+
+}  // namespace
+
+void Level::TouchTriggers(Target& body, std::vector<engine::Ref<engine::Collider>>& touching) {
+    const Box bounds = body.Bounds();
+    const ColliderScan& scan = Boxes();
+    // The common case: in no trigger and near none, so there is nothing to leave or enter.
+    if (touching.empty() && !Overlap(bounds, scan.triggerReach)) return;
+    LeaveAndEnter(scan, bounds, body, touching);
 }
 
 }  // namespace platform::shooter

@@ -242,14 +242,7 @@ void NpcAi::Fight(Target* seen) {
         case Mode::Advance:
             if (point) {
                 if (MoveToward(point->Position(), settings.runSpeed, COVER_REACHED)) {
-                    mode_ = Mode::Cover;
-                    SetCrouching(true);
-                    coverUntil_ = now + settings.coverTime * engine::Random::Range(0.7f, 1.3f);
-                    const glm::vec3 at = point->Position();
-                    engine::Trace::Emit("shooter", {{"event", "take_cover"},
-                                                    {"object", gameObject().name()},
-                                                    {"position", {at.x, at.y, at.z}},
-                                                    {"threatDistance", GroundDistance(at, threat_)}});
+                    ReachCover(*point, now);
                 } else if (now - moveSince_ > MOVE_TIMEOUT) {
                     ReleaseCover();
                     mode_ = Mode::Attack;
@@ -314,6 +307,18 @@ void NpcAi::Fight(Target* seen) {
         case Mode::Patrol:
             return;
     }
+}
+
+// Out of line: once per cover reached, where Fight runs every frame.
+[[gnu::noinline]] void NpcAi::ReachCover(const CoverPoint& point, double now) {
+    mode_ = Mode::Cover;
+    SetCrouching(true);
+    coverUntil_ = now + settings.coverTime * engine::Random::Range(0.7f, 1.3f);
+    const glm::vec3 at = point.Position();
+    engine::Trace::Emit("shooter", {{"event", "take_cover"},
+                                    {"object", gameObject().name()},
+                                    {"position", {at.x, at.y, at.z}},
+                                    {"threatDistance", GroundDistance(at, threat_)}});
 }
 
 void NpcAi::FireBursts(Target& target) {

@@ -86,6 +86,8 @@ private:
     bool SeekCover(bool advancing);
     void ReleaseCover();
     void SetCrouching(bool crouching);
+    /// Crouches at the point just reached, for a while.
+    void ReachCover(const CoverPoint& point, double now);
     void FireBursts(Target& target);
     void Shoot(Target& target);
 
