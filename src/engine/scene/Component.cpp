@@ -25,8 +25,6 @@ bool ComponentKinship::Settle(ComponentTypeId concrete, ComponentTypeId query, b
 
 }  // namespace detail
 
-Transform& Component::transform() const { return owner_->transform(); }
-
 const std::string& Component::name() const { return owner_->name(); }
 
 void Behaviour::SetEnabled(bool enabled) {

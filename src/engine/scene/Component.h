@@ -78,7 +78,7 @@ public:
 
     /// The object this component belongs to (valid for the component's life).
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
+    inline Transform& transform() const;  // defined with GameObject
     const std::string& name() const;
 
     template <class T>

@@ -133,4 +133,6 @@ T* Component::GetComponent() const {
     return owner_->GetComponent<T>();
 }
 
+inline Transform& Component::transform() const { return owner_->transform(); }
+
 }  // namespace engine

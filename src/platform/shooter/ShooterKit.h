@@ -2,7 +2,10 @@
 // component of that scene. Without one the kit runs on empty hooks.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Behaviour.h"
+#include "engine/runtime/Engine.h"
 #include "platform/shooter/GameHooks.h"
 
 namespace platform::shooter {
@@ -13,9 +16,28 @@ public:
     GameHooks hooks;
 
     /// The kit of the running scene (the first active one), or nullptr.
-    static ShooterKit* Current();
+    static ShooterKit* Current() {
+        // Asked by every enemy every frame: the kit last seen active still is while the world and
+        // its structure stand (activation changes the structure).
+        if (ShooterKit* kit = seen_.get(); kit && engine::Engine::HasCurrent()) {
+            const engine::World& world = engine::Engine::Current().world();
+            if (&world == seenInWorld_ && world.structureVersion() == seenInStructure_) return kit;
+        }
+        return Find();
+    }
     /// The current kit's hooks, or a set of empty ones. Do not keep the reference across frames.
-    static const GameHooks& Hooks();
+    static const GameHooks& Hooks() {
+        const ShooterKit* kit = Current();
+        return kit ? kit->hooks : NoHooks();
+    }
+
+private:
+    static ShooterKit* Find();
+    static const GameHooks& NoHooks();
+
+    static inline engine::Ref<ShooterKit> seen_;
+    static inline const engine::World* seenInWorld_ = nullptr;
+    static inline std::uint64_t seenInStructure_ = 0;
 };
 
 }  // namespace platform::shooter
