@@ -115,7 +115,9 @@ void NpcAi::OnDisable() { ReleaseCover(); }
 
 CoverPoint* NpcAi::cover() const { return cover_.get(); }
 
-Target* NpcAi::FindPlayer(glm::vec3& feet) const {
+// Think and the parts it asks each update (the player, sight, the patrol) are each called from one
+// place, once an update per enemy: inlined, they cost no call.
+[[gnu::always_inline]] inline Target* NpcAi::FindPlayer(glm::vec3& feet) const {
     const glm::vec3& here = here_;
     Target* nearest = nullptr;
     // The first living one is the nearest so far whatever its distance, as long as that distance is
@@ -147,7 +149,7 @@ Target* NpcAi::FindPlayer(glm::vec3& feet) const {
     return nearest;
 }
 
-bool NpcAi::CanSee(const Target& target, const glm::vec3& feet) const {
+[[gnu::always_inline]] inline bool NpcAi::CanSee(const Target& target, const glm::vec3& feet) const {
     const glm::vec3 eye = EyePosition();
     const glm::vec3 head = feet + glm::vec3(0.0f, target.hitHeight * 0.9f, 0.0f);
     const glm::vec3 toward = head - eye;
@@ -169,7 +171,7 @@ bool NpcAi::CanSee(const Target& target, const glm::vec3& feet) const {
     return Level::LineOfSight(eye, head, sight_);
 }
 
-void NpcAi::Think() {
+[[gnu::always_inline]] inline void NpcAi::Think() {
     here_ = transform().position();
     if (!MayLook()) {
         // Blind and deaf until the game lets enemies look.
@@ -394,7 +396,7 @@ bool NpcAi::MoveToward(const glm::vec3& point, float speed, float within) {
     return false;
 }
 
-void NpcAi::Patrol() {
+[[gnu::always_inline]] inline void NpcAi::Patrol() {
     const engine::Transform* group = waypointGroup.get();
     if (!group || group->childCount() == 0) return;
     const int count = group->childCount();
