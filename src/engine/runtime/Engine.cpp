@@ -20,6 +20,7 @@ namespace engine {
 Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     if (current_) throw std::logic_error("an engine is already running");
     current_ = this;
+    Time::clock_ = &time_;
     if (settings_.assetsDir.empty()) settings_.assetsDir = ShippedAssetsDir();
     if (settings_.realClock) clock_ = std::make_unique<RealClock>(settings_.frameTime, 1.0 / 3.0);
     else clock_ = std::make_unique<VirtualClock>(settings_.frameTime);
@@ -64,6 +65,7 @@ Engine::~Engine() {
     prefs_.reset();
     Debug::RemoveSink(logSink_);
     current_ = nullptr;
+    Time::clock_ = nullptr;
 }
 
 World& CurrentWorld() { return Engine::Current().world(); }

@@ -1,15 +1,14 @@
 #include "engine/runtime/Time.h"
 
+#include <stdexcept>
+
 #include "engine/runtime/Engine.h"
 
 namespace engine {
 
-float Time::deltaTime() { return Engine::Current().time().deltaTime; }
-float Time::unscaledDeltaTime() { return Engine::Current().time().unscaledDeltaTime; }
-double Time::time() { return Engine::Current().time().time; }
-double Time::realtimeSinceStartup() { return Engine::Current().time().realtime; }
-float Time::timeScale() { return Engine::Current().time().timeScale; }
 void Time::SetTimeScale(float scale) { Engine::Current().SetTimeScale(scale); }
-std::uint64_t Time::frameCount() { return Engine::Current().time().frameCount; }
+
+// The engine's own words for the same fault.
+void Time::NoEngine() { throw std::logic_error("no engine is running"); }
 
 }  // namespace engine

@@ -20,14 +20,24 @@ struct TimeState {
 
 class Time {
 public:
-    static float deltaTime();
-    static float unscaledDeltaTime();
-    static double time();
-    static double realtimeSinceStartup();
+    static float deltaTime() { return Clock().deltaTime; }
+    static float unscaledDeltaTime() { return Clock().unscaledDeltaTime; }
+    static double time() { return Clock().time; }
+    static double realtimeSinceStartup() { return Clock().realtime; }
     static double unscaledTime() { return realtimeSinceStartup(); }
-    static float timeScale();
+    static float timeScale() { return Clock().timeScale; }
     static void SetTimeScale(float scale);
-    static std::uint64_t frameCount();
+    static std::uint64_t frameCount() { return Clock().frameCount; }
+
+private:
+    friend class Engine;
+    // The running engine's clocks, pointed at while it runs: read many times a frame, inline.
+    static const TimeState& Clock() {
+        if (!clock_) [[unlikely]] NoEngine();
+        return *clock_;
+    }
+    [[noreturn]] static void NoEngine();
+    static inline const TimeState* clock_ = nullptr;
 };
 
 }  // namespace engine

@@ -6,10 +6,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/Recorder.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/Time.h"
 #include "engine/image/Png.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
@@ -32,6 +34,21 @@ protected:
     testing_support::TraceCapture trace;
     Journal journal;  // outlives the engine, whose teardown still reports to it
 };
+
+// Time reads the clocks of the engine that runs, and fails plainly when none does.
+TEST_F(EngineServices, TheClocksAreTheRunningEnginesAndOnlyWhileItRuns) {
+    RunFrames(3);
+    EXPECT_EQ(engine::Time::frameCount(), engine().time().frameCount);
+    EXPECT_EQ(engine::Time::time(), engine().time().time);
+    EXPECT_EQ(engine::Time::deltaTime(), engine().time().deltaTime);
+    EXPECT_GT(engine::Time::time(), 0.0);
+    engine_.reset();
+    EXPECT_THROW(engine::Time::deltaTime(), std::logic_error);
+    EXPECT_THROW(engine::Time::frameCount(), std::logic_error);
+    engine_ = std::make_unique<engine::Engine>(Settings());
+    EXPECT_EQ(engine::Time::frameCount(), engine().time().frameCount) << "the new engine's clocks";
+    EXPECT_EQ(engine::Time::time(), 0.0);
+}
 
 TEST_F(EngineServices, PreferencesChangedInAFrameAreCommittedAtItsEnd) {
     engine::PlayerPrefs::SetInt("PlayerCash", 150);
