@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 namespace platform::shooter {
@@ -21,10 +22,14 @@ void BoxLanes::Assign(std::span<const Box> boxes) {
     generation = ++assigned;
     count = boxes.size();
     const std::size_t lanes = (count + WIDTH - 1) / WIDTH;
-    // Padding that reaches nowhere: its min above every point, its max below.
-    for (auto* field : {&minX, &minY, &minZ}) field->assign(lanes, Splat(std::numeric_limits<float>::infinity()));
-    for (auto* field : {&maxX, &maxY, &maxZ}) field->assign(lanes, Splat(-std::numeric_limits<float>::infinity()));
+    // Padding that reaches nowhere, and the reach of no box yet: min above every point, max below.
+    constexpr float FAR = std::numeric_limits<float>::infinity();
+    for (auto* field : {&minX, &minY, &minZ}) field->assign(lanes, Splat(FAR));
+    for (auto* field : {&maxX, &maxY, &maxZ}) field->assign(lanes, Splat(-FAR));
+    reach = Box{glm::vec3(FAR), glm::vec3(-FAR)};
     for (std::size_t i = 0; i < count; ++i) {
+        reach.min = glm::min(reach.min, boxes[i].min);
+        reach.max = glm::max(reach.max, boxes[i].max);
         const std::size_t lane = i / WIDTH;
         const std::size_t slot = i % WIDTH;
         minX[lane][slot] = boxes[i].min.x;
@@ -92,10 +97,6 @@ namespace {
     }
     feet = next;
 }
-
-}  // namespace
-
-namespace {
 
 // Steps no longer than the radius, so a fast body cannot pass through a thin wall. Only a
 // box beside the path of the whole move can stop a step of it; the others are passed over

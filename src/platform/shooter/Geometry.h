@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -35,6 +36,9 @@ struct BoxLanes {
     std::size_t count = 0;
     /// Taken anew by every Assign, from one count for all lanes: what is kept from them keys on it.
     std::uint64_t generation = 0;
+    /// The box around all of them, empty (its min above its max) while there are none: a box
+    /// clear of it is clear of each.
+    Box reach{glm::vec3(std::numeric_limits<float>::infinity()), glm::vec3(-std::numeric_limits<float>::infinity())};
 
     void Assign(std::span<const Box> boxes);
     static Lane Splat(float value) { return Lane{value, value, value, value}; }

@@ -98,11 +98,6 @@ struct KeptBounds {
     }
 };
 
-/// A box that overlaps nothing: its min above every point, its max below.
-Box NoBox() {
-    return Box{glm::vec3(std::numeric_limits<float>::infinity()), glm::vec3(-std::numeric_limits<float>::infinity())};
-}
-
 struct ColliderScan {
     engine::Ref<ShooterKit> kit;  // null: no scan held
     bool hadKit = false;  // the kit was there at the scan: it stays while the structure does
@@ -126,8 +121,6 @@ struct ColliderScan {
     BoxLanes obstacleLanes;
     BoxLanes triggerLanes;
     std::vector<Box> triggerList;  // the boxes of triggerBoxes alone, for their lanes
-    // The box around all of them: a body clear of it enters none. Empty until they are made.
-    Box triggerReach = NoBox();
 };
 
 bool Counts(const engine::BoxCollider* collider);
@@ -188,12 +181,7 @@ ColliderScan& Scan() {
     if (solidsMoved) scan.obstacleLanes.Assign(scan.obstacles);
     if (triggersMoved) {
         scan.triggerList.clear();
-        scan.triggerReach = NoBox();
-        for (const WorldBox& box : scan.triggerBoxes) {
-            scan.triggerList.push_back(box.bounds);
-            scan.triggerReach.min = glm::min(scan.triggerReach.min, box.bounds.min);
-            scan.triggerReach.max = glm::max(scan.triggerReach.max, box.bounds.max);
-        }
+        for (const WorldBox& box : scan.triggerBoxes) scan.triggerList.push_back(box.bounds);
         scan.triggerLanes.Assign(scan.triggerList);
     }
     return scan;
@@ -402,7 +390,7 @@ void Level::TouchTriggers(Target& body, std::vector<engine::Ref<engine::Collider
     const Box bounds = body.Bounds();
     const ColliderScan& scan = Boxes();
     // The common case: in no trigger and near none, so there is nothing to leave or enter.
-    if (touching.empty() && !Overlap(bounds, scan.triggerReach)) return;
+    if (touching.empty() && !Overlap(bounds, scan.triggerLanes.reach)) return;
     LeaveAndEnter(scan, bounds, body, touching);
 }
 

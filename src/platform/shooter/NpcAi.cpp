@@ -90,18 +90,8 @@ void NpcAi::MakeNoise(const glm::vec3& at, float radius) {
     }
 }
 
-[[gnu::noinline]] NpcHealth* NpcAi::FindHealth() {
-    health_ = GetComponent<NpcHealth>();
-    return health_.get();
-}
-
-inline NpcHealth* NpcAi::Health() {
-    if (NpcHealth* kept = health_.get()) return kept;
-    return FindHealth();
-}
-
 void NpcAi::Update() {
-    NpcHealth* health = Health();
+    NpcHealth* health = health_.Of(*this);
     if (health && !health->IsAlive()) {
         ReleaseCover();
         return;

@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/Behaviour.h"
+#include "engine/scene/KeptComponent.h"
 #include "engine/scene/Transform.h"
 #include "platform/shooter/Geometry.h"
 #include "platform/shooter/Level.h"
@@ -114,11 +115,7 @@ private:
     glm::vec3 progressFrom_{0.0f};
     NearBoxes nearBoxes_;  // the obstacles around where it walks
     mutable KeptSight sight_;  // its last look at the player
-    // The object's first NpcHealth, kept: one added later goes after it, so it stays the first
-    // until it is destroyed, and then it is looked for again.
-    engine::Ref<NpcHealth> health_;
-    NpcHealth* Health();
-    NpcHealth* FindHealth();
+    engine::KeptComponent<NpcHealth> health_;
 };
 
 }  // namespace platform::shooter

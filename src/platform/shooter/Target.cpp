@@ -12,12 +12,7 @@ glm::vec3 Target::Center() const { return transform().position() + glm::vec3(0.0
 
 void Target::TouchTriggers() { Level::TouchTriggers(*this, touching_); }
 
-// A component added later goes after the first, so the kept one stays the first until it is destroyed.
-engine::Collider* Target::BodyCollider() {
-    if (engine::Collider* kept = collider_.get()) return kept;
-    collider_ = GetComponent<engine::Collider>();
-    return collider_.get();
-}
+engine::Collider* Target::BodyCollider() { return collider_.Of(*this); }
 
 void Target::OnEnable() { Level::Add(*this); }
 

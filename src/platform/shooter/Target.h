@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/Behaviour.h"
+#include "engine/scene/KeptComponent.h"
 #include "engine/scene/Transform.h"
 #include "platform/shooter/Geometry.h"
 
@@ -47,7 +48,7 @@ public:
 
 private:
     std::vector<engine::Ref<engine::Collider>> touching_;
-    engine::Ref<engine::Collider> collider_;
+    engine::KeptComponent<engine::Collider> collider_;
 };
 
 }  // namespace platform::shooter
