@@ -61,9 +61,8 @@ engine::GameObject* PathRef::Resolve() const {
 engine::GameObject* PathRef::Active() {
     if (parts_.empty()) return nullptr;
     const engine::World& world = engine::CurrentWorld();
-    if (answeredIn_ == &world && answeredAt_ == world.structureVersion()) return answer_;
-    answeredIn_ = &world;
-    answeredAt_ = world.structureVersion();
+    if (answeredAt_ == world.structureMark()) return answer_;
+    answeredAt_ = world.structureMark();
     engine::GameObject* object = object_.get();
     if (!object || !StillAtPath(*object)) {
         object = Resolve();

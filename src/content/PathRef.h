@@ -34,8 +34,7 @@ private:
     /// The last answer, and the world and structure version it was given at: until the
     /// structure changes (creation, destruction, activation, parents, names) it stands.
     engine::GameObject* answer_ = nullptr;
-    const engine::World* answeredIn_ = nullptr;
-    std::uint64_t answeredAt_ = 0;
+    engine::StructureMark answeredAt_;
 };
 
 }  // namespace content

@@ -28,6 +28,14 @@ GameObject& Build(const std::function<GameObject&(GameObject* parent)>& builder,
 /// Runs `builder` with lifecycle calls deferred in the same way (a builder that makes several trees).
 void Build(const std::function<void()>& builder);
 
+/// A world in one of its structures: what a cache of lookups was made for. Two marks are equal
+/// while the world is the same and its structure has not changed between them.
+struct StructureMark {
+    const World* world = nullptr;
+    std::uint64_t version = 0;
+    friend bool operator==(const StructureMark&, const StructureMark&) = default;
+};
+
 class World {
 public:
     explicit World(Scheduler& scheduler);
@@ -101,6 +109,7 @@ public:
     /// added or destroyed, a behaviour is enabled or disabled, or an object's
     /// active state, parent or name changes: what caches of lookups key on.
     std::uint64_t structureVersion() const { return structureVersion_; }
+    StructureMark structureMark() const { return {this, structureVersion_}; }
 
     bool building() const { return buildDepth_ > 0; }
     std::size_t objectCount() const { return owned_.size(); }

@@ -31,8 +31,7 @@ namespace {
 std::uint64_t targetListVersion = 0;
 
 struct KeptTargets {
-    const engine::World* world = nullptr;
-    std::uint64_t structure = 0;
+    engine::StructureMark structure;
     std::uint64_t list = ~std::uint64_t{0};
     std::vector<Target*> targets;
     std::vector<Target*> players;  // the player's side of `targets`, in the same order
@@ -49,8 +48,7 @@ KeptTargets keptTargets;
     KeptTargets& kept = keptTargets;
     kept.targets.clear();
     kept.players.clear();
-    kept.world = world;
-    kept.structure = world ? world->structureVersion() : 0;
+    kept.structure = world ? world->structureMark() : engine::StructureMark{};
     kept.list = targetListVersion;
     if (!world) return kept;
     for (const auto& entry : TargetList()) {
@@ -66,7 +64,7 @@ KeptTargets keptTargets;
 inline KeptTargets& Kept() {
     KeptTargets& kept = keptTargets;
     const engine::World* world = engine::Engine::HasCurrent() ? &engine::Engine::Current().world() : nullptr;
-    if (world && kept.world == world && kept.structure == world->structureVersion() && kept.list == targetListVersion)
+    if (world && kept.structure == world->structureMark() && kept.list == targetListVersion)
         return kept;
     return RemakeKept(world);
 }
@@ -101,20 +99,19 @@ struct KeptBounds {
 struct ColliderScan {
     engine::Ref<ShooterKit> kit;  // null: no scan held
     bool hadKit = false;  // the kit was there at the scan: it stays while the structure does
-    const engine::World* world = nullptr;
-    std::uint64_t structure = 0;
+    engine::StructureMark structure;
     std::vector<engine::Ref<engine::BoxCollider>> solids;
     std::vector<engine::Ref<engine::BoxCollider>> triggers;
     std::vector<KeptBounds> solidBounds;  // one per solid
     std::vector<KeptBounds> triggerBounds;  // one per trigger
     // Which of them count (enabled, on an active object): that changes only with the structure.
-    std::uint64_t countedStructure = 0;
+    engine::StructureMark countedStructure;
     std::vector<std::size_t> countedSolids;
     std::vector<std::size_t> countedTriggers;
     // This frame's boxes of the solids and triggers that count.
     bool boxesMade = false;
     std::uint64_t boxesFrame = 0;
-    std::uint64_t boxesStructure = 0;
+    engine::StructureMark boxesStructure;
     std::vector<Box> obstacles;
     std::vector<WorldBox> triggerBoxes;
     // The same boxes four at a time, remade only when one of them changed.
@@ -132,11 +129,10 @@ ColliderScan& Scan() {
     ColliderScan& scan = heldScan;
     ShooterKit* kit = ShooterKit::Current();
     const engine::World& world = engine::Engine::Current().world();
-    const std::uint64_t structure = world.structureVersion();
-    if (kit && scan.kit.get() == kit && scan.world == &world && scan.structure == structure) return scan;
+    const engine::StructureMark structure = world.structureMark();
+    if (kit && scan.kit.get() == kit && scan.structure == structure) return scan;
     scan.kit = kit;
     scan.hadKit = kit != nullptr;
-    scan.world = &world;
     scan.structure = structure;
     scan.boxesMade = false;
     scan.solids.clear();
@@ -147,7 +143,7 @@ ColliderScan& Scan() {
     }
     scan.solidBounds.assign(scan.solids.size(), KeptBounds{});
     scan.triggerBounds.assign(scan.triggers.size(), KeptBounds{});
-    scan.countedStructure = 0;
+    scan.countedStructure = {};
     return scan;
 }
 
@@ -195,7 +191,7 @@ inline ColliderScan& Boxes() {
     if (held.boxesMade && held.hadKit && engine::Engine::HasCurrent()) {
         engine::Engine& engine = engine::Engine::Current();
         const engine::World& world = engine.world();
-        if (held.world == &world && held.boxesStructure == world.structureVersion() &&
+        if (held.boxesStructure == world.structureMark() &&
             held.boxesFrame == engine.time().frameCount)
             return held;
     }

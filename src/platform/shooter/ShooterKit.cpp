@@ -13,12 +13,7 @@ ShooterKit* ShooterKit::Find() {
         seen_ = engine::FindObjectOfType<ShooterKit>();
         kit = seen_.get();
     }
-    seenInWorld_ = nullptr;
-    if (kit && engine::Engine::HasCurrent()) {
-        const engine::World& world = engine::Engine::Current().world();
-        seenInWorld_ = &world;
-        seenInStructure_ = world.structureVersion();
-    }
+    seenIn_ = kit && engine::Engine::HasCurrent() ? engine::Engine::Current().world().structureMark() : engine::StructureMark{};
     return kit;
 }
 

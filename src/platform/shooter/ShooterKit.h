@@ -2,8 +2,6 @@
 // component of that scene. Without one the kit runs on empty hooks.
 #pragma once
 
-#include <cstdint>
-
 #include "engine/Behaviour.h"
 #include "engine/runtime/Engine.h"
 #include "platform/shooter/GameHooks.h"
@@ -21,7 +19,7 @@ public:
         // its structure stand (activation changes the structure).
         if (ShooterKit* kit = seen_.get(); kit && engine::Engine::HasCurrent()) {
             const engine::World& world = engine::Engine::Current().world();
-            if (&world == seenInWorld_ && world.structureVersion() == seenInStructure_) return kit;
+            if (seenIn_ == world.structureMark()) return kit;
         }
         return Find();
     }
@@ -36,8 +34,7 @@ private:
     static const GameHooks& NoHooks();
 
     static inline engine::Ref<ShooterKit> seen_;
-    static inline const engine::World* seenInWorld_ = nullptr;
-    static inline std::uint64_t seenInStructure_ = 0;
+    static inline engine::StructureMark seenIn_;
 };
 
 }  // namespace platform::shooter
