@@ -25,7 +25,7 @@ engine::GameObject* Child(engine::GameObject& parent, const std::string& path) {
 
 /// Pops in from nothing every time it is opened.
 void PopIn(engine::GameObject& element) {
-    element.transform().localScale = glm::vec3(0.0f);
+    element.transform().SetLocalScale(glm::vec3(0.0f));
     element.AddComponent<BounceInAnimation>();
 }
 

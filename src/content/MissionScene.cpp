@@ -208,7 +208,7 @@ void BuildMissionScene(const GameData& data) {
         levelData.StartPoint.emplace_back(&point.transform());
     }
     auto& eye = engine::GameObject::Create("Camera", &player);
-    eye.transform().localPosition = {0, settings.player.eyeHeight, 0};
+    eye.transform().SetLocalPosition({0, settings.player.eyeHeight, 0});
     eye.SetTag(engine::Camera::MAIN_CAMERA_TAG);
     eye.AddComponent<engine::Camera>();
     // The world-space canvas of the mission (markers over the yard) draws with the player's camera.

@@ -60,7 +60,7 @@ engine::GameObject* Utility::CreateChildUI(const engine::Template* source, engin
         rect->SetAnchoredPosition({0, 0});
         rect->SetSizeDelta({1, 1});
     } else {
-        instance->transform().localScale = {1, 1, 1};
+        instance->transform().SetLocalScale({1, 1, 1});
     }
     return instance;
 }

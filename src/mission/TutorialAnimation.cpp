@@ -16,7 +16,7 @@ void TutorialAnimation::Awake() {
         savedAnchorMax = rect->anchorMax();
     }
     // The end point of a blend from 1 to the grown size, as the scene asked for it.
-    if (activate) transform().localScale = {ACTIVE_SCALE, ACTIVE_SCALE, 0.0f};
+    if (activate) transform().SetLocalScale({ACTIVE_SCALE, ACTIVE_SCALE, 0.0f});
 }
 
 void TutorialAnimation::InitiateAnimation(int delay) { Invoke("StartAnim", delay); }

@@ -49,7 +49,7 @@ void TutorialController::ResetText() {
     if (platform::tween::Count() > 0) platform::tween::StopAll();
     if (currentStep >= 0 && static_cast<std::size_t>(currentStep) < tutorialObjects.size()) {
         auto& element = tutorialObjects[static_cast<std::size_t>(currentStep)].animatingObject;
-        if (element) element->transform().localScale = {1.0f, 1.0f, 0.0f};
+        if (element) element->transform().SetLocalScale({1.0f, 1.0f, 0.0f});
     }
     if (txtTutorial) txtTutorial->text.clear();
     if (hintPanel) hintPanel->SetActive(false);

@@ -7,8 +7,8 @@
 
 void hori::OnEnable() {
     auto* rect = gameObject().GetComponent<engine::RectTransform>();
-    const glm::vec2 position = rect ? rect->anchoredPosition() : glm::vec2(transform().localPosition);
-    const glm::vec3 scale = transform().localScale;
+    const glm::vec2 position = rect ? rect->anchoredPosition() : glm::vec2(transform().localPosition());
+    const glm::vec3 scale = transform().localScale();
     std::ostringstream positionText, scaleText;
     positionText << " Position (" << position.x << ", " << position.y << ")";
     scaleText << "Scale : (" << scale.x << ", " << scale.y << ", " << scale.z << ")";

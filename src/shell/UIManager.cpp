@@ -210,7 +210,7 @@ void UIManager::InitLevels() {
         for (int level = 1; level <= numberOfLevels; ++level) {
             engine::GameObject& object = engine::Instantiate(*levelButton, &levelsParent->gameObject());
             object.SetName(std::to_string(level));
-            object.transform().localScale = glm::vec3(1.0f);
+            object.transform().SetLocalScale(glm::vec3(1.0f));
         }
     });
 }

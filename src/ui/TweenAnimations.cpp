@@ -6,11 +6,11 @@
 using platform::tween::EaseType;
 using platform::tween::LoopType;
 
-void BounceInAnimation::Awake() { originalScale = transform().localScale; }
+void BounceInAnimation::Awake() { originalScale = transform().localScale(); }
 
 void BounceInAnimation::OnEnable() {
     if (!actWhenEnable) return;
-    transform().localScale = originalScale;
+    transform().SetLocalScale(originalScale);
     Animate();
 }
 

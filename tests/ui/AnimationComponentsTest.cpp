@@ -51,7 +51,7 @@ TEST_F(AnimationComponents, BounceInPopsFromItsSceneScaleToOneAtEveryOpening) {
     GameObject* made = nullptr;
     Build([&] {
         made = &Element({0, 0}, panel);
-        made->transform().localScale = vec3(0.0f);
+        made->transform().SetLocalScale(vec3(0.0f));
         made->AddComponent<BounceInAnimation>();
     });
     GameObject& element = *made;
@@ -59,15 +59,15 @@ TEST_F(AnimationComponents, BounceInPopsFromItsSceneScaleToOneAtEveryOpening) {
         SCOPED_TRACE(opening);
         // 0.15 s is nine frames; the tween takes its first step in the frame after it started.
         RunFrames(1);
-        EXPECT_NEAR(element.transform().localScale.x, 1.0f / 9.0f, EPS);
+        EXPECT_NEAR(element.transform().localScale().x, 1.0f / 9.0f, EPS);
         RunFrames(3);
-        EXPECT_NEAR(element.transform().localScale.x, 4.0f / 9.0f, EPS);
+        EXPECT_NEAR(element.transform().localScale().x, 4.0f / 9.0f, EPS);
         RunFrames(5);
-        EXPECT_EQ(element.transform().localScale, vec3(1.0f));
+        EXPECT_EQ(element.transform().localScale(), vec3(1.0f));
         panel->SetActive(false);
         RunFrames(2);
         panel->SetActive(true);
-        EXPECT_EQ(element.transform().localScale, vec3(0.0f)) << "each opening starts from the scene's scale";
+        EXPECT_EQ(element.transform().localScale(), vec3(0.0f)) << "each opening starts from the scene's scale";
     }
 }
 
@@ -76,15 +76,15 @@ TEST_F(AnimationComponents, BounceInThatActsOnlyOnceKeepsItsFullSizeWhenReopened
     GameObject* element = nullptr;
     Build([&] {
         element = &Element({0, 0}, panel);
-        element->transform().localScale = vec3(0.0f);
+        element->transform().SetLocalScale(vec3(0.0f));
         element->AddComponent<BounceInAnimation>().actWhenEnable = false;
     });
     Run(0.2);
-    EXPECT_EQ(element->transform().localScale, vec3(1.0f));
+    EXPECT_EQ(element->transform().localScale(), vec3(1.0f));
     panel->SetActive(false);
     panel->SetActive(true);
     Run(0.2);
-    EXPECT_EQ(element->transform().localScale, vec3(1.0f));
+    EXPECT_EQ(element->transform().localScale(), vec3(1.0f));
 }
 
 TEST_F(AnimationComponents, PulseTurnAndDriftRunOnTheirLoops) {
@@ -99,22 +99,22 @@ TEST_F(AnimationComponents, PulseTurnAndDriftRunOnTheirLoops) {
         rotate.duration = 2.0f;
         rotate.loopType = LoopType::Loop;
         drift = &Make("Drift", panel);
-        drift->transform().localPosition = {50, 0, 0};
+        drift->transform().SetLocalPosition({50, 0, 0});
         drift->AddComponent<MoveToAnimation>();
     });
     RunFrames(1);
     Run(0.75);
-    EXPECT_NEAR(pulse->transform().localScale.x, 1.05f, EPS);
+    EXPECT_NEAR(pulse->transform().localScale().x, 1.05f, EPS);
     EXPECT_NEAR(turn->transform().localEulerAngles().z, 135.0f, 0.05f);
     Run(0.75);
-    EXPECT_NEAR(pulse->transform().localScale.x, 1.1f, EPS) << "the far end at 1.5 s";
-    EXPECT_NEAR(drift->transform().localPosition.x, 50.0f + 500.0f * 0.05f, 0.01f) << "0.5 s past the 1 s delay";
+    EXPECT_NEAR(pulse->transform().localScale().x, 1.1f, EPS) << "the far end at 1.5 s";
+    EXPECT_NEAR(drift->transform().localPosition().x, 50.0f + 500.0f * 0.05f, 0.01f) << "0.5 s past the 1 s delay";
     Run(1.5);
-    EXPECT_NEAR(pulse->transform().localScale.x, 1.0f, EPS) << "back to the start at 3 s";
+    EXPECT_NEAR(pulse->transform().localScale().x, 1.0f, EPS) << "back to the start at 3 s";
     EXPECT_NEAR(std::fmod(turn->transform().localEulerAngles().z + 360.0f, 360.0f), 180.0f, 0.05f)
         << "one whole turn every 2 s: at 3 s half way round the second";
     Run(8.5);  // 11.5 s: the drift restarted from where it began at 11 s
-    EXPECT_NEAR(drift->transform().localPosition.x, 50.0f + 500.0f * 0.05f, 0.01f);
+    EXPECT_NEAR(drift->transform().localPosition().x, 50.0f + 500.0f * 0.05f, 0.01f);
 }
 
 TEST_F(AnimationComponents, SlideInMovesAtConstantSpeedOnTheUnscaledClockAndSnapsIntoPlace) {

@@ -28,6 +28,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else {
         world.AttachAsRoot(object);
     }
+    ParentChanged();
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
@@ -98,59 +99,51 @@ std::uint64_t NextStamp() {
 
 }  // namespace
 
-// Stale somewhere on the way up: each parent is brought up to date first, and this matrix is
-// made again unless its own values and its parent's matrix are still the ones it was made from.
+// The parent is brought up to date first; its stale matrix made this one stale too.
 const glm::mat4& Transform::Remake() const {
-    using transform_detail::SameBits;
-    const std::uint64_t parentStamp = parent_ ? (parent_->WorldMatrix(), parent_->cache_.stamp) : 0;
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::toMat4(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
     WorldCache& cache = cache_;
-    if (cache.stamp != 0 && cache.parent == parent_ && cache.parentStamp == parentStamp &&
-        SameBits(cache.local, localPosition) && SameBits(cache.rotation, localRotation) &&
-        SameBits(cache.scale, localScale))
-        return cache.matrix;
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::toMat4(localRotation) *
-                            glm::scale(glm::mat4(1.0f), localScale);
-    cache.matrix = parent_ ? parent_->cache_.matrix * local : local;
-    cache.local = localPosition;
-    cache.rotation = localRotation;
-    cache.scale = localScale;
-    cache.parent = parent_;
-    cache.parentStamp = parentStamp;
+    cache.matrix = parent_ ? parent_->WorldMatrix() * local : local;
     cache.stamp = NextStamp();
+    matrixStale_ = false;
     return cache.matrix;
 }
 
 glm::vec3 Transform::ChildPosition() const {
-    const glm::mat4& parentMatrix = parent_->WorldMatrix();
-    PositionCache& kept = position_;
-    if (kept.parentStamp != parent_->cache_.stamp || !transform_detail::SameBits(kept.local, localPosition)) {
-        // What TransformPoint on the parent gives, to the bit.
-        kept.world = glm::vec3(parentMatrix * glm::vec4(localPosition, 1.0f));
-        kept.local = localPosition;
-        kept.parentStamp = parent_->cache_.stamp;
+    // What TransformPoint on the parent gives, to the bit.
+    childPosition_ = glm::vec3(parent_->WorldMatrix() * glm::vec4(localPosition_, 1.0f));
+    positionStale_ = false;
+    return childPosition_;
+}
+
+void Transform::MarkStale() {
+    matrixStale_ = true;
+    for (Transform* child : children_) {
+        child->positionStale_ = true;
+        if (!child->matrixStale_) child->MarkStale();
     }
-    return kept.world;
 }
 
 glm::mat4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-    localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(glm::quat(glm::radians(degrees))); }
 
-glm::vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation)); }
+glm::vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation_)); }
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = glm::quat(glm::radians(degrees)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(glm::quat(glm::radians(degrees))); }
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
 
@@ -158,7 +151,7 @@ glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
 
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
 
-void Transform::Rotate(const glm::vec3& eulerDegrees) { localRotation = localRotation * glm::quat(glm::radians(eulerDegrees)); }
+void Transform::Rotate(const glm::vec3& eulerDegrees) { SetLocalRotation(localRotation_ * glm::quat(glm::radians(eulerDegrees))); }
 
 void Transform::LookAt(const glm::vec3& target) {
     const glm::vec3 direction = target - position();

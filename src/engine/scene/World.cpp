@@ -256,6 +256,7 @@ void World::Detach(GameObject& object) {
         auto& siblings = parent->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), object.transform_));
         object.transform_->parent_ = nullptr;
+        object.transform_->ParentChanged();
     } else {
         auto it = std::find(roots_.begin(), roots_.end(), &object);
         if (it != roots_.end()) roots_.erase(it);

@@ -38,13 +38,13 @@ glm::vec2 RectTransform::AnchorReference() const {
 }
 
 glm::vec2 RectTransform::anchoredPosition() const {
-    return glm::vec2(transform().localPosition) - AnchorReference();
+    return glm::vec2(transform().localPosition()) - AnchorReference();
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 position) {
     const glm::vec2 local = AnchorReference() + position;
-    transform().localPosition.x = local.x;
-    transform().localPosition.y = local.y;
+    Transform& own = transform();
+    own.SetLocalPosition({local.x, local.y, own.localPosition().z});
 }
 
 template <class F>
@@ -73,8 +73,8 @@ void RectTransform::SetAnchorMax(glm::vec2 anchorMax) {
     ChangeLayout([&] { anchorMax_ = anchorMax; });
 }
 
-glm::vec3 RectTransform::localScale() const { return transform().localScale; }
+glm::vec3 RectTransform::localScale() const { return transform().localScale(); }
 
-void RectTransform::SetLocalScale(glm::vec3 scale) { transform().localScale = scale; }
+void RectTransform::SetLocalScale(glm::vec3 scale) { transform().SetLocalScale(scale); }
 
 }  // namespace engine

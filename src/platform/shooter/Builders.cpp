@@ -42,7 +42,7 @@ engine::GameObject& BuildPlayer(const ShooterSettings& settings, const glm::vec3
     weapons.startWeapon = settings.startWeapon;
 
     engine::GameObject& holder = engine::GameObject::Create("Weapons", &root);
-    holder.transform().localPosition = glm::vec3(0.0f, settings.player.eyeHeight, 0.0f);
+    holder.transform().SetLocalPosition(glm::vec3(0.0f, settings.player.eyeHeight, 0.0f));
     for (const WeaponSettings& entry : settings.weapons) {
         engine::GameObject& gun = engine::GameObject::Create(entry.name, &holder);
         gun.SetActive(false);

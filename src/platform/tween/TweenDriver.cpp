@@ -211,15 +211,15 @@ bool TweenDriver::Advance(Running& tween) {
         engine::Transform& transform = object.transform();
         switch (tween.kind) {
             case Kind::Scale:
-                tween.startVector = transform.localScale;
+                tween.startVector = transform.localScale();
                 tween.endVector = WithAxes(args.scale.value_or(tween.startVector), args);
                 break;
             case Kind::Move:
-                tween.startVector = args.isLocal ? transform.localPosition : transform.position();
+                tween.startVector = args.isLocal ? transform.localPosition() : transform.position();
                 tween.endVector = WithAxes(args.position.value_or(tween.startVector), args);
                 break;
             case Kind::Rotate:
-                tween.startRotation = transform.localRotation;
+                tween.startRotation = transform.localRotation();
                 tween.endVector = WithAxes(args.amount.value_or(glm::vec3(0.0f)), args) * 360.0f;
                 break;
             case Kind::Value:
@@ -265,19 +265,19 @@ void TweenDriver::Apply(Running& tween, float eased) {
     engine::MessageArg value;
     switch (tween.kind) {
         case Kind::Scale:
-            transform.localScale = Mix(tween.startVector, tween.endVector, eased);
-            value = transform.localScale;
+            transform.SetLocalScale(Mix(tween.startVector, tween.endVector, eased));
+            value = transform.localScale();
             break;
         case Kind::Move: {
             const glm::vec3 position = Mix(tween.startVector, tween.endVector, eased);
-            if (args.isLocal) transform.localPosition = position;
+            if (args.isLocal) transform.SetLocalPosition(position);
             else transform.SetPosition(position);
             value = position;
             break;
         }
         case Kind::Rotate: {
             const glm::vec3 degrees = tween.endVector * eased;
-            transform.localRotation = tween.startRotation * glm::quat(glm::radians(degrees));
+            transform.SetLocalRotation(tween.startRotation * glm::quat(glm::radians(degrees)));
             value = degrees;
             break;
         }

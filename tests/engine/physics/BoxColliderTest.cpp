@@ -18,11 +18,11 @@ TEST_F(BoxColliderTest, PointInsideFollowsTheObjectsPositionRotationAndScale) {
     // degrees about y and scaled 2x along its own x, under a parent scaled 0.5
     // along y: in the world it is a 4 x 1 x 2 box at (10, 0.5, 0), turned.
     engine::GameObject& level = Make("Level");
-    level.transform().localScale = vec3(1.0f, 0.5f, 1.0f);
+    level.transform().SetLocalScale(vec3(1.0f, 0.5f, 1.0f));
     engine::GameObject& pickup = Make("Pickup", &level);
-    pickup.transform().localPosition = vec3(10.0f, 0.0f, 0.0f);
+    pickup.transform().SetLocalPosition(vec3(10.0f, 0.0f, 0.0f));
     pickup.transform().SetLocalEulerAngles(vec3(0.0f, 45.0f, 0.0f));
-    pickup.transform().localScale = vec3(2.0f, 1.0f, 1.0f);
+    pickup.transform().SetLocalScale(vec3(2.0f, 1.0f, 1.0f));
     BoxCollider& box = pickup.AddComponent<BoxCollider>();
     box.center = vec3(0.0f, 1.0f, 0.0f);
     box.size = vec3(2.0f);
@@ -48,7 +48,7 @@ TEST_F(BoxColliderTest, PointInsideFollowsTheObjectsPositionRotationAndScale) {
     };
     for (const Case& c : cases) EXPECT_EQ(box.ContainsPoint(c.point), c.inside) << c.name;
 
-    pickup.transform().localScale = vec3(2.0f, 0.0f, 1.0f);
+    pickup.transform().SetLocalScale(vec3(2.0f, 0.0f, 1.0f));
     EXPECT_FALSE(box.ContainsPoint(centre)) << "a box flattened to nothing holds no point";
 }
 

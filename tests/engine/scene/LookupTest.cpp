@@ -24,6 +24,13 @@ class Marker : public engine::Behaviour {};
 class SpecialMarker : public Marker {};
 class Unrelated : public engine::Behaviour {};
 
+// One axis of the local position, as a move along it writes it.
+void SetAxis(engine::Transform& t, int axis, float value) {
+    glm::vec3 position = t.localPosition();
+    position[axis] = value;
+    t.SetLocalPosition(position);
+}
+
 // The answer a full walk gives: active objects depth first, components in order.
 template <class T>
 std::vector<T*> WalkedLookup(engine::World& world) {
@@ -129,7 +136,7 @@ TEST_F(LookupTest, StructureVersionMovesWithEveryChangeLookupsDependOn) {
         EXPECT_NE(engine().world().structureVersion(), before) << what;
     }
     const std::uint64_t settled = engine().world().structureVersion();
-    parent.transform().localPosition.x = 3.0f;  // moving is not a change of structure
+    SetAxis(parent.transform(), 0, 3.0f);  // moving is not a change of structure
     RunFrames(2);
     EXPECT_EQ(engine().world().structureVersion(), settled);
 }
@@ -139,31 +146,55 @@ TEST_F(LookupTest, KeptWorldMatricesFollowLocalValuesAndParents) {
     GameObject& middle = Make("Middle", &root);
     GameObject& leaf = Make("Leaf", &middle);
     GameObject& other = Make("Other");
-    leaf.transform().localPosition = glm::vec3(1.0f, 0.0f, 2.0f);
+    leaf.transform().SetLocalPosition(glm::vec3(1.0f, 0.0f, 2.0f));
     auto expected = [](const engine::Transform& t) {
         glm::mat4 m(1.0f);
         std::vector<const engine::Transform*> chain;
         for (const engine::Transform* at = &t; at; at = at->parent()) chain.insert(chain.begin(), at);
         for (const engine::Transform* at : chain)
-            m = m * glm::translate(glm::mat4(1.0f), at->localPosition) * glm::toMat4(at->localRotation) *
-                glm::scale(glm::mat4(1.0f), at->localScale);
+            m = m * glm::translate(glm::mat4(1.0f), at->localPosition()) * glm::toMat4(at->localRotation()) *
+                glm::scale(glm::mat4(1.0f), at->localScale());
         return m;
     };
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
         {"first read", [] {}},
-        {"a field of the root", [&] { root.transform().localPosition.x = 5.0f; }},
-        {"the middle's rotation", [&] { middle.transform().localRotation = glm::quat(glm::vec3(0.0f, 1.0f, 0.0f)); }},
-        {"the leaf's scale", [&] { leaf.transform().localScale = glm::vec3(2.0f); }},
+        {"a field of the root", [&] { SetAxis(root.transform(), 0, 5.0f); }},
+        {"the middle's rotation", [&] { middle.transform().SetLocalRotation(glm::quat(glm::vec3(0.0f, 1.0f, 0.0f))); }},
+        {"the leaf's scale", [&] { leaf.transform().SetLocalScale(glm::vec3(2.0f)); }},
         {"a new parent", [&] { middle.transform().SetParent(&other.transform(), false); }},
-        {"the new parent moves", [&] { other.transform().localPosition = glm::vec3(0.0f, 7.0f, 0.0f); }},
-        {"the old parent moves (no effect)", [&] { root.transform().localPosition.z = 9.0f; }},
+        {"the new parent moves", [&] { other.transform().SetLocalPosition(glm::vec3(0.0f, 7.0f, 0.0f)); }},
+        {"the old parent moves (no effect)", [&] { SetAxis(root.transform(), 2, 9.0f); }},
+        {"the same values written again (no effect)", [&] {
+             for (GameObject* object : {&other, &middle, &leaf}) {
+                 engine::Transform& t = object->transform();
+                 t.SetLocalPosition(t.localPosition());
+                 t.SetLocalRotation(t.localRotation());
+                 t.SetLocalScale(t.localScale());
+             }
+         }},
         {"a world position set", [&] { leaf.transform().SetPosition(glm::vec3(1.0f, 2.0f, 3.0f)); }},
-        {"the leaf moves", [&] { leaf.transform().localPosition.y += 0.5f; }},
+        {"the leaf moves", [&] { SetAxis(leaf.transform(), 1, leaf.transform().localPosition().y + 0.5f); }},
         {"the parent moves and is asked first", [&] {
-             middle.transform().localPosition.x += 1.0f;
+             SetAxis(middle.transform(), 0, middle.transform().localPosition().x + 1.0f);
              (void)middle.transform().localToWorldMatrix();
          }},
-        {"the grandparent turns", [&] { other.transform().localRotation = glm::quat(glm::vec3(0.3f, 0.0f, 0.0f)); }},
+        {"the parent moves twice", [&] {
+             SetAxis(middle.transform(), 0, middle.transform().localPosition().x + 1.0f);
+             SetAxis(middle.transform(), 2, middle.transform().localPosition().z + 1.0f);
+         }},
+        // The leaf's matrix is stale and its position kept when the parent moves.
+        {"the leaf turns, then its parent moves", [&] {
+             leaf.transform().SetLocalRotation(glm::quat(glm::vec3(0.0f, 0.0f, 0.4f)));
+             SetAxis(middle.transform(), 1, middle.transform().localPosition().y - 2.0f);
+         }},
+        // The middle is read and made again; the leaf below stays stale through a second move.
+        {"the grandparent moves, the middle is read, the grandparent moves again", [&] {
+             SetAxis(other.transform(), 0, other.transform().localPosition().x + 3.0f);
+             (void)middle.transform().position();
+             (void)middle.transform().localToWorldMatrix();
+             SetAxis(other.transform(), 2, other.transform().localPosition().z - 1.0f);
+         }},
+        {"the grandparent turns", [&] { other.transform().SetLocalRotation(glm::quat(glm::vec3(0.3f, 0.0f, 0.0f))); }},
     };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
@@ -171,16 +202,19 @@ TEST_F(LookupTest, KeptWorldMatricesFollowLocalValuesAndParents) {
         const glm::vec3 was = leaf.transform().position();  // kept, and then asked again after the change
         change();
         EXPECT_EQ(leaf.transform().localToWorldMatrix(), expected(leaf.transform()));
-        const glm::vec3 now = leaf.transform().parent()->TransformPoint(leaf.transform().localPosition);
+        const glm::vec3 now = leaf.transform().parent()->TransformPoint(leaf.transform().localPosition());
         EXPECT_EQ(leaf.transform().position(), now);
         // Its own scale turns the leaf's matrix but leaves where it stands.
-        if (what != "first read" && what != "the old parent moves (no effect)" && what != "the leaf's scale") {
+        const bool noEffect = what.ends_with("(no effect)");
+        if (what != "first read" && !noEffect && what != "the leaf's scale") {
             EXPECT_NE(now, was) << "the change moves the leaf";
         }
         const glm::vec3 back = leaf.transform().InverseTransformPoint(leaf.transform().TransformPoint(glm::vec3(1, 1, 1)));
         EXPECT_NEAR(glm::length(back - glm::vec3(1, 1, 1)), 0.0f, 1e-4f);
-        if (what != "first read" && what != "the old parent moves (no effect)") {
+        if (what != "first read" && !noEffect) {
             EXPECT_NE(leaf.transform().worldStamp(), stamp);
+        } else if (noEffect) {
+            EXPECT_EQ(leaf.transform().worldStamp(), stamp) << "nothing above or in the leaf changed";
         }
     }
     const std::uint64_t stamp = leaf.transform().worldStamp();

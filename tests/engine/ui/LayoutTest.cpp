@@ -25,15 +25,15 @@ protected:
 TEST_F(LayoutTest, ScaleAndPositionHaveOneTruthInTheTransform) {
     RectTransform& element = MakeRect("Badge");
     engine::Transform& transform = element.transform();
-    transform.localScale = vec3(0.0f, 0.0f, 1.0f);  // what a scale tween writes
+    transform.SetLocalScale(vec3(0.0f, 0.0f, 1.0f));  // what a scale tween writes
     EXPECT_EQ(element.localScale(), vec3(0.0f, 0.0f, 1.0f));
     element.SetLocalScale(vec3(1.2f, 1.2f, 0.0f));
-    EXPECT_EQ(transform.localScale, vec3(1.2f, 1.2f, 0.0f));
+    EXPECT_EQ(transform.localScale(), vec3(1.2f, 1.2f, 0.0f));
 
-    transform.localPosition = vec3(550.0f, 20.0f, 3.0f);  // what a move tween writes
+    transform.SetLocalPosition(vec3(550.0f, 20.0f, 3.0f));  // what a move tween writes
     EXPECT_EQ(element.anchoredPosition(), vec2(550.0f, 20.0f));
     element.SetAnchoredPosition(vec2(-1000.0f, 20.0f));
-    EXPECT_EQ(transform.localPosition, vec3(-1000.0f, 20.0f, 3.0f)) << "z is left alone";
+    EXPECT_EQ(transform.localPosition(), vec3(-1000.0f, 20.0f, 3.0f)) << "z is left alone";
 }
 
 TEST_F(LayoutTest, AnchorsPlaceAndSizeAnElementInItsParentsRectangle) {
@@ -49,21 +49,21 @@ TEST_F(LayoutTest, AnchorsPlaceAndSizeAnElementInItsParentsRectangle) {
     bar.SetSizeDelta(vec2(-20.0f, 50.0f));
     bar.SetAnchoredPosition(vec2(0.0f, -5.0f));
     EXPECT_EQ(bar.rect(), (RectTransform::Rect{-390.0f, -50.0f, 780.0f, 50.0f}));
-    EXPECT_EQ(bar.transform().localPosition, vec3(0.0f, 295.0f, 0.0f));
+    EXPECT_EQ(bar.transform().localPosition(), vec3(0.0f, 295.0f, 0.0f));
 
     // A button pinned to the bar's right end.
     RectTransform& close = MakeRect("Close", &bar.gameObject());
     close.SetAnchorMin(vec2(1.0f, 0.5f));
     close.SetAnchorMax(vec2(1.0f, 0.5f));
     close.SetAnchoredPosition(vec2(-30.0f, 0.0f));
-    EXPECT_EQ(close.transform().localPosition, vec3(360.0f, -25.0f, 0.0f));
+    EXPECT_EQ(close.transform().localPosition(), vec3(360.0f, -25.0f, 0.0f));
 
     // A wider screen: both keep their anchored positions and follow their anchors.
     screen.SetSizeDelta(vec2(1000.0f, 600.0f));
     EXPECT_EQ(bar.anchoredPosition(), vec2(0.0f, -5.0f));
     EXPECT_EQ(bar.rect().width, 980.0f);
     EXPECT_EQ(close.anchoredPosition(), vec2(-30.0f, 0.0f));
-    EXPECT_EQ(close.transform().localPosition, vec3(460.0f, -25.0f, 0.0f));
+    EXPECT_EQ(close.transform().localPosition(), vec3(460.0f, -25.0f, 0.0f));
 }
 
 TEST_F(LayoutTest, FillAmountStaysBetweenZeroAndOne) {

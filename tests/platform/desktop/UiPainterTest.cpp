@@ -55,12 +55,12 @@ TEST_F(UiLayout, RectTransformsArePlacedFromAnchorsPivotScaleAndRotation) {
     ExpectBox(Box(strip), {0, 0, W, 40});
     // Scaled by two about its centre, then a quarter turn: 100 x 200 pixels.
     GameObject& turned = content::MakeRect("Turned", canvas, {0, 0}, {200, 100});
-    turned.transform().localScale = glm::vec3(2.0f);
-    turned.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+    turned.transform().SetLocalScale(glm::vec3(2.0f));
+    turned.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
     ExpectBox(Box(turned), {480 - 50, 270 - 100, 480 + 50, 270 + 100});
     // A child follows its parent's scale.
     GameObject& child = content::MakeRect("Child", centred, {0, 0}, {100, 100});
-    centred.transform().localScale = glm::vec3(0.5f);
+    centred.transform().SetLocalScale(glm::vec3(0.5f));
     ExpectBox(Box(child), {580 - 12.5f, 220 - 12.5f, 580 + 12.5f, 220 + 12.5f});
 }
 

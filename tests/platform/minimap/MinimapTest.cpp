@@ -29,7 +29,7 @@ protected:
         GameObject* object = nullptr;
         Build([&] {
             object = &Make(name);
-            object->transform().localPosition = position;
+            object->transform().SetLocalPosition(position);
             object->AddComponent<MinimapItem>().icon = icon;
         });
         return *object;
@@ -107,8 +107,8 @@ TEST_F(MinimapKit, MarkersFollowTheirObjectsAroundTheCentreAndStopAtTheRim) {
         {vec3(0.0f), vec3(-600.0f, 0.0f, 600.0f), vec2(-70.7107f, 70.7107f), true},
     };
     for (const Step& step : steps) {
-        player.transform().localPosition = step.player;
-        pickup.transform().localPosition = step.pickup;
+        player.transform().SetLocalPosition(step.player);
+        pickup.transform().SetLocalPosition(step.pickup);
         RunFrames(1);
         const auto markers = map.Markers();
         ASSERT_EQ(markers.size(), 1u);

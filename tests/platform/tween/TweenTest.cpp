@@ -78,11 +78,11 @@ TEST_F(Tweens, AScaleToOfTwoSecondsIsHalfWayInTheCurvesTermsAtOneSecondAndEndsOn
         GameObject& element = Make("Element");
         ScaleTo(element, c.args);
         Run(1.0);
-        EXPECT_NEAR(element.transform().localScale.x, c.halfWay, 1e-3f);
-        EXPECT_NEAR(element.transform().localScale.z, c.halfWay, 1e-3f);
+        EXPECT_NEAR(element.transform().localScale().x, c.halfWay, 1e-3f);
+        EXPECT_NEAR(element.transform().localScale().z, c.halfWay, 1e-3f);
         EXPECT_EQ(Count(element), 1u);
         Run(1.0);
-        EXPECT_EQ(element.transform().localScale, vec3(3.0f)) << "a finished run lands exactly";
+        EXPECT_EQ(element.transform().localScale(), vec3(3.0f)) << "a finished run lands exactly";
         EXPECT_EQ(Count(element), 0u);
         engine::Destroy(element);
     }
@@ -90,12 +90,12 @@ TEST_F(Tweens, AScaleToOfTwoSecondsIsHalfWayInTheCurvesTermsAtOneSecondAndEndsOn
 
 TEST_F(Tweens, OnlyTheAxesGivenAreScaled) {
     GameObject& element = Make("Hint");
-    element.transform().localScale = vec3(1.0f, 1.0f, 0.5f);
+    element.transform().SetLocalScale(vec3(1.0f, 1.0f, 0.5f));
     ScaleTo(element, {.x = 1.1f, .y = 1.1f, .time = 0.3f, .loopType = LoopType::PingPong});
     Run(0.3);
-    EXPECT_NEAR(element.transform().localScale.x, 1.1f, 1e-4f);
-    EXPECT_NEAR(element.transform().localScale.y, 1.1f, 1e-4f);
-    EXPECT_EQ(element.transform().localScale.z, 0.5f);
+    EXPECT_NEAR(element.transform().localScale().x, 1.1f, 1e-4f);
+    EXPECT_NEAR(element.transform().localScale().y, 1.1f, 1e-4f);
+    EXPECT_EQ(element.transform().localScale().z, 0.5f);
 }
 
 TEST_F(Tweens, PingPongRunsBackToTheStartAndForthAgain) {
@@ -107,52 +107,52 @@ TEST_F(Tweens, PingPongRunsBackToTheStartAndForthAgain) {
     for (const auto& [at, scale] : expected) {
         Run(at - now);
         now = at;
-        EXPECT_NEAR(element.transform().localScale.x, scale, 1e-3f) << "at " << at << " s";
+        EXPECT_NEAR(element.transform().localScale().x, scale, 1e-3f) << "at " << at << " s";
     }
     EXPECT_EQ(Count(), 1u) << "a ping-pong never ends by itself";
 }
 
 TEST_F(Tweens, LoopRestartsFromTheStart) {
     GameObject& parent = Make("Strip");
-    parent.transform().localPosition = vec3(100.0f, 0.0f, 0.0f);
+    parent.transform().SetLocalPosition(vec3(100.0f, 0.0f, 0.0f));
     GameObject& element = Make("Ticker", &parent);
-    element.transform().localPosition = vec3(0.0f, 20.0f, 0.0f);
+    element.transform().SetLocalPosition(vec3(0.0f, 20.0f, 0.0f));
     MoveTo(element, {.x = 550.0f, .isLocal = true, .time = 10.0f, .delay = 1.0f, .loopType = LoopType::Loop,
                      .easeType = EaseType::Linear});
     Run(1.0);
-    EXPECT_NEAR(element.transform().localPosition.x, 0.0f, 1e-3f) << "still waiting";
+    EXPECT_NEAR(element.transform().localPosition().x, 0.0f, 1e-3f) << "still waiting";
     Run(5.0);
-    EXPECT_NEAR(element.transform().localPosition.x, 275.0f, 0.1f);
+    EXPECT_NEAR(element.transform().localPosition().x, 275.0f, 0.1f);
     Run(5.0 + 2.0);
-    EXPECT_NEAR(element.transform().localPosition.x, 110.0f, 0.1f) << "2 s into the second run";
-    EXPECT_EQ(element.transform().localPosition.y, 20.0f) << "the other axes stay";
+    EXPECT_NEAR(element.transform().localPosition().x, 110.0f, 0.1f) << "2 s into the second run";
+    EXPECT_EQ(element.transform().localPosition().y, 20.0f) << "the other axes stay";
     EXPECT_EQ(Count(), 1u);
 }
 
 TEST_F(Tweens, MoveToInTheWorldAndInTheParentsSpace) {
     GameObject& parent = Make("Parent");
-    parent.transform().localPosition = vec3(10.0f, 0.0f, 0.0f);
+    parent.transform().SetLocalPosition(vec3(10.0f, 0.0f, 0.0f));
     GameObject& world = Make("World", &parent);
     GameObject& local = Make("Local", &parent);
     MoveTo(world, {.position = vec3(20.0f, 5.0f, 0.0f), .time = 0.5f});
     MoveTo(local, {.position = vec3(20.0f, 5.0f, 0.0f), .isLocal = true, .time = 0.5f});
     Run(0.5);
     EXPECT_EQ(world.transform().position(), vec3(20.0f, 5.0f, 0.0f));
-    EXPECT_EQ(world.transform().localPosition, vec3(10.0f, 5.0f, 0.0f));
-    EXPECT_EQ(local.transform().localPosition, vec3(20.0f, 5.0f, 0.0f));
+    EXPECT_EQ(world.transform().localPosition(), vec3(10.0f, 5.0f, 0.0f));
+    EXPECT_EQ(local.transform().localPosition(), vec3(20.0f, 5.0f, 0.0f));
 }
 
 TEST_F(Tweens, RotateByTurnsInFullTurnsAboutTheObjectsOwnAxes) {
     GameObject& element = Make("Spinner");
-    element.transform().localRotation = glm::quat(glm::radians(vec3(90.0f, 0.0f, 0.0f)));
-    const glm::quat start = element.transform().localRotation;
+    element.transform().SetLocalRotation(glm::quat(glm::radians(vec3(90.0f, 0.0f, 0.0f))));
+    const glm::quat start = element.transform().localRotation();
     RotateBy(element, {.amount = vec3(0.0f, 0.0f, 1.0f), .time = 2.0f, .loopType = LoopType::Loop,
                        .easeType = EaseType::Linear});
     Run(0.5);
     const glm::quat quarter = start * glm::quat(glm::radians(vec3(0.0f, 0.0f, 90.0f)));
-    EXPECT_NEAR(std::abs(glm::dot(element.transform().localRotation, quarter)), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(element.transform().localRotation(), quarter)), 1.0f, 1e-5f);
     Run(1.5 + 2.0);
-    EXPECT_NEAR(std::abs(glm::dot(element.transform().localRotation, start)), 1.0f, 1e-5f)
+    EXPECT_NEAR(std::abs(glm::dot(element.transform().localRotation(), start)), 1.0f, 1e-5f)
         << "a whole turn every 2 s";
 }
 
@@ -160,14 +160,14 @@ TEST_F(Tweens, ADelayWaitsAndTheStartIsTakenWhenTheRunBegins) {
     GameObject& panel = Make("Panel");
     ScaleTo(panel, {.scale = vec3(1.0f), .time = 1.0f, .delay = 1.0f, .easeType = EaseType::Linear});
     Run(0.5);
-    EXPECT_EQ(panel.transform().localScale, vec3(1.0f));
-    panel.transform().localScale = vec3(0.0f);  // as laid out in the scene before the pop-in
+    EXPECT_EQ(panel.transform().localScale(), vec3(1.0f));
+    panel.transform().SetLocalScale(vec3(0.0f));  // as laid out in the scene before the pop-in
     Run(0.4);
-    EXPECT_EQ(panel.transform().localScale, vec3(0.0f)) << "the delay is not over at 0.9 s";
+    EXPECT_EQ(panel.transform().localScale(), vec3(0.0f)) << "the delay is not over at 0.9 s";
     Run(0.6);
-    EXPECT_NEAR(panel.transform().localScale.x, 0.5f, 1e-3f);
+    EXPECT_NEAR(panel.transform().localScale().x, 0.5f, 1e-3f);
     Run(0.5);
-    EXPECT_EQ(panel.transform().localScale, vec3(1.0f));
+    EXPECT_EQ(panel.transform().localScale(), vec3(1.0f));
 }
 
 TEST_F(Tweens, TimeScaleZeroHoldsATweenUnlessItIgnoresTheTimeScale) {
@@ -206,18 +206,18 @@ TEST_F(Tweens, StopAllAndStopOnOneObjectLeaveTheObjectsWhereTheyWere) {
     Stop(a);
     EXPECT_EQ(Count(a), 0u);
     EXPECT_TRUE(IsRunning(bScale));
-    const vec3 aScale = a.transform().localScale;
+    const vec3 aScale = a.transform().localScale();
     Run(0.25);
-    EXPECT_EQ(a.transform().localScale, aScale);
+    EXPECT_EQ(a.transform().localScale(), aScale);
     EXPECT_NE(aScale, vec3(1.0f)) << "it had moved before it was stopped";
 
     StopAll();
     EXPECT_EQ(Count(), 0u);
     EXPECT_FALSE(IsRunning(bScale));
     EXPECT_FALSE(Stop(bScale)) << "already ended";
-    const vec3 bStopped = b.transform().localScale;
+    const vec3 bStopped = b.transform().localScale();
     Run(0.5);
-    EXPECT_EQ(b.transform().localScale, bStopped);
+    EXPECT_EQ(b.transform().localScale(), bStopped);
 }
 
 TEST_F(Tweens, ANewTweenOfTheSameKindReplacesTheRunningOneOnThatObject) {
@@ -227,8 +227,8 @@ TEST_F(Tweens, ANewTweenOfTheSameKindReplacesTheRunningOneOnThatObject) {
     ScaleTo(element, {.scale = vec3(2.0f), .time = 0.5f});
     EXPECT_EQ(Count(element), 2u);
     Run(1.0);
-    EXPECT_EQ(element.transform().localScale, vec3(2.0f));
-    EXPECT_EQ(element.transform().localPosition.x, 3.0f);
+    EXPECT_EQ(element.transform().localScale(), vec3(2.0f));
+    EXPECT_EQ(element.transform().localPosition().x, 3.0f);
 }
 
 TEST_F(Tweens, ATweenHoldsWhileItsObjectIsInactive) {
@@ -238,11 +238,11 @@ TEST_F(Tweens, ATweenHoldsWhileItsObjectIsInactive) {
     Run(0.5);
     screen.SetActive(false);
     Run(2.0);
-    EXPECT_NEAR(element.transform().localScale.x, 1.5f, 1e-3f);
+    EXPECT_NEAR(element.transform().localScale().x, 1.5f, 1e-3f);
     EXPECT_EQ(Count(), 1u);
     screen.SetActive(true);
     Run(0.5);
-    EXPECT_EQ(element.transform().localScale, vec3(2.0f));
+    EXPECT_EQ(element.transform().localScale(), vec3(2.0f));
 }
 
 TEST_F(Tweens, ATweenEndsWithItsObjectAndNeverTouchesItAgain) {
@@ -286,7 +286,7 @@ TEST_F(Tweens, CallbacksMayStopEveryTweenOrStartNewOnesWhileTweensMove) {
     ValueTo(b, {.from = 0, .to = 1, .time = 5.0f, .loopType = LoopType::Loop});
     Run(1.2);
     EXPECT_EQ(calls, (std::vector<std::string>{"a done", "a scaled"}));
-    EXPECT_EQ(a.transform().localScale, vec3(3.0f));
+    EXPECT_EQ(a.transform().localScale(), vec3(3.0f));
 
     ValueTo(a, {.from = 0, .to = 1, .onUpdate = [&] { StopAll(); }});
     ScaleTo(b, {.scale = vec3(2.0f)});
@@ -375,7 +375,7 @@ TEST_F(Tweens, ACallWithoutItsValuesStartsNothingAndSaysWhy) {
     EXPECT_EQ(log_.Texts(engine::LogLevel::Warning),
               std::vector<std::string>{"ScaleTo on Element: \"time\" must not be negative; 0 is used"});
     RunFrames(1);
-    EXPECT_EQ(element.transform().localScale, vec3(4.0f));
+    EXPECT_EQ(element.transform().localScale(), vec3(4.0f));
     EXPECT_EQ(Count(), 0u);
 }
 
@@ -389,7 +389,7 @@ TEST_F(Tweens, TheDriverIsKeptAcrossSceneLoadsAndEveryStartAndStopIsTraced) {
     GameObject& next = Make("Next");
     MoveTo(next, {.x = 1.0f, .time = 0.5f});
     Run(0.5);
-    EXPECT_EQ(next.transform().localPosition.x, 1.0f) << "the kept driver still moves tweens";
+    EXPECT_EQ(next.transform().localPosition().x, 1.0f) << "the kept driver still moves tweens";
     StopAll();
 
     const auto lines = trace.OfKind("tween");
