@@ -7,6 +7,7 @@
 #include "engine/internal/WorldFrame.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Guard.h"
@@ -33,6 +34,11 @@ void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
 }  // namespace
 
 World::World(Scheduler& scheduler) : scheduler_(scheduler) {}
+
+std::uint64_t World::NextStructureVersion() {
+    static std::atomic<std::uint64_t> count{0};
+    return count.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 World::~World() {
     // Objects get their OnDisable / OnDestroy on shutdown too.

@@ -108,6 +108,8 @@ public:
     /// Changes whenever an object is created or destroyed, a component is
     /// added or destroyed, a behaviour is enabled or disabled, or an object's
     /// active state, parent or name changes: what caches of lookups key on.
+    /// Its values are drawn from one count for all worlds, so a world made
+    /// where a destroyed one stood never repeats a value of the old one.
     std::uint64_t structureVersion() const { return structureVersion_; }
     StructureMark structureMark() const { return {this, structureVersion_}; }
 
@@ -129,8 +131,12 @@ private:
     void EndBuildScope();
 
     void Attached(GameObject& object, Component& component, Behaviour* behaviour, bool wantsUpdate);
-    void StructureChanged() { ++structureVersion_; }
-    void OrderChanged() { ++orderVersion_; ++structureVersion_; }
+    void StructureChanged() { structureVersion_ = NextStructureVersion(); }
+    void OrderChanged() {
+        ++orderVersion_;
+        StructureChanged();
+    }
+    static std::uint64_t NextStructureVersion();
     void List(Component& component);
     void Unlist(Component& component);
     /// Lists or unlists the components of the object and of its active descendants.
@@ -188,7 +194,7 @@ private:
     // Per component class (by ComponentTypeId): its components on objects active in the hierarchy, in no order.
     std::vector<std::vector<Component*>> listed_;
     std::uint64_t serial_ = 0;
-    std::uint64_t structureVersion_ = 1;
+    std::uint64_t structureVersion_ = NextStructureVersion();
     std::uint64_t orderVersion_ = 1;
     mutable std::uint64_t orderedAt_ = 0;
 };

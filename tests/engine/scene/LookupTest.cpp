@@ -5,6 +5,8 @@
 // follow their local values and parents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -139,6 +141,28 @@ TEST_F(LookupTest, StructureVersionMovesWithEveryChangeLookupsDependOn) {
     SetAxis(parent.transform(), 0, 3.0f);  // moving is not a change of structure
     RunFrames(2);
     EXPECT_EQ(engine().world().structureVersion(), settled);
+}
+
+// Caches key on the world and its structure version, and a new world may be made where the last
+// one stood: the same building from a fresh engine must not meet the old versions again.
+TEST_F(LookupTest, ANewWorldNeverRepeatsTheStructureVersionsOfAnOldOne) {
+    auto build = [&] {
+        std::vector<std::uint64_t> versions{engine().world().structureVersion()};
+        GameObject& root = Make("Root");
+        versions.push_back(engine().world().structureVersion());
+        for (int i = 0; i < 4; ++i) {
+            Make("Child", &root).AddComponent<Marker>();
+            versions.push_back(engine().world().structureVersion());
+        }
+        RunFrames(1);
+        versions.push_back(engine().world().structureVersion());
+        return versions;
+    };
+    const std::vector<std::uint64_t> first = build();
+    engine_.reset();
+    engine_ = std::make_unique<engine::Engine>(Settings());
+    for (const std::uint64_t version : build())
+        EXPECT_EQ(std::count(first.begin(), first.end(), version), 0) << version;
 }
 
 TEST_F(LookupTest, KeptWorldMatricesFollowLocalValuesAndParents) {

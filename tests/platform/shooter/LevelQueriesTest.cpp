@@ -190,5 +190,57 @@ TEST_F(LevelQueriesTest, ABodyEntersExactlyTheTriggersItsBoundsOverlap) {
     EXPECT_GT(total, 100) << "the body stood in triggers often enough to tell";
 }
 
+// A body walking with what it touches kept from step to step enters each trigger once as its bounds
+// reach it, again after it left, and one moved onto its way as well.
+TEST_F(LevelQueriesTest, AWalkingBodyEntersEachTriggerAsItsBoundsReachIt) {
+    BuildLevel(3);
+    std::vector<EnterProbe*> probes;
+    std::vector<engine::BoxCollider*> triggers;
+    for (int i = 0; i < 9; ++i) {
+        engine::GameObject& zone = platform::shooter::BuildObstacle(
+            {Uniform(-8, 8), Uniform(0.0f, 2.0f), Uniform(-8, 8)}, {Uniform(0.3f, 2.0f), Uniform(0.5f, 2.0f), Uniform(0.3f, 2.0f)});
+        triggers.push_back(zone.GetComponent<engine::BoxCollider>());
+        triggers.back()->isTrigger = true;
+        probes.push_back(&zone.AddComponent<EnterProbe>());
+    }
+    auto& body = *Npc({0, 0, 0}).GetComponent<platform::shooter::NpcHealth>();
+    RunFrames(1);
+    std::vector<engine::Ref<engine::Collider>> kept;
+    std::vector<bool> inside(triggers.size(), false);
+    glm::vec3 at(0.0f);
+    float heading = 0.0f;
+    int entries = 0;
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 60 == 59) {
+            // A trigger moved to just ahead of the body.
+            const glm::vec3 ahead = at + glm::vec3(std::sin(heading), 0.0f, std::cos(heading)) * 1.6f;
+            triggers[static_cast<std::size_t>(i) % triggers.size()]->transform().SetPosition(ahead);
+            RunFrames(1);  // the level's boxes of the new frame
+        }
+        heading += Uniform(-0.3f, 0.3f);
+        at += glm::vec3(std::sin(heading), 0.0f, std::cos(heading)) * Uniform(0.02f, 0.25f);
+        at.y = i % 200 < 100 ? 0.0f : 0.6f;
+        if (std::abs(at.x) > 9.0f || std::abs(at.z) > 9.0f) {
+            at = glm::vec3(0.0f);
+            heading += 3.0f;
+        }
+        body.transform().SetPosition(at);
+        std::vector<int> before;
+        for (const EnterProbe* probe : probes) before.push_back(probe->entered);
+        Level::TouchTriggers(body, kept);
+        const Box bounds = body.Bounds();
+        for (std::size_t t = 0; t < triggers.size(); ++t) {
+            const Box zone = Level::WorldBounds(*triggers[t]);
+            const bool overlaps = bounds.min.x <= zone.max.x && bounds.max.x >= zone.min.x &&
+                                  bounds.min.y <= zone.max.y && bounds.max.y >= zone.min.y &&
+                                  bounds.min.z <= zone.max.z && bounds.max.z >= zone.min.z;
+            ASSERT_EQ(probes[t]->entered - before[t], overlaps && !inside[t] ? 1 : 0) << "step " << i << ", trigger " << t;
+            entries += overlaps && !inside[t];
+            inside[t] = overlaps;
+        }
+    }
+    EXPECT_GT(entries, 60) << "the walk reached triggers often enough to tell";
+}
+
 }  // namespace
 }  // namespace shooter_tests
