@@ -100,19 +100,27 @@ private:
     friend class Behaviour;
 };
 
-/// The component as a T, or nullptr when it is not one.
+namespace detail {
+// Another class than the one looked up: a base of it or not, settled once per pair.
 template <class T>
-T* ComponentCast(Component* component) {
+[[gnu::noinline]] T* ComponentCastToBase(Component* component, ComponentTypeId concrete, ComponentTypeId query) {
+    std::int8_t known = ComponentKinship::Known(concrete, query);
+    if (known < 0) known = ComponentKinship::Settle(concrete, query, dynamic_cast<T*>(component) != nullptr);
+    return known ? static_cast<T*>(component) : nullptr;
+}
+}  // namespace detail
+
+/// The component as a T, or nullptr when it is not one. The exact class is checked inline: the kit
+/// casts every target it walks.
+template <class T>
+[[gnu::always_inline]] inline T* ComponentCast(Component* component) {
     if constexpr (!std::is_base_of_v<Component, T>) {
         return dynamic_cast<T*>(component);  // an interface outside the component tree
     } else {
         const ComponentTypeId query = ComponentTypeOf<T>();
         const ComponentTypeId concrete = component->typeId();
         if (concrete == query) return static_cast<T*>(component);
-        std::int8_t known = detail::ComponentKinship::Known(concrete, query);
-        if (known < 0)
-            known = detail::ComponentKinship::Settle(concrete, query, dynamic_cast<T*>(component) != nullptr);
-        return known ? static_cast<T*>(component) : nullptr;
+        return detail::ComponentCastToBase<T>(component, concrete, query);
     }
 }
 

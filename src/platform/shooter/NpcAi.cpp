@@ -367,7 +367,11 @@ void NpcAi::Face(const glm::vec3& point) {
     if (dx * dx + dz * dz < 1e-8f) return;
     const glm::vec2 offset(dx, dz);
     if (!faced_ || std::memcmp(&offset, &facedOffset_, sizeof offset) != 0) {
-        facing_ = glm::angleAxis(std::atan2(dx, dz), glm::vec3(0, 1, 0));
+        const float angle = std::atan2(dx, dz);
+        if (!faced_ || std::memcmp(&angle, &facedAngle_, sizeof angle) != 0) {
+            facing_ = glm::angleAxis(angle, glm::vec3(0, 1, 0));
+            facedAngle_ = angle;
+        }
         facedOffset_ = offset;
         faced_ = true;
     }

@@ -67,7 +67,10 @@ private:
     mutable float viewEdgeFor_ = -1.0f;
     mutable float viewEdgeCosine_ = 0.0f;
     // The last turn Face worked out, by the offset it was for: standing and aiming, it is asked the same.
+    // Walking straight at a point, the offset changes but its angle often does not, so the turn is
+    // also kept by its angle.
     glm::vec2 facedOffset_{0.0f};
+    float facedAngle_ = 0.0f;
     glm::quat facing_{1.0f, 0.0f, 0.0f, 0.0f};
     bool faced_ = false;
 
