@@ -127,12 +127,10 @@ void Transform::MarkStale() {
 
 glm::mat4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
 
-void Transform::SetPosition(const glm::vec3& world) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
-}
+void Transform::SetPositionUnderParent(const glm::vec3& world) { SetLocalPosition(parent_->InverseTransformPoint(world)); }
 
-void Transform::SetRotation(const glm::quat& world) {
-    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+void Transform::SetRotationUnderParent(const glm::quat& world) {
+    SetLocalRotation(glm::inverse(parent_->rotation()) * world);
 }
 
 glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }

@@ -92,9 +92,16 @@ public:
         if (!positionStale_) [[likely]] return childPosition_;
         return ChildPosition();
     }
-    void SetPosition(const glm::vec3& world);
+    // Inline for a root, whose world values are its local ones: the kit moves and turns bodies every frame.
+    void SetPosition(const glm::vec3& world) {
+        if (!parent_) SetLocalPosition(world);
+        else SetPositionUnderParent(world);
+    }
     glm::quat rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
-    void SetRotation(const glm::quat& world);
+    void SetRotation(const glm::quat& world) {
+        if (!parent_) SetLocalRotation(world);
+        else SetRotationUnderParent(world);
+    }
     glm::vec3 lossyScale() const;
     glm::vec3 eulerAngles() const;           // degrees
     void SetEulerAngles(const glm::vec3& degrees);
@@ -123,6 +130,8 @@ private:
         return Remake();
     }
     const glm::mat4& Remake() const;
+    void SetPositionUnderParent(const glm::vec3& world);
+    void SetRotationUnderParent(const glm::quat& world);
     /// The parent's matrix on the local position, made again and kept.
     glm::vec3 ChildPosition() const;
     /// Marks this world matrix and all below it stale. Only stale matrices lie below a stale one
