@@ -12,7 +12,7 @@
 
 namespace platform::shooter {
 
-class NpcHealth : public Target {
+class NpcHealth final : public Target {
 public:
     float hitPoints = 100.0f;
     /// Seconds the body stays after death.
@@ -21,15 +21,12 @@ public:
     std::function<void(glm::vec3)> deathCallback;
 
     Side side() const override { return Side::Enemy; }
-    bool IsAlive() const override { return !dead_; }
     void ApplyDamage(float amount, const glm::vec3& source) override;
-    bool dead() const { return dead_; }
 
 private:
     void Die();
     engine::Routine RemoveBody();
 
-    bool dead_ = false;
     bool bodyRemoved_ = false;
 };
 

@@ -15,7 +15,7 @@ namespace platform::shooter {
 
 class PlayerWeapons;
 
-class PlayerController : public Target {
+class PlayerController final : public Target {
 public:
     static constexpr const char* PAUSE_BUTTON = "Pause";
     static constexpr const char* HEAL_BUTTON = "Heal";
@@ -34,11 +34,9 @@ public:
     /// How far the death fade has gone: 0 clear, 1 black.
     float fadeAlpha = 0.0f;
 
-    bool IsAlive() const override { return !dead_; }
     Side side() const override { return Side::Player; }
     void ApplyDamage(float amount, const glm::vec3& source) override;
 
-    bool dead() const { return dead_; }
     /// True while a heal regenerates.
     bool regenerating() const { return regenerating_; }
     /// Where the eyes are (lower while crouching).
@@ -77,7 +75,6 @@ private:
     void Crouch();
 
     mutable engine::Ref<PlayerWeapons> weapons_;  // found once, looked up again when gone
-    bool dead_ = false;
     bool crouching_ = false;
     float pitch_ = 0.0f;
     float speed_ = 0.0f;

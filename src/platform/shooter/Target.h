@@ -26,7 +26,9 @@ public:
     float hitHeight = 1.8f;
 
     virtual Side side() const = 0;
-    virtual bool IsAlive() const = 0;
+    // Not virtual: every shot, look and sight walks the targets asking it.
+    bool IsAlive() const { return !dead_; }
+    bool dead() const { return dead_; }
     /// A hit of `amount` coming from the point `source`.
     virtual void ApplyDamage(float amount, const glm::vec3& source) = 0;
 
@@ -45,6 +47,9 @@ public:
     /// Subclasses that override these call them: they keep the level's list of targets.
     void OnEnable() override;
     void OnDisable() override;
+
+protected:
+    bool dead_ = false;  // set once, by the class's own death
 
 private:
     std::vector<engine::Ref<engine::Collider>> touching_;
