@@ -10,8 +10,6 @@ namespace platform::shooter {
 
 glm::vec3 Target::Center() const { return transform().position() + glm::vec3(0.0f, hitHeight * 0.5f, 0.0f); }
 
-void Target::TouchTriggers() { Level::TouchTriggers(*this, touching_); }
-
 engine::Collider* Target::BodyCollider() { return collider_.Of(*this); }
 
 void Target::OnEnable() { Level::Add(*this); }

@@ -10,6 +10,7 @@
 #include "engine/scene/KeptComponent.h"
 #include "engine/scene/Transform.h"
 #include "platform/shooter/Geometry.h"
+#include "platform/shooter/Level.h"
 
 namespace engine {
 class Collider;
@@ -40,7 +41,7 @@ public:
     glm::vec3 Center() const;
 
     /// Raises OnTriggerEnter on the triggers this body has entered since the last call.
-    void TouchTriggers();
+    void TouchTriggers() { Level::TouchTriggers(*this, touching_); }
     /// The body's own collider (its object's first), kept and looked for again once it is gone.
     engine::Collider* BodyCollider();
 
