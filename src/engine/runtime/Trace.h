@@ -1,12 +1,14 @@
 // The trace: one JSON object per line, each with "frame", "t" (unscaled
 // seconds) and "kind", for a person or a test to see what a run did.
-// Emitting without a writer attached costs one check.
+// Emitting without a writer attached costs one check, and the building of
+// the members at the call unless they are made lazily.
 #pragma once
 
 #include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +23,13 @@ public:
     static bool enabled() { return enabled_.load(std::memory_order_relaxed); }
     /// Writes a line of that kind with the given members; safe from any thread.
     static void Emit(std::string_view kind, nlohmann::ordered_json members = nlohmann::ordered_json::object());
+    /// The same with the members made by `make`, called only while a writer is attached: for the
+    /// lines of every shot, whose members cost far more to build than the check.
+    template <class Make>
+        requires std::is_invocable_r_v<nlohmann::ordered_json, Make&>
+    static void Emit(std::string_view kind, Make&& make) {
+        if (enabled()) Emit(kind, nlohmann::ordered_json(make()));
+    }
     /// The frame loop stamps each frame's number and time here.
     static void SetClock(std::uint64_t frame, double realtime);
 

@@ -351,12 +351,14 @@ void NpcAi::Shoot(Target& target) {
     Target* struck = nullptr;
     if (auto hit = Level::Raycast(muzzle, aimAt - muzzle, settings.sightRange + 10.0f, &gameObject())) struck = hit->target;
     const bool hitPlayer = struck && struck->side() == Side::Player;
-    engine::Trace::Emit("shooter", {{"event", "shot"},
-                                    {"object", gameObject().name()},
-                                    {"side", "enemy"},
-                                    {"hit", hitPlayer},
-                                    {"target", hitPlayer ? nlohmann::ordered_json(struck->gameObject().name())
-                                                         : nlohmann::ordered_json(nullptr)}});
+    engine::Trace::Emit("shooter", [&] {
+        return nlohmann::ordered_json{{"event", "shot"},
+                                      {"object", gameObject().name()},
+                                      {"side", "enemy"},
+                                      {"hit", hitPlayer},
+                                      {"target", hitPlayer ? nlohmann::ordered_json(struck->gameObject().name())
+                                                           : nlohmann::ordered_json(nullptr)}};
+    });
     if (hitPlayer) struck->ApplyDamage(settings.damage, muzzle);
 }
 

@@ -130,13 +130,15 @@ void PlayerWeapons::TryFire(Weapon& weapon) {
     FightTally& tally = FightTally::Running();
     ++tally.shots;
     if (hitEnemy) ++tally.hits;
-    engine::Trace::Emit("shooter", {{"event", "shot"},
-                                    {"object", player.gameObject().name()},
-                                    {"side", "player"},
-                                    {"weapon", weapon.gameObject().name()},
-                                    {"hit", hitEnemy},
-                                    {"target", hitEnemy ? nlohmann::ordered_json(struck->gameObject().name())
-                                                        : nlohmann::ordered_json(nullptr)}});
+    engine::Trace::Emit("shooter", [&] {
+        return nlohmann::ordered_json{{"event", "shot"},
+                                      {"object", player.gameObject().name()},
+                                      {"side", "player"},
+                                      {"weapon", weapon.gameObject().name()},
+                                      {"hit", hitEnemy},
+                                      {"target", hitEnemy ? nlohmann::ordered_json(struck->gameObject().name())
+                                                          : nlohmann::ordered_json(nullptr)}};
+    });
     if (struck) struck->ApplyDamage(weapon.settings.damage, muzzle);
     // Heard by the enemies near the shooter, not across the whole level.
     NpcAi::MakeNoise(muzzle, -1.0f);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/Trace.h"
 #include "support/TempDir.h"
@@ -41,4 +42,26 @@ TEST(TraceFile, AFileThatCannotBeOpenedSaysWhy) {
     EXPECT_FALSE(trace.ok());
     EXPECT_FALSE(trace.Close());
     EXPECT_EQ(trace.Error(), "cannot write the trace to /nonexistent-folder/trace.jsonl: No such file or directory");
+}
+
+// Lines whose members are made lazily: made only while a writer is attached, and then the same
+// line as the members given at the call.
+TEST(TraceFile, LazilyMadeMembersAreMadeOnlyForAWriterAndWriteTheSameLine) {
+    int made = 0;
+    auto members = [&] {
+        ++made;
+        return nlohmann::ordered_json{{"event", "shot"}, {"hit", true}, {"target", nullptr}};
+    };
+    engine::Trace::Emit("shooter", members);
+    EXPECT_EQ(made, 0) << "no writer: nothing is made";
+
+    std::vector<std::string> lines;
+    engine::Trace::SetWriter([&](const std::string& line) { lines.push_back(line); });
+    engine::Trace::Emit("shooter", members);
+    engine::Trace::Emit("shooter", {{"event", "shot"}, {"hit", true}, {"target", nullptr}});
+    engine::Trace::SetWriter(nullptr);
+    EXPECT_EQ(made, 1);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], lines[1]);
+    EXPECT_NE(lines[0].find(R"("event":"shot","hit":true,"target":null)"), std::string::npos) << lines[0];
 }
