@@ -23,6 +23,12 @@ using platform::shooter::Level;
 namespace shooter_tests {
 namespace {
 
+class EnterProbe : public engine::Behaviour {
+public:
+    int entered = 0;
+    void OnTriggerEnter(engine::Collider&) override { ++entered; }
+};
+
 class LevelQueriesTest : public ShooterTest {
 protected:
     float Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); }
@@ -39,6 +45,33 @@ protected:
     }
 
     static bool SameBits(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+    struct TriggerZone {
+        engine::BoxCollider* collider;
+        EnterProbe* probe;
+    };
+    /// Nine trigger boxes within `spread` of the middle, each side between `smallest` and `largest`, with a probe each.
+    std::vector<TriggerZone> BuildTriggers(float spread, float smallest, float largest) {
+        std::vector<TriggerZone> zones;
+        for (int i = 0; i < 9; ++i) {
+            engine::GameObject& zone = platform::shooter::BuildObstacle(
+                {Uniform(-spread, spread), Uniform(0.0f, 2.0f), Uniform(-spread, spread)},
+                {Uniform(smallest, largest), Uniform(0.5f, 2.0f), Uniform(smallest, largest)});
+            zones.push_back({zone.GetComponent<engine::BoxCollider>(), &zone.AddComponent<EnterProbe>()});
+            zones.back().collider->isTrigger = true;
+        }
+        return zones;
+    }
+    /// The overlap a body's bounds and a trigger's box are entered by, written out.
+    static bool Overlapping(const Box& a, const Box& b) {
+        return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.y <= b.max.y && a.max.y >= b.min.y &&
+               a.min.z <= b.max.z && a.max.z >= b.min.z;
+    }
+    static std::vector<int> Entries(const std::vector<TriggerZone>& zones) {
+        std::vector<int> entered;
+        for (const TriggerZone& zone : zones) entered.push_back(zone.probe->entered);
+        return entered;
+    }
 
     std::mt19937 random{20261224};
 };
@@ -147,45 +180,26 @@ TEST_F(LevelQueriesTest, KeptNearBoxesAndKeptSightAnswerAsAFreshWalkWould) {
     EXPECT_FALSE(Level::LineOfSight(high, across, sight)) << "the crate now stands between them";
 }
 
-class EnterProbe : public engine::Behaviour {
-public:
-    int entered = 0;
-    void OnTriggerEnter(engine::Collider&) override { ++entered; }
-};
-
 TEST_F(LevelQueriesTest, ABodyEntersExactlyTheTriggersItsBoundsOverlap) {
     BuildLevel(3);
-    std::vector<EnterProbe*> probes;
-    std::vector<engine::BoxCollider*> triggers;
-    for (int i = 0; i < 9; ++i) {
-        engine::GameObject& zone = platform::shooter::BuildObstacle(
-            {Uniform(-6, 6), Uniform(0.0f, 2.0f), Uniform(-6, 6)}, {Uniform(0.5f, 5.0f), Uniform(0.5f, 2.0f), Uniform(0.5f, 5.0f)});
-        triggers.push_back(zone.GetComponent<engine::BoxCollider>());
-        triggers.back()->isTrigger = true;
-        probes.push_back(&zone.AddComponent<EnterProbe>());
-    }
+    const std::vector<TriggerZone> zones = BuildTriggers(6.0f, 0.5f, 5.0f);
     auto& body = *Npc({0, 0, 0}).GetComponent<platform::shooter::NpcHealth>();
     RunFrames(1);
     int total = 0;
     for (int i = 0; i < 400; ++i) {
         body.transform().SetPosition({Uniform(-9, 9), Uniform(-1, 2), Uniform(-9, 9)});
-        std::vector<int> before;
-        for (const EnterProbe* probe : probes) before.push_back(probe->entered);
+        const std::vector<int> before = Entries(zones);
         std::vector<engine::Ref<engine::Collider>> touching;
         Level::TouchTriggers(body, touching);
-        const Box bounds = body.Bounds();
-        for (std::size_t t = 0; t < triggers.size(); ++t) {
-            const Box zone = Level::WorldBounds(*triggers[t]);
-            const bool overlaps = bounds.min.x <= zone.max.x && bounds.max.x >= zone.min.x &&
-                                  bounds.min.y <= zone.max.y && bounds.max.y >= zone.min.y &&
-                                  bounds.min.z <= zone.max.z && bounds.max.z >= zone.min.z;
-            ASSERT_EQ(probes[t]->entered - before[t], overlaps ? 1 : 0) << "position " << i << ", trigger " << t;
+        for (std::size_t t = 0; t < zones.size(); ++t) {
+            const bool overlaps = Overlapping(body.Bounds(), Level::WorldBounds(*zones[t].collider));
+            ASSERT_EQ(zones[t].probe->entered - before[t], overlaps ? 1 : 0) << "position " << i << ", trigger " << t;
             total += overlaps;
         }
         // Standing still, nothing is entered again.
         Level::TouchTriggers(body, touching);
-        for (std::size_t t = 0; t < triggers.size(); ++t)
-            ASSERT_LE(probes[t]->entered - before[t], 1) << "position " << i << ", trigger " << t;
+        for (std::size_t t = 0; t < zones.size(); ++t)
+            ASSERT_LE(zones[t].probe->entered - before[t], 1) << "position " << i << ", trigger " << t;
     }
     EXPECT_GT(total, 100) << "the body stood in triggers often enough to tell";
 }
@@ -194,19 +208,11 @@ TEST_F(LevelQueriesTest, ABodyEntersExactlyTheTriggersItsBoundsOverlap) {
 // reach it, again after it left, and one moved onto its way as well.
 TEST_F(LevelQueriesTest, AWalkingBodyEntersEachTriggerAsItsBoundsReachIt) {
     BuildLevel(3);
-    std::vector<EnterProbe*> probes;
-    std::vector<engine::BoxCollider*> triggers;
-    for (int i = 0; i < 9; ++i) {
-        engine::GameObject& zone = platform::shooter::BuildObstacle(
-            {Uniform(-8, 8), Uniform(0.0f, 2.0f), Uniform(-8, 8)}, {Uniform(0.3f, 2.0f), Uniform(0.5f, 2.0f), Uniform(0.3f, 2.0f)});
-        triggers.push_back(zone.GetComponent<engine::BoxCollider>());
-        triggers.back()->isTrigger = true;
-        probes.push_back(&zone.AddComponent<EnterProbe>());
-    }
+    const std::vector<TriggerZone> zones = BuildTriggers(8.0f, 0.3f, 2.0f);
     auto& body = *Npc({0, 0, 0}).GetComponent<platform::shooter::NpcHealth>();
     RunFrames(1);
     std::vector<engine::Ref<engine::Collider>> kept;
-    std::vector<bool> inside(triggers.size(), false);
+    std::vector<bool> inside(zones.size(), false);
     glm::vec3 at(0.0f);
     float heading = 0.0f;
     int entries = 0;
@@ -214,7 +220,7 @@ TEST_F(LevelQueriesTest, AWalkingBodyEntersEachTriggerAsItsBoundsReachIt) {
         if (i % 60 == 59) {
             // A trigger moved to just ahead of the body.
             const glm::vec3 ahead = at + glm::vec3(std::sin(heading), 0.0f, std::cos(heading)) * 1.6f;
-            triggers[static_cast<std::size_t>(i) % triggers.size()]->transform().SetPosition(ahead);
+            zones[static_cast<std::size_t>(i) % zones.size()].collider->transform().SetPosition(ahead);
             RunFrames(1);  // the level's boxes of the new frame
         }
         heading += Uniform(-0.3f, 0.3f);
@@ -225,16 +231,11 @@ TEST_F(LevelQueriesTest, AWalkingBodyEntersEachTriggerAsItsBoundsReachIt) {
             heading += 3.0f;
         }
         body.transform().SetPosition(at);
-        std::vector<int> before;
-        for (const EnterProbe* probe : probes) before.push_back(probe->entered);
+        const std::vector<int> before = Entries(zones);
         Level::TouchTriggers(body, kept);
-        const Box bounds = body.Bounds();
-        for (std::size_t t = 0; t < triggers.size(); ++t) {
-            const Box zone = Level::WorldBounds(*triggers[t]);
-            const bool overlaps = bounds.min.x <= zone.max.x && bounds.max.x >= zone.min.x &&
-                                  bounds.min.y <= zone.max.y && bounds.max.y >= zone.min.y &&
-                                  bounds.min.z <= zone.max.z && bounds.max.z >= zone.min.z;
-            ASSERT_EQ(probes[t]->entered - before[t], overlaps && !inside[t] ? 1 : 0) << "step " << i << ", trigger " << t;
+        for (std::size_t t = 0; t < zones.size(); ++t) {
+            const bool overlaps = Overlapping(body.Bounds(), Level::WorldBounds(*zones[t].collider));
+            ASSERT_EQ(zones[t].probe->entered - before[t], overlaps && !inside[t] ? 1 : 0) << "step " << i << ", trigger " << t;
             entries += overlaps && !inside[t];
             inside[t] = overlaps;
         }
