@@ -99,7 +99,7 @@ std::uint64_t NextStamp() {
 
 }  // namespace
 
-// The parent is brought up to date first; its stale matrix made this one stale too.
+// From the local values and the parent's matrix, which is made again first if it is stale as well.
 const glm::mat4& Transform::Remake() const {
     const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::toMat4(localRotation_) *
                             glm::scale(glm::mat4(1.0f), localScale_);
