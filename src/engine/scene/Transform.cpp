@@ -1,7 +1,6 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>

@@ -5,38 +5,16 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/SameBits.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
-
-namespace transform_detail {
-// Bit-for-bit equality (a NaN is the same as itself, -0 is not 0), in a few whole-word compares.
-inline bool SameBits(const glm::vec3& a, const glm::vec3& b) {
-    std::uint64_t a01, b01;
-    std::uint32_t a2, b2;
-    std::memcpy(&a01, &a.x, 8);
-    std::memcpy(&b01, &b.x, 8);
-    std::memcpy(&a2, &a.z, 4);
-    std::memcpy(&b2, &b.z, 4);
-    return ((a01 ^ b01) | (a2 ^ b2)) == 0;
-}
-inline bool SameBits(const glm::quat& a, const glm::quat& b) {
-    static_assert(sizeof(glm::quat) == 16);
-    std::uint64_t a01, a23, b01, b23;
-    std::memcpy(&a01, &a, 8);
-    std::memcpy(&a23, reinterpret_cast<const char*>(&a) + 8, 8);
-    std::memcpy(&b01, &b, 8);
-    std::memcpy(&b23, reinterpret_cast<const char*>(&b) + 8, 8);
-    return ((a01 ^ b01) | (a23 ^ b23)) == 0;
-}
-}  // namespace transform_detail
 
 class Transform final : public Component {
 public:
@@ -62,18 +40,18 @@ public:
     const glm::vec3& localScale() const { return localScale_; }
     // A write of the same bits changes nothing, so what was made from the old value stays kept.
     void SetLocalPosition(const glm::vec3& value) {
-        if (transform_detail::SameBits(value, localPosition_)) return;
+        if (SameBits(value, localPosition_)) return;
         localPosition_ = value;
         positionStale_ = true;
         if (!matrixStale_) MarkStale();
     }
     void SetLocalRotation(const glm::quat& value) {
-        if (transform_detail::SameBits(value, localRotation_)) return;
+        if (SameBits(value, localRotation_)) return;
         localRotation_ = value;
         if (!matrixStale_) MarkStale();
     }
     void SetLocalScale(const glm::vec3& value) {
-        if (transform_detail::SameBits(value, localScale_)) return;
+        if (SameBits(value, localScale_)) return;
         localScale_ = value;
         if (!matrixStale_) MarkStale();
     }

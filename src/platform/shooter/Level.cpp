@@ -10,12 +10,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <utility>
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/SameBits.h"
 #include "engine/runtime/Engine.h"
 #include "engine/Behaviour.h"
 #include "engine/core/Guard.h"
@@ -311,8 +311,7 @@ bool Level::LineOfSight(const glm::vec3& from, const glm::vec3& to) {
 
 bool Level::LineOfSight(const glm::vec3& from, const glm::vec3& to, KeptSight& kept) {
     const std::uint64_t obstacles = Boxes().obstacleLanes.generation;
-    if (kept.obstacles != obstacles || std::memcmp(&kept.from, &from, sizeof from) != 0 ||
-        std::memcmp(&kept.to, &to, sizeof to) != 0) {
+    if (kept.obstacles != obstacles || !engine::SameBits(kept.from, from) || !engine::SameBits(kept.to, to)) {
         kept.clear = LineOfSight(from, to);
         kept.from = from;
         kept.to = to;

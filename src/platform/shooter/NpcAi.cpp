@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/Behaviour.h"
+#include "engine/core/SameBits.h"
 #include "engine/core/Random.h"
 #include "engine/runtime/Trace.h"
 #include "platform/shooter/CoverPoint.h"
@@ -368,9 +368,9 @@ void NpcAi::Face(const glm::vec3& point) {
     const float dz = point.z - from.z;
     if (dx * dx + dz * dz < 1e-8f) return;
     const glm::vec2 offset(dx, dz);
-    if (!faced_ || std::memcmp(&offset, &facedOffset_, sizeof offset) != 0) {
+    if (!faced_ || !engine::SameBits(offset, facedOffset_)) {
         const float angle = std::atan2(dx, dz);
-        if (!faced_ || std::memcmp(&angle, &facedAngle_, sizeof angle) != 0) {
+        if (!faced_ || !engine::SameBits(angle, facedAngle_)) {
             facing_ = glm::angleAxis(angle, glm::vec3(0, 1, 0));
             facedAngle_ = angle;
         }
