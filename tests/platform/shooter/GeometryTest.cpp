@@ -162,8 +162,6 @@ TEST(ShooterSettingsTest, TheDefaultsPlayAndBrokenSettingsAreNamed) {
     }
 }
 
-}  // namespace
-
 // The range checks that skip the square root answer as the root's comparison does: on both sides
 // of the bound, a hair from it, exactly on it, and with values that are not finite.
 TEST(GeometryTest, RangeChecksAnswerAsTheRootWould) {
@@ -207,3 +205,5 @@ TEST(GeometryTest, RangeChecksAnswerAsTheRootWould) {
     EXPECT_EQ(disagreeing, 0);
     EXPECT_GT(checked, 800);
 }
+
+}  // namespace
