@@ -3,8 +3,9 @@
 // session with the engine's start-up and shutdown (the preferences database
 // is created, the scenes loaded, the store closed); the wall cost of one
 // frame at each length (over the whole loop and over the mission frames alone),
-// which must not grow with the mission counter; and the same ten missions of
-// play from mission counter 10 and from 100, the same thing at both counters.
+// which must not grow with the mission counter, beside the living enemies a
+// mission frame carries; and the same ten missions of play from mission
+// counter 10 and from 100, the same thing at both counters.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -27,6 +28,7 @@ void BM_PlaySession(benchmark::State& state) {
     std::uint64_t frames = 0;
     double missionWall = 0;
     std::uint64_t missionFrames = 0;
+    std::uint64_t enemyUpdates = 0;
     int missions = 0;
     for (auto _ : state) {
         content::PlayOptions options;
@@ -49,6 +51,7 @@ void BM_PlaySession(benchmark::State& state) {
         frames += summary.frames;
         missionWall += summary.missionWallSeconds;
         missionFrames += summary.missionFrames;
+        enemyUpdates += summary.enemyUpdates;
         missions += summary.missionsWon + summary.missionsLost;
     }
     rusage usage{};
@@ -61,6 +64,10 @@ void BM_PlaySession(benchmark::State& state) {
     // The frames of the missions alone: the two lengths have different shares of menu and load
     // frames, so this is the figure that compares the same thing at 10 and at 100.
     state.counters["ns_per_mission_frame"] = missionWall * 1e9 / static_cast<double>(missionFrames);
+    // What those frames carry: the living enemies a mission frame updates. Later missions field more
+    // of them at once, so this is the part of a frame's cost that the game itself grows.
+    state.counters["enemies_per_mission_frame"] =
+        static_cast<double>(enemyUpdates) / static_cast<double>(missionFrames);
     state.counters["mission_frames"] =
         benchmark::Counter(static_cast<double>(missionFrames), benchmark::Counter::kAvgIterations);
     // The same from the loop's processor time: on a loaded machine the wall figures include waiting for the core.

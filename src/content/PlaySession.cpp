@@ -273,6 +273,7 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
         summary.hitsTaken = fight.hitsTaken;
         summary.grenadesThrown = fight.grenadesThrown;
         summary.pickupsCollected = fight.pickups;
+        summary.enemyUpdates = fight.enemyUpdates;
         summary.missionsFought = player.stats().missionsFought;
         summary.fightSeconds = player.stats().fightSeconds;
         if (auto* ads = AdsSDK::AdsManager::SharedInstance()) {

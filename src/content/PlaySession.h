@@ -90,6 +90,8 @@ struct PlaySummary {
     /// seconds: a frame cost that compares like with like between runs of different lengths.
     std::uint64_t missionFrames = 0;
     double missionWallSeconds = 0;
+    /// Updates of living enemies over the run, one an enemy a frame: the fight's load on the frames.
+    std::uint64_t enemyUpdates = 0;
     /// Empty when the run completed; otherwise why it stopped.
     std::string error;
     /// False when the run was refused before the game started (then nothing above was counted).

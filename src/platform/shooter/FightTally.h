@@ -2,6 +2,8 @@
 // (the trace says the same line by line). Whoever reports resets it first.
 #pragma once
 
+#include <cstdint>
+
 namespace platform::shooter {
 
 struct FightTally {
@@ -14,6 +16,8 @@ struct FightTally {
     int grenadesThrown = 0;
     /// Pickups the player collected.
     int pickups = 0;
+    /// Updates of living enemies, one an enemy a frame: the load that a frame's cost grows with.
+    std::uint64_t enemyUpdates = 0;
 
     /// The tally of this process's fights since the last reset.
     static FightTally& Running();

@@ -97,6 +97,7 @@ void NpcAi::Update() {
         return;
     }
     if (Time::deltaTime() <= 0.0f) return;
+    ++FightTally::Running().enemyUpdates;
     Think();
     if (health) health->TouchTriggers();
 }

@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Random.h"
+#include "platform/shooter/FightTally.h"
 #include "platform/shooter/Autopilot.h"
 #include "platform/shooter/NpcAi.h"
 #include "platform/shooter/NpcHealth.h"
@@ -158,6 +159,21 @@ TEST_F(NpcTest, AnEnemyWithoutADeathCallbackStillDiesAndGoes) {
     RunSeconds(0.6);
     EXPECT_EQ(game.kills, 1);
     EXPECT_FALSE(body);
+}
+
+// The fight's load on the frames, as a run's summary reports it: the dead no longer count.
+TEST_F(NpcTest, EachLivingEnemyCountsOneUpdateAFrame) {
+    using platform::shooter::FightTally;
+    Npc(glm::vec3(3.0f, 0.0f, 7.0f));
+    engine::GameObject& doomed = Npc(glm::vec3(-3.0f, 0.0f, 7.0f));
+    RunFrames(1);
+    const std::uint64_t before = FightTally::Running().enemyUpdates;
+    RunFrames(10);
+    EXPECT_EQ(FightTally::Running().enemyUpdates - before, 20u);
+    doomed.GetComponent<NpcHealth>()->ApplyDamage(500.0f, glm::vec3(0.0f));
+    const std::uint64_t afterDeath = FightTally::Running().enemyUpdates;
+    RunFrames(10);
+    EXPECT_EQ(FightTally::Running().enemyUpdates - afterDeath, 10u);
 }
 
 // A small flat yard: three enemies among crates, the player at one end.
