@@ -52,6 +52,12 @@ constexpr float THREAT_RANGE = 30.0f;
 constexpr float ENEMY_EYE = 1.6f;
 /// Standing on a cover point means within this of it.
 constexpr float AT_COVER = 0.3f;
+/// A cover point not reached in this time is given up once nobody is in its sights: it walks
+/// straight at it, and a crate whose far side it is can hold it for ever, its sideways steps
+/// too short to take it round, while an enemy out of its reach waits too.
+constexpr double COVER_TIMEOUT = 7.0;
+/// The point given up is passed over this long, time to fight from elsewhere.
+constexpr double UNREACHABLE_TIME = 15.0;
 /// A cover point no nearer than this to any enemy.
 constexpr float COVER_KEEP_OFF = 5.0f;
 /// Hurt this recently, it is under fire.
@@ -105,7 +111,9 @@ void Autopilot::OnDisable() {
 }
 
 void Autopilot::TakePoint(CoverPoint* point) {
-    if (CoverPoint* held = cover_.get(); held && held != point) held->Release(*this);
+    CoverPoint* held = cover_.get();
+    if (held && held != point) held->Release(*this);
+    if (point != held) coverSince_ = Time::time();
     cover_ = point;
     if (point) point->Take(*this);
 }
@@ -198,7 +206,9 @@ CoverPoint* Autopilot::FindCover(const PlayerController& self, const std::vector
     const glm::vec3 nearest = enemies.front().enemy->transform().position();
     const float distance = GroundDistance(at, nearest);
     const CoverPoint* current = cover_.get();
+    const CoverPoint* unreachable = Time::time() < unreachableUntil_ ? unreachable_.get() : nullptr;
     auto accept = [&](const CoverPoint& point) {
+        if (&point == unreachable) return false;
         const glm::vec3 spot = point.Position();
         for (const Seen& seen : enemies)
             if (GroundDistance(spot, seen.enemy->transform().position()) < COVER_KEEP_OFF) return false;
@@ -399,6 +409,13 @@ void Autopilot::Update() {
     }
     const bool atCover = point && GroundDistance(at, point->Position()) <= AT_COVER;
     const bool mustHide = reloading || empty || self->regenerating() || (hurt && underFire);
+    if (atCover) coverSince_ = now;
+    else if (point && !target && now - coverSince_ > COVER_TIMEOUT) {
+        unreachable_ = point;
+        unreachableUntil_ = now + UNREACHABLE_TIME;
+        TakePoint(nullptr);
+        point = nullptr;
+    }
 
     if (!atCover) {
         mode_ = Mode::Advance;

@@ -97,6 +97,10 @@ private:
     std::vector<SeenKey> seenKeys_;
     Mode mode_ = Mode::Advance;
     engine::Ref<CoverPoint> cover_;
+    double coverSince_ = 0;  // when it took the point it holds or was last on it
+    // The last point given up as out of reach, passed over by the cover search until the time.
+    engine::Ref<CoverPoint> unreachable_;
+    double unreachableUntil_ = 0;
     glm::vec3 throwAt_{0.0f};
     glm::vec3 pickupAt_{0.0f};
     float throwPitch_ = 0.0f;

@@ -247,5 +247,24 @@ TEST_F(FightBehaviourTest, TheAutopilotShootsAnEnemyThatStandsInTheLineOfFireOfT
     EXPECT_TRUE(bothDown) << "it held its fire for the one behind";
 }
 
+// The hiding side of a long crate right in front of it: it walks straight into the crate, and
+// its sideways steps are too short to take it round before the straight walk slides it back.
+// With the near enemy dead the far one is beyond the distance it engages at, and neither
+// moves, so only giving the point up ends the fight.
+TEST_F(FightBehaviourTest, TheAutopilotGivesUpACoverPointItCannotReachAndFightsOn) {
+    engine::GameObject& playerObject = Player({5.2f, 0, -12.4f});
+    auto& autopilot = playerObject.AddComponent<Autopilot>();
+    BuildCover({5, 0.6f, -14}, {6.0f, 1.2f, 2.4f}, nullptr, "Crate");
+    engine::GameObject& near = NpcFacingOrigin({6, 0, -2}, "Near");
+    engine::GameObject& far = NpcFacingOrigin({10.9f, 0, 16.7f}, "Far");
+    for (engine::GameObject* npc : {&near, &far}) npc->GetComponent<NpcAi>()->SetEnabled(false);
+    near.GetComponent<NpcHealth>()->hitPoints = 1.0f;
+    NpcHealth* last = far.GetComponent<NpcHealth>();
+    ASSERT_GT(glm::distance(playerObject.transform().position(), far.transform().position()), autopilot.engageDistance);
+    const bool done = engine().RunUntil([&] { return last->dead(); }, 60 * 60);
+    EXPECT_TRUE(done) << "still at " << playerObject.transform().position().x << ", "
+                      << playerObject.transform().position().z;
+}
+
 }  // namespace
 }  // namespace shooter_tests
