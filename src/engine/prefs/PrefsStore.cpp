@@ -16,6 +16,7 @@
 #include <fstream>
 #include <limits>
 
+#include "engine/core/CorruptCopy.h"
 #include "engine/core/Debug.h"
 
 namespace engine {
@@ -512,17 +513,16 @@ void PrefsStore::CloseDatabase() {
 }
 
 bool PrefsStore::MoveAside(std::filesystem::path& movedTo, std::string& reason) const {
-    for (int n = 1; n < 1'000'000; ++n) {
-        const std::filesystem::path target = WithSuffix(path_, ".corrupt-" + std::to_string(n));
+    const auto move = [this](const std::filesystem::path& target, std::string& why) {
         std::error_code ec;
         bool taken = std::filesystem::exists(target, ec);
         for (const char* suffix : SIDE_FILE_SUFFIXES) taken = taken || std::filesystem::exists(WithSuffix(target, suffix), ec);
-        if (taken) continue;
+        if (taken) return CorruptCopyClaim::Taken;
         int error = 0;
         if (!RenameNoReplace(path_, target, error)) {
-            if (error == EEXIST) continue;
-            reason = std::strerror(error);
-            return false;
+            if (error == EEXIST) return CorruptCopyClaim::Taken;
+            why = std::strerror(error);
+            return CorruptCopyClaim::Failed;
         }
         // A stale -wal or -journal left beside the fresh database would be
         // replayed into it, so the side files go with their database.
@@ -530,15 +530,13 @@ bool PrefsStore::MoveAside(std::filesystem::path& movedTo, std::string& reason) 
             const auto side = WithSuffix(path_, suffix);
             if (!std::filesystem::exists(side, ec)) continue;
             if (!RenameNoReplace(side, WithSuffix(target, suffix), error)) {
-                reason = side.string() + ": " + std::strerror(error);
-                return false;
+                why = side.string() + ": " + std::strerror(error);
+                return CorruptCopyClaim::Failed;
             }
         }
-        movedTo = target;
-        return true;
-    }
-    reason = "no free name";
-    return false;
+        return CorruptCopyClaim::Kept;
+    };
+    return KeepCorruptCopy(path_, move, movedTo, reason);
 }
 
 int PrefsStore::GetInt(std::string_view key, int defaultValue) const {

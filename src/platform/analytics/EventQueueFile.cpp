@@ -1,17 +1,21 @@
 // Appends go through one write() per line on an O_APPEND descriptor: a killed
 // process leaves either the whole line or a prefix of it at the very end,
-// never a hole in the middle, and that prefix is cut off on the next open.
+// never a hole in the middle, and the next append moves that prefix aside.
 #include "platform/analytics/EventQueueFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Behaviour.h"
+#include "engine/core/CorruptCopy.h"
 
 namespace platform {
 namespace {
@@ -32,19 +36,13 @@ private:
     int fd_;
 };
 
-// A file that does not end in a newline was cut off while its last line was
-// being written; that fragment is no event, and appending behind it would
-// spoil the next line too. Returns the bytes dropped, or -1 with the reason.
-off_t DropUnfinishedLine(int fd, std::string& reason) {
-    const off_t size = ::lseek(fd, 0, SEEK_END);
-    if (size < 0) {
-        reason = ErrnoText();
-        return -1;
-    }
+// Where the last line begins when the file does not end in a newline; the
+// file's size when it does (or is empty). -1 with the reason when the end
+// cannot be read.
+off_t UnfinishedLineStart(int fd, off_t size, std::string& reason) {
     constexpr off_t CHUNK = 4096;
     std::vector<char> buffer(CHUNK);
     off_t end = size;
-    off_t keep = 0;  // length of the whole lines
     bool atEnd = true;
     while (end > 0) {
         const off_t begin = end > CHUNK ? end - CHUNK : 0;
@@ -53,22 +51,65 @@ off_t DropUnfinishedLine(int fd, std::string& reason) {
             reason = "cannot read its end: " + ErrnoText();
             return -1;
         }
-        if (atEnd && buffer[length - 1] == '\n') return 0;
+        if (atEnd && buffer[length - 1] == '\n') return size;
         atEnd = false;
         std::size_t i = length;
         while (i > 0 && buffer[i - 1] != '\n') --i;
-        if (i > 0) {
-            keep = begin + static_cast<off_t>(i);
-            break;
-        }
+        if (i > 0) return begin + static_cast<off_t>(i);
         end = begin;
     }
-    if (size == 0) return 0;
-    if (::ftruncate(fd, keep) != 0) {
-        reason = "cannot cut off an unfinished line: " + ErrnoText();
-        return -1;
+    return 0;
+}
+
+// Longer than any event line we write, by far; a last line beyond it is not
+// read into memory to find out whether it is one.
+constexpr off_t MAX_CHECKED_LINE_BYTES = 1 << 20;
+
+// A whole event (a JSON object) that only lacks its newline was written by
+// another hand, not torn: no strict prefix of an object is valid JSON.
+bool IsWholeEvent(int fd, off_t begin, off_t end) {
+    if (end - begin > MAX_CHECKED_LINE_BYTES) return false;
+    std::string text(static_cast<std::size_t>(end - begin), '\0');
+    if (::pread(fd, text.data(), text.size(), begin) != static_cast<ssize_t>(text.size())) return false;
+    return text.front() == '{' && nlohmann::json::accept(text);
+}
+
+bool WriteFully(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
     }
-    return size - keep;
+    return true;
+}
+
+// Copies bytes [begin, end) of fd into a new file at target, never over one.
+engine::CorruptCopyClaim CopyInto(int fd, off_t begin, off_t end, const std::filesystem::path& target,
+                                  std::string& reason) {
+    Descriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
+    if (out.get() < 0) {
+        if (errno == EEXIST) return engine::CorruptCopyClaim::Taken;
+        reason = target.string() + ": " + ErrnoText();
+        return engine::CorruptCopyClaim::Failed;
+    }
+    std::vector<char> buffer(64 * 1024);
+    for (off_t at = begin; at < end;) {
+        const auto want = static_cast<std::size_t>(std::min<off_t>(end - at, static_cast<off_t>(buffer.size())));
+        const ssize_t got = ::pread(fd, buffer.data(), want, at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0 || !WriteFully(out.get(), buffer.data(), static_cast<std::size_t>(got))) {
+            reason = target.string() + ": " + (got == 0 ? std::string("the queue shrank during the copy") : ErrnoText());
+            (void)::unlink(target.c_str());
+            return engine::CorruptCopyClaim::Failed;
+        }
+        at += got;
+    }
+    return engine::CorruptCopyClaim::Kept;
 }
 
 }  // namespace
@@ -90,6 +131,39 @@ bool EventQueueFile::Append(std::string_view line) {
     return true;
 }
 
+// The last line a crash or another writer left without its newline. A whole
+// event keeps its place and gets its newline in front of the next record.
+// Anything else is no event, and appending behind it would spoil the next
+// line too: it is copied aside, never thrown away, and then cut off.
+bool EventQueueFile::SettleLastLine(int fd, bool& needsNewline, std::string& reason) {
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    if (size < 0) {
+        reason = ErrnoText();
+        return false;
+    }
+    const off_t start = UnfinishedLineStart(fd, size, reason);
+    if (start < 0) return false;
+    needsNewline = start < size && IsWholeEvent(fd, start, size);
+    if (start == size || needsNewline) return true;
+
+    std::filesystem::path keptAt;
+    std::string copyReason;
+    const auto copy = [&](const std::filesystem::path& target, std::string& why) {
+        return CopyInto(fd, start, size, target, why);
+    };
+    if (!engine::KeepCorruptCopy(path_, copy, keptAt, copyReason)) {
+        reason = "cannot copy an unfinished last line aside (" + copyReason + ")";
+        return false;
+    }
+    if (::ftruncate(fd, start) != 0) {
+        reason = "cannot cut off an unfinished last line, copied to " + keptAt.string() + ": " + ErrnoText();
+        return false;
+    }
+    engine::Debug::LogError("Analytics queue " + path_.string() + ": an unfinished last line of " +
+                            std::to_string(size - start) + " bytes, no event, was moved to " + keptAt.string());
+    return true;
+}
+
 bool EventQueueFile::Write(std::string_view line, std::string& reason) {
     // O_NONBLOCK: something other than a file in its place must not hang the frame.
     Descriptor fd(::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644));
@@ -102,14 +176,12 @@ bool EventQueueFile::Write(std::string_view line, std::string& reason) {
         reason = "not a regular file";
         return false;
     }
-    const off_t dropped = DropUnfinishedLine(fd.get(), reason);
-    if (dropped < 0) return false;
-    if (dropped > 0)
-        engine::Debug::LogWarning("Analytics queue " + path_.string() + ": dropped an unfinished last line of " +
-                                  std::to_string(dropped) + " bytes");
+    bool needsNewline = false;
+    if (!SettleLastLine(fd.get(), needsNewline, reason)) return false;
 
     std::string record;
-    record.reserve(line.size() + 1);
+    record.reserve(line.size() + 2);
+    if (needsNewline) record.push_back('\n');
     record.append(line);
     record.push_back('\n');
     const off_t before = ::lseek(fd.get(), 0, SEEK_END);
@@ -120,7 +192,7 @@ bool EventQueueFile::Write(std::string_view line, std::string& reason) {
         if (n <= 0) {
             reason = n < 0 ? ErrnoText() : "nothing written";
             // Take the partial line back off so the next append starts clean;
-            // if even that fails, the next append drops it.
+            // if even that fails, the next append moves it aside.
             if (before >= 0 && written > 0) (void)::ftruncate(fd.get(), before);
             return false;
         }

@@ -9,9 +9,10 @@
 namespace platform {
 
 /// An append-only file of lines. Each line reaches the file in one write, a
-/// write that fails half-way is cut back off, and a line left unfinished by a
-/// crash is dropped before the next append, so every line before the last is
-/// always whole. The file is opened for each append, so an uploader may take
+/// write that fails half-way is cut back off, and before the next append a
+/// last line without its newline either gets one (a whole JSON object) or is
+/// moved to <path>.corrupt-<n> with an error logged (a piece a crash left, or
+/// anything else), so every line before the last is always whole. The file is opened for each append, so an uploader may take
 /// it away between events. Not fsynced: it survives the process dying, not
 /// the device losing power. Main thread only.
 class EventQueueFile {
@@ -28,6 +29,7 @@ public:
 
 private:
     bool Write(std::string_view line, std::string& reason);
+    bool SettleLastLine(int fd, bool& needsNewline, std::string& reason);
     void Fail(const std::string& reason);
 
     std::filesystem::path path_;

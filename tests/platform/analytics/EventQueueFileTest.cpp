@@ -71,37 +71,88 @@ TEST_F(QueueFile, AppendsOneLinePerRecordAndKeepsWhatWasThere) {
     EXPECT_TRUE(log_.Lines().empty());
 }
 
-// What a crash in the middle of a write leaves behind: whole lines, then a
-// piece of one. The piece goes; every whole line stays.
+std::string Piece(std::size_t bytes) { return Record(99, bytes).substr(0, bytes); }
+
+std::string CopyAside(const std::filesystem::path& queue, int n) {
+    return queue.string() + ".corrupt-" + std::to_string(n);
+}
+
+// What a crash in the middle of a write leaves behind, whole lines and then a
+// piece of one, or a last line that is no event at all: it goes whole to
+// <queue>.corrupt-1 before the next append, an error says where, and every
+// whole line stays.
 struct TornCase {
     const char* name;
     int wholeLines;
-    std::size_t tornBytes;
+    std::string tail;
 };
 
 void PrintTo(const TornCase& c, std::ostream* out) { *out << c.name; }
 
 class TornTail : public QueueFile, public ::testing::WithParamInterface<TornCase> {};
 
-TEST_P(TornTail, AnUnfinishedLastLineIsDroppedBeforeTheNextAppend) {
+TEST_P(TornTail, AnUnfinishedLastLineIsMovedAsideBeforeTheNextAppend) {
     const TornCase& c = GetParam();
     std::string before;
     for (int i = 0; i < c.wholeLines; ++i) before += Record(i, 3000) + "\n";
-    const std::string torn = Record(99, c.tornBytes).substr(0, c.tornBytes);
-    WriteAll(path(), before + torn);
+    WriteAll(path(), before + c.tail);
 
     EventQueueFile queue(path());
     ASSERT_TRUE(queue.Append(Record(7)));
     EXPECT_EQ(testing_support::ReadWholeFile(path()), before + Record(7) + "\n");
-    EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning,
-                              "dropped an unfinished last line of " + std::to_string(c.tornBytes) + " bytes"));
+    EXPECT_TRUE(testing_support::ReadWholeFile(CopyAside(path(), 1)) == c.tail) << "kept, not thrown away";
+    const auto errors = log_.Texts(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(path().string() + ": an unfinished last line of " + std::to_string(c.tail.size()) +
+                             " bytes"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[0].find("moved to " + CopyAside(path(), 1)), std::string::npos) << errors[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TornTail,
-                         ::testing::Values(TornCase{"OnlyAPiece", 0, 10}, TornCase{"AfterOneLine", 1, 1},
-                                           TornCase{"LongerThanAReadChunk", 3, 9000},
-                                           TornCase{"PieceOfExactlyAChunk", 2, 4096}),
+                         ::testing::Values(TornCase{"OnlyAPiece", 0, Piece(10)}, TornCase{"AfterOneLine", 1, Piece(1)},
+                                           TornCase{"LongerThanAReadChunk", 3, Piece(9000)},
+                                           TornCase{"PieceOfExactlyAChunk", 2, Piece(4096)},
+                                           TornCase{"NoLineAtAll", 0, std::string(100000, 'x')},
+                                           TornCase{"JsonButNoObject", 1, "12345"},
+                                           TornCase{"AnEventAndMore", 1, Record(5) + "x"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Written by hand or by another tool: a whole event that only lacks its
+// newline is an event like the others, and the next one starts a line of its own.
+TEST_F(QueueFile, AWholeEventWithoutItsNewlineStays) {
+    for (const int wholeLines : {0, 2}) {
+        std::string before;
+        for (int i = 0; i < wholeLines; ++i) before += Record(i) + "\n";
+        WriteAll(path(), before + Record(50));
+        EventQueueFile queue(path());
+        ASSERT_TRUE(queue.Append(Record(7)));
+        EXPECT_EQ(testing_support::ReadWholeFile(path()), before + Record(50) + "\n" + Record(7) + "\n");
+    }
+    EXPECT_TRUE(log_.Lines().empty());
+    EXPECT_FALSE(std::filesystem::exists(CopyAside(path(), 1)));
+}
+
+TEST_F(QueueFile, AnEarlierCopyAsideIsNeverWrittenOver) {
+    WriteAll(CopyAside(path(), 1), "an earlier run's piece");
+    WriteAll(path(), Piece(20));
+    EventQueueFile queue(path());
+    ASSERT_TRUE(queue.Append(Record(1)));
+    EXPECT_EQ(testing_support::ReadWholeFile(CopyAside(path(), 1)), "an earlier run's piece");
+    EXPECT_EQ(testing_support::ReadWholeFile(CopyAside(path(), 2)), Piece(20));
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "moved to " + CopyAside(path(), 2)));
+}
+
+TEST_F(QueueFile, ALastLineThatCannotBeCopiedAsideStaysAndTheAppendFails) {
+    const std::filesystem::path queuePath = dir_.Path() / std::string(250, 'q');  // no room for ".corrupt-<n>"
+    const std::string content = Record(1) + "\n" + Piece(30);
+    WriteAll(queuePath, content);
+    EventQueueFile queue(queuePath);
+    EXPECT_FALSE(queue.Append(Record(2)));
+    EXPECT_EQ(testing_support::ReadWholeFile(queuePath), content);
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "cannot copy an unfinished last line aside"));
+}
 
 TEST_F(QueueFile, AFileThatCannotBeWrittenIsOneErrorPerRunOfFailures) {
     std::filesystem::create_directory(path());  // a directory where the file should be
