@@ -5,7 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <vector>
 
 #include "crosspromo/CrossPromoManager.h"
@@ -47,14 +47,14 @@ std::shared_ptr<engine::Sprite> LazyImageLoader::GetLocalIfExists(const ImageRes
     const std::string path = Utility::GetImageDownloadPath(imgRes.ImageName);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return nullptr;
-    if (Utility::GetSHA1Hash(path) != imgRes.Hash) {
+    // Read once: the bytes that matched the hash are the bytes decoded.
+    const std::optional<std::vector<std::uint8_t>> bytes = Utility::ReadCachedFile(path);
+    if (!bytes || Utility::GetSHA1Hash(*bytes) != imgRes.Hash) {
         Utility::DeleteExistingImage(path);
         return nullptr;
     }
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     // A file that matches its hash but no longer decodes (the limits changed) is downloaded again.
-    engine::PngDecodeResult decoded = engine::Png::Decode(bytes, engine::Engine::Current().settings().pictureLimits);
+    engine::PngDecodeResult decoded = engine::Png::Decode(*bytes, engine::Engine::Current().settings().pictureLimits);
     if (!decoded.Ok()) {
         Utility::DeleteExistingImage(path);
         return nullptr;

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -42,11 +41,34 @@ bool Utility::DeleteExistingImage(const std::string& fileName) {
     return !error;
 }
 
-std::string Utility::GetSHA1Hash(const std::string& fileName) {
+// Nothing we cache is larger than a download may be, so a bigger file is no
+// picture of ours (or was grown by something else): it is refused after
+// reading just past the limit, not taken whole into memory.
+std::optional<std::vector<std::uint8_t>> Utility::ReadCachedFile(const std::string& fileName) {
     std::ifstream file(fileName, std::ios::binary);
-    if (!file) return {};
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return {};
+    if (!file) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    char buffer[64 * 1024];
+    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+        const auto got = static_cast<std::size_t>(file.gcount());
+        if (got > maxCachedFileBytes - bytes.size()) {
+            engine::Debug::LogWarning("Cached picture " + fileName + " is larger than " +
+                                      std::to_string(maxCachedFileBytes) +
+                                      " bytes, the most a download may bring: taken as no cached copy");
+            return std::nullopt;
+        }
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    if (file.bad()) return std::nullopt;
+    return bytes;
+}
+
+std::string Utility::GetSHA1Hash(const std::string& fileName) {
+    const auto bytes = ReadCachedFile(fileName);
+    return bytes ? GetSHA1Hash(*bytes) : std::string();
+}
+
+std::string Utility::GetSHA1Hash(const std::vector<std::uint8_t>& bytes) {
     std::string hash = engine::Sha1Hex(bytes);
     Log("ImageCacheUtils", "GetSHA1Hash", "SHA1 hash: " + hash);
     return hash;

@@ -2,11 +2,16 @@
 // validity, the placement of the library's UI templates, and its diagnostic hook.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/scene/Resources.h"
+#include "engine/web/WebSettings.h"
 
 namespace CrossPromoSDK {
 
@@ -25,8 +30,16 @@ public:
     static bool CreateDirectoryIfNotExists();
     /// Deletes the file at that full path if it exists; false when it existed and could not be deleted.
     static bool DeleteExistingImage(const std::string& fileName);
-    /// The hash text of the file: SHA-1 as 40 upper-case hexadecimal digits; empty when it cannot be read.
+    /// The most a cached file may hold: what a download may bring.
+    static constexpr std::size_t maxCachedFileBytes = engine::WebSettings::DEFAULT_MAX_BODY_BYTES;
+    /// The bytes of a cached file; nullopt when it cannot be read or holds more than
+    /// maxCachedFileBytes (that logged as a warning naming the file), never reading further.
+    static std::optional<std::vector<std::uint8_t>> ReadCachedFile(const std::string& fileName);
+    /// The hash text of the file: SHA-1 as 40 upper-case hexadecimal digits; empty when
+    /// ReadCachedFile gives nothing.
     static std::string GetSHA1Hash(const std::string& fileName);
+    /// The hash text of bytes already read, as above.
+    static std::string GetSHA1Hash(const std::vector<std::uint8_t>& bytes);
     /// An instance of the template under parent, at scale 1, anchored at (0, 0), size (1, 1); nullptr
     /// (an error logged) when there is no template.
     static engine::GameObject* CreateChildUI(const engine::Template* source, engine::Transform& parent);

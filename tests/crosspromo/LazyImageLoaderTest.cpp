@@ -10,6 +10,7 @@
 #include "crosspromo/Utility.h"
 #include "engine/core/Hash.h"
 #include "engine/ui/Image.h"
+#include "support/Files.h"
 #include "support/TraceCapture.h"
 
 namespace crosspromo_test {
@@ -87,6 +88,27 @@ TEST_F(ImageCache, ACachedCopyWithAnotherHashIsDeletedAndFetchedAgain) {
         RunFrames(2);
     }
     EXPECT_EQ(loaded, 3);
+}
+
+TEST_F(ImageCache, ACachedFileLargerThanADownloadMayBeIsNotReadAndIsFetchedAgain) {
+    loader->LoadImage(picture);
+    RunFrames(2);
+    const std::string ours = testing_support::ReadWholeFile(CachePath());
+    // Our picture grown past the limit still decodes and matches the hash it
+    // is given, so only its size can turn it away.
+    std::string grown = ours;
+    grown.resize(Utility::maxCachedFileBytes + 1);
+    std::ofstream(CachePath(), std::ios::binary) << grown;
+    picture.Hash = engine::Sha1Hex(grown);
+
+    loader->LoadImage(picture);
+    EXPECT_EQ(Requests(), 2u);
+    RunFrames(2);
+    EXPECT_EQ(loaded, 2);
+    EXPECT_EQ(manager->picturesFromCache, 0);
+    EXPECT_TRUE(testing_support::ReadWholeFile(CachePath()) == ours) << "replaced by the download";
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "Cached picture " + CachePath() + " is larger than " +
+                                                             std::to_string(Utility::maxCachedFileBytes) + " bytes"));
 }
 
 TEST_F(ImageCache, ADownloadErrorIsTracedOnlyAndShowsNothing) {
