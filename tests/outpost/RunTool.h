@@ -2,6 +2,7 @@
 // wrote and how it ended, as a person at a shell would see it.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -9,13 +10,23 @@ namespace outpost_tests {
 
 struct ToolRun {
     int status = -1;  ///< exit status; -1 when it did not exit normally
+    bool timedOut = false;
     std::string out;
     std::string err;
 };
 
-/// Runs `outpost` with the arguments; the working directory is inherited.
-ToolRun RunTool(const std::vector<std::string>& arguments);
+/// What a run has besides its arguments.
+struct RunHow {
+    /// Shell redirections of the program's streams, as a person would type them ("> /dev/full", "<&-", "< /tmp");
+    /// a stream sent elsewhere is not captured.
+    std::string redirections;
+    /// Killed after this long: a run that never ends fails its test rather than the whole suite's time.
+    std::chrono::milliseconds limit = std::chrono::minutes(4);
+};
+
+/// Runs `outpost` with the arguments; the working directory and standard input are inherited.
+ToolRun RunTool(const std::vector<std::string>& arguments, const RunHow& how = {});
 /// The same with another program (an installed copy, for one); argument 0 is the program's path.
-ToolRun RunProgram(const std::string& program, const std::vector<std::string>& arguments);
+ToolRun RunProgram(const std::string& program, const std::vector<std::string>& arguments, const RunHow& how = {});
 
 }  // namespace outpost_tests
