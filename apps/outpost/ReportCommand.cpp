@@ -1,5 +1,10 @@
 // `outpost report`: one HTML page of plots from a run's trace, for the
 // producer who reads a play test rather than its log.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -28,6 +33,21 @@ std::vector<std::pair<std::string, std::string>> StoredProfile(const std::string
         for (const engine::PrefsEntry& entry : store->Entries())
             if (entry.key == key) rows.emplace_back(label, entry.value);
     return rows;
+}
+
+// Written with the system's own calls, so that a failure names the system's
+// reason (a folder, a full disk, no permission).
+void WritePage(const std::string& path, const std::string& page) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throw CommandFailure("cannot write " + path + ": " + std::strerror(errno));
+    int error = 0;
+    for (std::size_t done = 0; done < page.size() && error == 0;) {
+        const ssize_t wrote = write(fd, page.data() + done, page.size() - done);
+        if (wrote >= 0) done += static_cast<std::size_t>(wrote);
+        else if (errno != EINTR) error = errno;
+    }
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) throw CommandFailure("cannot write " + path + ": " + std::strerror(error));
 }
 
 }  // namespace
@@ -64,10 +84,7 @@ void RegisterReportCommand(CLI::App& app) {
             if (!std::cout) throw CommandFailure("writing the page to standard output failed");
             return;
         }
-        std::ofstream out(options->outPath, std::ios::binary | std::ios::trunc);
-        out << page;
-        out.close();
-        if (!out) throw CommandFailure("cannot write " + options->outPath);
+        WritePage(options->outPath, page);
     });
 }
 

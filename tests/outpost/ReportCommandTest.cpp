@@ -97,12 +97,13 @@ TEST_F(ReportCommand, FailuresAreReportedAndExitNonZero) {
     std::ofstream(empty) << "not a trace\n";
     struct Case {
         std::vector<std::string> arguments;
-        const char* says;
+        std::string says;
     };
     const Case cases[] = {
         {{"report", "--trace", (Dir() / "missing.jsonl").string(), "--out", "-"}, "cannot read the trace"},
         {{"report", "--trace", empty.string(), "--out", "-"}, "holds no trace line"},
         {{"report", "--trace", Trace().string(), "--out", (Dir() / "no" / "such" / "x.html").string()}, "cannot write"},
+        {{"report", "--trace", Trace().string(), "--out", Dir().string()}, "cannot write " + Dir().string() + ": Is a directory"},
         {{"report", "--trace", Trace().string(), "--data-dir", (Dir() / "nothing").string(), "--out", "-"},
          "cannot read the preferences"},
     };
@@ -110,6 +111,42 @@ TEST_F(ReportCommand, FailuresAreReportedAndExitNonZero) {
         const ToolRun run = RunTool(c.arguments);
         EXPECT_EQ(run.status, 1) << c.arguments[2];
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+}
+
+// A trace is a file anybody may write: mission times at the ends of the
+// double's range must still give a page, and a length that cannot be drawn
+// is left out of the plot with a word on the page.
+TEST(ReportPlots, MissionTimesAtTheEndsOfTheDoublesRangeStillGiveAPage) {
+    struct Case {
+        const char* start;
+        const char* end;
+        bool drawn;  // else left out, with the note
+    };
+    const Case cases[] = {
+        {"0", "1.79e308", true},     // the plot's headroom passes the largest double
+        {"0", "1e308", true},
+        {"-1e308", "1e308", false},  // the length itself is infinite
+        {"10", "5", false},          // the result before the start
+    };
+    testing_support::TempDir dir;
+    outpost_tests::RunHow bounded;
+    bounded.limit = std::chrono::seconds(10);  // a page of two lines takes milliseconds
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " to " + c.end);
+        const auto trace = dir.Path() / "huge.jsonl";
+        std::ofstream(trace, std::ios::binary | std::ios::trunc)
+            << R"({"t":)" << c.start << R"(,"kind":"analytics","event":"level_start"})" << '\n'
+            << R"({"t":)" << c.end << R"(,"kind":"analytics","event":"level_complete"})" << '\n';
+        const auto out = dir.Path() / "huge.html";
+        const ToolRun run = RunTool({"report", "--trace", trace.string(), "--out", out.string()}, bounded);
+        ASSERT_FALSE(run.timedOut);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string page = testing_support::ReadWholeFile(out);
+        EXPECT_TRUE(page.ends_with("</html>\n"));
+        EXPECT_EQ(page.find("<rect class='won'") != std::string::npos, c.drawn);
+        EXPECT_EQ(page.find("left out of this plot") != std::string::npos, !c.drawn);
+        EXPECT_FALSE(std::regex_search(page, std::regex("[0-9]{20}"))) << "a number in exponent form, not hundreds of digits";
     }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 #include "report/TraceReport.h"
@@ -25,9 +26,13 @@ std::string Escape(const std::string& text) {
     return out;
 }
 
+/// A number with a fixed count of decimals; in exponent form from a billion
+/// up, where the digits would run off a plot (a trace with absurd times
+/// would otherwise print three hundred of them).
 std::string Fixed(double value, int decimals) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    if (std::fabs(value) >= 1e9) std::snprintf(text, sizeof text, "%.3g", value);
+    else std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
 }
 
@@ -49,13 +54,20 @@ struct Axes {
     double Y(double y) const { return HEIGHT - BOTTOM - (HEIGHT - TOP - BOTTOM) * (maxY > 0 ? y / maxY : 0); }
 };
 
+/// Step gives at most six ticks from zero; the bound holds whatever the range does.
+constexpr int MOST_TICKS = 6;
+
 std::string Frame(const std::string& label, double maxY) {
     std::ostringstream svg;
     svg << "<line x1='" << LEFT << "' y1='" << HEIGHT - BOTTOM << "' x2='" << WIDTH - RIGHT << "' y2='" << HEIGHT - BOTTOM
         << "' class='axis'/>";
     const double step = Step(maxY);
     const Axes axes{1, maxY};
-    for (double y = 0; y <= maxY + 1e-9; y += step) {
+    // Counted, not summed: near the top of the double's range a running sum
+    // becomes infinite and never passes maxY.
+    for (int i = 0; i < MOST_TICKS; ++i) {
+        const double y = step * i;
+        if (!(y <= maxY + 1e-9)) break;
         svg << "<line x1='" << LEFT << "' x2='" << WIDTH - RIGHT << "' y1='" << axes.Y(y) << "' y2='" << axes.Y(y)
             << "' class='grid'/><text x='" << LEFT - 6 << "' y='" << axes.Y(y) + 4 << "' class='tick' text-anchor='end'>"
             << Fixed(y, step < 1 ? 1 : 0) << "</text>";
@@ -64,6 +76,9 @@ std::string Frame(const std::string& label, double maxY) {
         << Escape(label) << "</text>";
     return svg.str();
 }
+
+/// Room above the highest value, without passing the largest double.
+double WithHeadroom(double maxY) { return std::min(maxY * 1.05, std::numeric_limits<double>::max()); }
 
 std::string Open(const std::string& title) {
     return "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 " + Fixed(WIDTH, 0) + " " + Fixed(HEIGHT, 0) +
@@ -74,7 +89,7 @@ std::string Open(const std::string& title) {
 std::string LineChart(const std::string& title, const std::vector<double>& values, const char* cssClass) {
     if (values.empty()) return "<p class='none'>No finished mission in this trace.</p>";
     const double maxY = std::max(1.0, *std::max_element(values.begin(), values.end()));
-    const Axes axes{static_cast<double>(values.size()), maxY * 1.05};
+    const Axes axes{static_cast<double>(values.size()), WithHeadroom(maxY)};
     std::ostringstream svg;
     svg << Open(title) << Frame("mission", axes.maxY) << "<polyline class='" << cssClass << "' points='";
     for (std::size_t i = 0; i < values.size(); ++i) svg << axes.X(static_cast<double>(i + 1)) << ',' << axes.Y(values[i]) << ' ';
@@ -87,18 +102,30 @@ std::string LineChart(const std::string& title, const std::vector<double>& value
     return svg.str();
 }
 
+/// A length a bar can show: the trace's times may be out of order, or so far
+/// apart that their difference is no number (a hand-made or damaged trace).
+bool Drawable(double length) { return std::isfinite(length) && length >= 0; }
+
 std::string MissionBars(const TraceReport& report) {
     std::vector<const MissionRecord*> finished;
-    for (const MissionRecord& mission : report.missions)
-        if (mission.endTime > 0) finished.push_back(&mission);
-    if (finished.empty()) return "<p class='none'>No finished mission in this trace.</p>";
+    int undrawable = 0;
+    for (const MissionRecord& mission : report.missions) {
+        if (mission.endTime <= 0) continue;
+        if (Drawable(mission.endTime - mission.startTime)) finished.push_back(&mission);
+        else ++undrawable;
+    }
+    const std::string note = undrawable == 0 ? std::string()
+                                             : "<p class='warn'>" + std::to_string(undrawable) +
+                                                   " finished mission(s) left out of this plot: the trace's times give them a "
+                                                   "length that is negative or too large to draw.</p>";
+    if (finished.empty()) return note + "<p class='none'>No finished mission in this trace.</p>";
     double maxY = 1;
     for (const MissionRecord* mission : finished) maxY = std::max(maxY, mission->endTime - mission->startTime);
-    maxY *= 1.05;
+    maxY = WithHeadroom(maxY);
     const Axes axes{1, maxY};
     const double slot = (WIDTH - LEFT - RIGHT) / static_cast<double>(finished.size());
     std::ostringstream svg;
-    svg << Open("Mission length and result") << Frame("mission (green: won, red: lost)", maxY);
+    svg << note << Open("Mission length and result") << Frame("mission (green: won, red: lost)", maxY);
     for (std::size_t i = 0; i < finished.size(); ++i) {
         const double length = finished[i]->endTime - finished[i]->startTime;
         svg << "<rect class='" << (finished[i]->won ? "won" : "lost") << "' x='" << LEFT + slot * static_cast<double>(i) + slot * 0.1
