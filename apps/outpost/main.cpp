@@ -3,6 +3,9 @@
 //
 // Exit codes: 0 done; 1 the command could not do its work (named on standard
 // error); 2 the command line is wrong (what is wrong is named, with the help hint).
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -36,6 +39,36 @@ std::string UnknownCommand(const CLI::App& app, int argc, char** argv) {
     return first;
 }
 
+// A command whose output never reached its reader (a full disk, a closed
+// descriptor) has not done its work. The stream and the C stream under it
+// are both asked: the trace of `play --trace -` writes to the latter.
+std::string StandardOutputProblem() {
+    errno = 0;
+    std::cout.flush();
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (std::cout && flushed && !std::ferror(stdout)) return {};
+    return std::string("writing to standard output failed") + (error != 0 ? std::string(": ") + std::strerror(error) : "");
+}
+
+int Run(CLI::App& app, int argc, char** argv) {
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& done) {
+        return app.exit(done);  // --help and --version
+    } catch (const CLI::ParseError& error) {
+        std::cerr << "outpost: " << error.what() << "\nRun with --help for the options.\n";
+        return USAGE_ERROR;
+    } catch (const outpost::CommandFailure& failure) {
+        std::cerr << "outpost: " << failure.what() << '\n';
+        return failure.status;
+    } catch (const std::exception& error) {
+        std::cerr << "outpost: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,18 +89,10 @@ int main(int argc, char** argv) {
         std::cerr << "outpost: unknown command '" << unknown << "'\nRun 'outpost --help' for the commands.\n";
         return USAGE_ERROR;
     }
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::Success& done) {
-        return app.exit(done);  // --help and --version
-    } catch (const CLI::ParseError& error) {
-        std::cerr << "outpost: " << error.what() << "\nRun with --help for the options.\n";
-        return USAGE_ERROR;
-    } catch (const outpost::CommandFailure& failure) {
-        std::cerr << "outpost: " << failure.what() << '\n';
-        return failure.status;
-    } catch (const std::exception& error) {
-        std::cerr << "outpost: " << error.what() << '\n';
+    const int status = Run(app, argc, argv);
+    if (status != 0) return status;  // the failure is named already
+    if (const std::string problem = StandardOutputProblem(); !problem.empty()) {
+        std::cerr << "outpost: " << problem << '\n';
         return 1;
     }
     return 0;
