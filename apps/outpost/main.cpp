@@ -29,14 +29,31 @@ std::string VersionText() {
 }
 
 // CLI11 says "A subcommand is required" for a word it does not know; a
-// person wants to hear which word that was.
-std::string UnknownCommand(const CLI::App& app, int argc, char** argv) {
-    if (argc < 2) return {};
-    const std::string first = argv[1];
-    if (first.empty() || first.front() == '-') return {};
-    for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
-        if (command->check_name(first)) return {};
-    return first;
+// person wants to hear which word that was, at whichever level it stands
+// ("outpost frobnicate", "outpost secure encrpyt").
+struct UnknownWord {
+    std::string command;  ///< the words up to the unknown one, e.g. "secure encrpyt"; empty when all are known
+    std::string group;    ///< the command whose commands it should have named, e.g. "outpost secure"
+};
+
+UnknownWord UnknownCommand(const CLI::App& app, int argc, char** argv) {
+    const auto all = [](const CLI::App*) { return true; };
+    const CLI::App* group = &app;
+    UnknownWord unknown{{}, "outpost"};
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word.empty() || word.front() == '-') return {};
+        const CLI::App* named = nullptr;
+        for (const CLI::App* command : group->get_subcommands(all))
+            if (command->check_name(word)) named = command;
+        unknown.command += (unknown.command.empty() ? "" : " ") + word;
+        if (!named) return unknown;
+        // A command of its own (play, report) takes the words after it as its arguments.
+        if (named->get_subcommands(all).empty()) return {};
+        unknown.group += " " + word;
+        group = named;
+    }
+    return {};
 }
 
 // A command whose output never reached its reader (a full disk, a closed
@@ -85,8 +102,9 @@ int main(int argc, char** argv) {
     outpost::RegisterPrefsCommand(app);
     outpost::RegisterReportCommand(app);
     outpost::RegisterImageCommand(app);
-    if (const std::string unknown = UnknownCommand(app, argc, argv); !unknown.empty()) {
-        std::cerr << "outpost: unknown command '" << unknown << "'\nRun 'outpost --help' for the commands.\n";
+    if (const UnknownWord unknown = UnknownCommand(app, argc, argv); !unknown.command.empty()) {
+        std::cerr << "outpost: unknown command '" << unknown.command << "'\nRun '" << unknown.group
+                  << " --help' for the commands.\n";
         return USAGE_ERROR;
     }
     const int status = Run(app, argc, argv);

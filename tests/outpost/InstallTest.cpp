@@ -66,6 +66,8 @@ TEST(CommandLine, UsageErrorsExitTwoAndNameWhatIsWrong) {
         {{"play", "--ca-file", OUTPOST_SOURCE_DIR "/README.md"}, "--ca-file requires --catalogue"},
         {{"play", "--offline", "--web-timeout-ms", "500"}, "--offline excludes --web-timeout-ms"},
         {{"play", "--catalogue", ""}, "must be a base URL"},
+        {{"secure", "encrpyt", "hi"}, "unknown command 'secure encrpyt'"},
+        {{"image", "hsh", "f"}, "unknown command 'image hsh'"},
         {{"secure"}, "subcommand"},
         {{}, "subcommand"},
     };
