@@ -47,9 +47,18 @@ void RegisterImageCommand(CLI::App& app);
 
 /// The most a tool reads of a document: what the game takes of any document it downloads.
 inline constexpr std::size_t MAX_DOCUMENT_BYTES = engine::WebSettings::DEFAULT_MAX_BODY_BYTES;
-/// The whole content of a regular file of at most MAX_DOCUMENT_BYTES; CommandFailure when it
+/// The most a reader takes, and why that much (the end of the message for a larger input).
+struct ReadLimit {
+    std::size_t bytes;
+    const char* why;
+};
+inline constexpr ReadLimit DOCUMENT_LIMIT{MAX_DOCUMENT_BYTES, "the most the game reads of a document"};
+/// The whole content of a regular file within the limit; CommandFailure when it
 /// cannot be read, is larger, or is a folder or special file.
-std::string ReadFileText(const std::string& path);
+std::string ReadFileText(const std::string& path, const ReadLimit& limit = DOCUMENT_LIMIT);
+/// Standard input to its end within the limit; CommandFailure when it cannot be read (a folder, a
+/// closed descriptor) or is larger. An empty input is the empty text.
+std::string ReadStandardInput(const ReadLimit& limit);
 /// The stored preferences of a data directory, opened without writing; CommandFailure naming the folder and why otherwise.
 std::unique_ptr<engine::PrefsStore> OpenPrefsToRead(const std::string& dataDir);
 /// A stored value as JSON of its own type: integers and floats as numbers, texts as strings.

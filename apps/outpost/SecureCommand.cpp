@@ -2,7 +2,6 @@
 // text, with the cipher settings of the game's configuration data.
 #include <cstdint>
 #include <iostream>
-#include <sstream>
 #include <string_view>
 #include <memory>
 
@@ -20,25 +19,31 @@ struct SecureInput {
     CLI::Option* given = nullptr;  // the positional, to tell "" from nothing
 };
 
+// The length of the stored text of a value of `bytes` bytes: zero-padded to whole cipher blocks, then Base64.
+constexpr std::size_t StoredTextBytes(std::size_t bytes) {
+    const std::size_t block = Secure::SecurityManager::BLOCK_LENGTH;
+    return ((bytes + block - 1) / block * block + 2) / 3 * 4;
+}
+
+// A value may be as long as a document the game reads (a stored catalogue is
+// one); a stored text as long as the stored form of such a value with a line
+// end, so that decrypt reads back whatever encrypt printed.
+constexpr ReadLimit VALUE_LIMIT{MAX_DOCUMENT_BYTES, "the most the game reads of a value"};
+constexpr ReadLimit STORED_LIMIT{StoredTextBytes(MAX_DOCUMENT_BYTES) + 2,
+                                 "the stored text of the longest value the game reads, with a line end"};
+
 // A stored catalogue is far longer than a command line may be, so a value
 // also comes from a file or from standard input ("-"); a trailing line end
 // there belongs to the file, not to the value.
-std::string ReadInput(const SecureInput& input, const char* what) {
+std::string ReadInput(const SecureInput& input, const char* what, const ReadLimit& limit) {
     const bool positional = input.given && input.given->count() > 0;
     if (!input.file.empty() && positional) throw CommandFailure(std::string("give ") + what + " or --file, not both", 2);
     if (input.file.empty() && !positional) throw CommandFailure(std::string("give ") + what + ", - or --file", 2);
     std::string text;
     if (!input.file.empty()) {
-        text = ReadFileText(input.file);
+        text = ReadFileText(input.file, limit);
     } else if (input.argument == "-") {
-        // Standard input is capped like a file, so an endless pipe is refused rather than read for ever.
-        char buffer[64 * 1024];
-        while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
-            if (text.size() + static_cast<std::size_t>(std::cin.gcount()) > MAX_DOCUMENT_BYTES)
-                throw CommandFailure("standard input holds more than " + std::to_string(MAX_DOCUMENT_BYTES) +
-                                     " bytes, the most the game reads of a value");
-            text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
-        }
+        text = ReadStandardInput(limit);
     } else {
         return input.argument;
     }
@@ -128,7 +133,7 @@ void RegisterSecureCommand(CLI::App& app) {
     encrypt->footer("Example: outpost secure encrypt 1   (the stored text of the integer 1); outpost secure encrypt --file catalogue.json");
     AddInput(*encrypt, *text, "TEXT", "The value's text form (an integer's decimal digits, a text itself)");
     encrypt->callback([text] {
-        const std::string value = ReadInput(*text, "TEXT");
+        const std::string value = ReadInput(*text, "TEXT", VALUE_LIMIT);
         if (!IsUtf8(value)) throw CommandFailure("the text is not valid UTF-8; the game stores texts as UTF-8");
         const auto settings = Secure::SecuritySettings::FromGameConfig(GameConfigText());
         std::cout << Secure::SecurityManager::Encrypt(settings, value) << '\n';
@@ -140,7 +145,7 @@ void RegisterSecureCommand(CLI::App& app) {
     decrypt->footer("Example: outpost secure decrypt \"$(outpost secure encrypt hello)\"");
     AddInput(*decrypt, *stored, "STORED", "A stored text (Base64)");
     decrypt->callback([stored] {
-        const std::string value = ReadInput(*stored, "STORED");
+        const std::string value = ReadInput(*stored, "STORED", STORED_LIMIT);
         const auto settings = Secure::SecuritySettings::FromGameConfig(GameConfigText());
         try {
             bool escaped = false;

@@ -1,6 +1,7 @@
-// Files named on the command line are read whole, up to the most the game
-// itself would take of a document: a partial read would check something
-// else, and a device that never ends (/dev/zero) must not fill the memory.
+// Files named on the command line and standard input are read whole, up to
+// a limit (for a document, the most the game itself would take of one): a
+// partial read would check something else, and a device or a pipe that never
+// ends (/dev/zero) must not fill the memory.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,52 +15,56 @@
 
 namespace outpost {
 
-std::string ReadFileText(const std::string& path) {
-    // Non-blocking, so that opening a FIFO with no writer cannot hang the tool.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw CommandFailure("cannot open " + path + ": " + std::strerror(errno));
-    struct stat info {};
-    if (fstat(fd, &info) != 0) {
-        const int error = errno;
-        close(fd);
-        throw CommandFailure("cannot read " + path + ": " + std::strerror(error));
+namespace {
+
+class OpenFile {
+public:
+    explicit OpenFile(int fd) : fd_(fd) {}
+    ~OpenFile() {
+        if (fd_ >= 0) close(fd_);
     }
-    if (S_ISDIR(info.st_mode)) {
-        close(fd);
-        throw CommandFailure(path + " is a folder, not a file");
-    }
-    if (!S_ISREG(info.st_mode)) {
-        close(fd);
-        throw CommandFailure(path + " is not a regular file (a device, pipe or socket)");
-    }
-    const std::size_t limit = MAX_DOCUMENT_BYTES;
-    const std::string tooLarge =
-        path + " is larger than " + std::to_string(limit) + " bytes, the most the game reads of a document";
-    if (static_cast<unsigned long long>(info.st_size) > limit) {
-        close(fd);
-        throw CommandFailure(tooLarge);
-    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+std::string TooLarge(const std::string& name, const ReadLimit& limit) {
+    return name + " is larger than " + std::to_string(limit.bytes) + " bytes, " + limit.why;
+}
+
+// Reads to the end, refusing more than the limit; `name` is what the messages call the source.
+std::string ReadUpTo(int fd, const std::string& name, const ReadLimit& limit) {
     std::string text;
     char buffer[65536];
     for (;;) {
         const ssize_t got = read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            const int error = errno;
-            close(fd);
-            throw CommandFailure("cannot read " + path + ": " + std::strerror(error));
-        }
-        if (got == 0) break;
-        // The file may have grown since it was measured.
-        if (static_cast<std::size_t>(got) > limit - text.size()) {
-            close(fd);
-            throw CommandFailure(tooLarge);
-        }
+        if (got < 0) throw CommandFailure("cannot read " + name + ": " + std::strerror(errno));
+        if (got == 0) return text;
+        // A file may have grown since it was measured, and a pipe is never measured.
+        if (static_cast<std::size_t>(got) > limit.bytes - text.size()) throw CommandFailure(TooLarge(name, limit));
         text.append(buffer, static_cast<std::size_t>(got));
     }
-    close(fd);
-    return text;
 }
+
+}  // namespace
+
+std::string ReadFileText(const std::string& path, const ReadLimit& limit) {
+    // Non-blocking, so that opening a FIFO with no writer cannot hang the tool.
+    const OpenFile file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.fd() < 0) throw CommandFailure("cannot open " + path + ": " + std::strerror(errno));
+    struct stat info {};
+    if (fstat(file.fd(), &info) != 0) throw CommandFailure("cannot read " + path + ": " + std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) throw CommandFailure(path + " is a folder, not a file");
+    if (!S_ISREG(info.st_mode)) throw CommandFailure(path + " is not a regular file (a device, pipe or socket)");
+    if (static_cast<unsigned long long>(info.st_size) > limit.bytes) throw CommandFailure(TooLarge(path, limit));
+    return ReadUpTo(file.fd(), path, limit);
+}
+
+std::string ReadStandardInput(const ReadLimit& limit) { return ReadUpTo(STDIN_FILENO, "standard input", limit); }
 
 namespace {
 

@@ -71,6 +71,42 @@ TEST(SecureCommandInput, FilesAndStandardInputCarryLongTextsAndBadUtf8IsRefused)
     EXPECT_EQ(both.status, 2);
 }
 
+// Standard input that cannot be read is a failure, never the empty value;
+// an empty one that can be read is the empty value.
+TEST(SecureCommandInput, StandardInputThatCannotBeReadFailsNamingWhy) {
+    testing_support::TempDir dir;
+    const std::pair<std::string, std::string> unreadable[] = {
+        {"< " + dir.Path().string(), "cannot read standard input: Is a directory"},
+        {"<&-", "cannot read standard input: Bad file descriptor"},
+    };
+    for (const char* command : {"encrypt", "decrypt"}) {
+        for (const auto& [redirection, message] : unreadable) {
+            SCOPED_TRACE(std::string(command) + " " + redirection);
+            const ToolRun run = RunTool({"secure", command, "-"}, {.redirections = redirection});
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        }
+        const ToolRun empty = RunTool({"secure", command, "-"}, {.redirections = "< /dev/null"});
+        EXPECT_EQ(empty.status, 0) << empty.err;
+        EXPECT_EQ(empty.out, "\n");
+    }
+}
+
+// Every value encrypt takes comes back from decrypt as it was: the stored
+// text of the longest value is read back.
+TEST(SecureCommandInput, WhatEncryptTakesDecryptGivesBackUnchanged) {
+    testing_support::TempDir dir;
+    const std::string longest(8 * 1024 * 1024, 'x');  // the most encrypt takes
+    std::ofstream(dir.Path() / "longest.txt", std::ios::binary) << longest;
+    const ToolRun encrypt = RunTool({"secure", "encrypt", "--file", (dir.Path() / "longest.txt").string()});
+    ASSERT_EQ(encrypt.status, 0) << encrypt.err;
+    std::ofstream(dir.Path() / "stored.txt", std::ios::binary) << encrypt.out;
+    const ToolRun decrypt = RunTool({"secure", "decrypt", "--file", (dir.Path() / "stored.txt").string()});
+    ASSERT_EQ(decrypt.status, 0) << decrypt.err;
+    EXPECT_TRUE(decrypt.out == longest + "\n");
+}
+
 }  // namespace
 
 TEST(SecureCommand, ValueThatIsNotPrintableTextIsShownEscaped) {
