@@ -52,6 +52,15 @@ std::string ReadInput(const SecureInput& input, const char* what, const ReadLimi
     return text;
 }
 
+// The stored form reads zero bytes at a value's end as its padding, so "abc\0"
+// would come back as "abc". A command line cannot carry a zero byte and no
+// text of the game holds one, so a file's or a pipe's is refused wherever it is.
+void RefuseZeroBytes(std::string_view value) {
+    if (const std::size_t at = value.find('\0'); at != std::string_view::npos)
+        throw CommandFailure("the text holds a zero byte (at byte " + std::to_string(at) +
+                             "); the stored form reads zero bytes at its end as padding, and the game's texts hold none");
+}
+
 // Only well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
 bool IsUtf8(std::string_view text) {
     std::size_t i = 0;
@@ -135,6 +144,7 @@ void RegisterSecureCommand(CLI::App& app) {
     encrypt->callback([text] {
         const std::string value = ReadInput(*text, "TEXT", VALUE_LIMIT);
         if (!IsUtf8(value)) throw CommandFailure("the text is not valid UTF-8; the game stores texts as UTF-8");
+        RefuseZeroBytes(value);
         const auto settings = Secure::SecuritySettings::FromGameConfig(GameConfigText());
         std::cout << Secure::SecurityManager::Encrypt(settings, value) << '\n';
     });

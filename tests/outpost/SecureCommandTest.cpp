@@ -93,10 +93,19 @@ TEST(SecureCommandInput, StandardInputThatCannotBeReadFailsNamingWhy) {
     }
 }
 
-// Every value encrypt takes comes back from decrypt as it was: the stored
-// text of the longest value is read back.
+// Every value encrypt takes comes back from decrypt as it was: the zero
+// bytes the stored form would drop are refused, and the stored text of the
+// longest value is read back.
 TEST(SecureCommandInput, WhatEncryptTakesDecryptGivesBackUnchanged) {
     testing_support::TempDir dir;
+    for (const std::string& zero : {std::string("abc\0", 4), std::string("a\0bc", 4)}) {
+        std::ofstream(dir.Path() / "zero.txt", std::ios::binary | std::ios::trunc) << zero;
+        const ToolRun run = RunTool({"secure", "encrypt", "--file", (dir.Path() / "zero.txt").string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("zero byte"), std::string::npos) << run.err;
+    }
+
     const std::string longest(8 * 1024 * 1024, 'x');  // the most encrypt takes
     std::ofstream(dir.Path() / "longest.txt", std::ios::binary) << longest;
     const ToolRun encrypt = RunTool({"secure", "encrypt", "--file", (dir.Path() / "longest.txt").string()});
