@@ -86,7 +86,24 @@ std::string ReadDocumentText(const std::string& path) {
     return text;
 }
 
+namespace {
+
+// The store calls whatever is not a regular file "does not exist"; a folder
+// or a loop of links by the database's name is there, and is named as what it is.
+std::string PrefsFileProblem(const std::filesystem::path& file) {
+    struct stat info {};
+    if (stat(file.c_str(), &info) != 0) return errno == ENOENT ? std::string() : file.string() + ": " + std::strerror(errno);
+    if (S_ISDIR(info.st_mode)) return file.string() + " is a folder, not a database";
+    if (!S_ISREG(info.st_mode)) return file.string() + " is not a regular file (a device, pipe or socket)";
+    return {};
+}
+
+}  // namespace
+
 std::unique_ptr<engine::PrefsStore> OpenPrefsToRead(const std::string& dataDir) {
+    if (const std::string problem = PrefsFileProblem(std::filesystem::path(dataDir) / engine::PrefsStore::FILE_NAME);
+        !problem.empty())
+        throw CommandFailure("cannot read the preferences in " + dataDir + ": " + problem);
     // The store says why it cannot open; that reason belongs in the one message, not in a second line.
     std::string reason;
     const bool echo = engine::Debug::StderrEnabled();

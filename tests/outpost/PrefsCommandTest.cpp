@@ -120,3 +120,21 @@ TEST_F(PrefsCommand, MissingOrForeignDatabaseExitsWithOne) {
     EXPECT_EQ(Bytes(empty.Path() / "prefs.sqlite"), "this is no database, but somebody's file");
     EXPECT_NE(RunTool({"prefs", "list"}).status, 0) << "--data-dir is required";
 }
+
+// The store calls anything that is not a file "does not exist"; a folder or
+// a loop of links by its name is there, and is named as what it is.
+TEST(PrefsCommandPath, ADatabaseNameThatIsNoFileIsNamedAsWhatItIs) {
+    testing_support::TempDir folder, loop;
+    std::filesystem::create_directory(folder.Path() / "prefs.sqlite");
+    std::filesystem::create_symlink("other", loop.Path() / "prefs.sqlite");
+    std::filesystem::create_symlink("prefs.sqlite", loop.Path() / "other");
+    const std::pair<const testing_support::TempDir*, std::string> cases[] = {
+        {&folder, "prefs.sqlite is a folder, not a database"},
+        {&loop, "prefs.sqlite: Too many levels of symbolic links"},
+    };
+    for (const auto& [dir, message] : cases) {
+        const ToolRun run = RunTool({"prefs", "list", "--data-dir", dir->Path().string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    }
+}
