@@ -8,7 +8,6 @@
 #include "Commands.h"
 #include "crosspromo/CatalogueError.h"
 #include "crosspromo/CatalogueText.h"
-#include "crosspromo/JsonTextForm.h"
 
 namespace outpost {
 namespace {
@@ -54,8 +53,8 @@ std::vector<std::string> Warnings(const std::string& text, const std::vector<Cro
     for (const auto& [key, record] : document.items()) {
         if (!record.is_object()) continue;
         const std::string name = document.is_object() ? "record \"" + key + "\"" : "record " + key;
-        const auto enabled = record.find("_isEnabled");
-        if (enabled != record.end() && CrossPromoSDK::TextForm(*enabled) != "True" && CrossPromoSDK::TextForm(*enabled) != "true")
+        // The reader's own test, so that a record it shows ("TRUE") is never called disabled.
+        if (record.contains("_isEnabled") && !CatalogueText::IsEnabled(record))
             warnings.push_back(name + " is disabled and never shows");
         const auto android = record.find("androidID");
         if (android != record.end() && android->is_string() && android->get<std::string>().empty())

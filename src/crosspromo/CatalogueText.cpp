@@ -54,13 +54,6 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view word) {
     return true;
 }
 
-bool IsEnabled(const Json& record) {
-    const std::string text = MemberText(record, "_isEnabled");
-    if (EqualsIgnoringCase(text, "true")) return true;
-    if (EqualsIgnoringCase(text, "false")) return false;
-    throw CatalogueError("member \"_isEnabled\" is not a truth value");
-}
-
 // UTF-8 encodings of the white-space characters beyond ASCII.
 constexpr std::array<std::string_view, 18> WIDE_SPACES = {
     "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
@@ -108,6 +101,13 @@ std::string CatalogueText::ConvertToArrayJson(std::string_view answer) {
     text.front() = '[';
     text.back() = ']';
     return text;
+}
+
+bool CatalogueText::IsEnabled(const Json& record) {
+    const std::string text = MemberText(record, "_isEnabled");
+    if (EqualsIgnoringCase(text, "true")) return true;
+    if (EqualsIgnoringCase(text, "false")) return false;
+    throw CatalogueError("member \"_isEnabled\" is not a truth value");
 }
 
 std::vector<CrossPromoModel> CatalogueText::ParseData(std::string_view storedText) {

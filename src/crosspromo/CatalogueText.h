@@ -24,6 +24,10 @@ public:
     /// value, "androidID" or "_isEnabled" is missing or null, or an enabled record is rejected.
     static std::vector<CrossPromoModel> ParseData(std::string_view storedText);
 
+    /// Whether ParseData takes a record as enabled: "_isEnabled" reads "true" or "false" in any
+    /// case. CatalogueError when it is missing, null or neither.
+    static bool IsEnabled(const Json& record);
+
     /// Appends each record of a genre answer, as JSON text followed by a comma, in member order.
     /// False (nothing appended) when the answer is empty or not a JSON object.
     static bool AppendGenreRecords(std::string_view answer, std::string& collected);

@@ -86,6 +86,25 @@ TEST_F(CatalogueCommand, RecordsThatNeverShowAndDuplicateIdsAreWarnedOf) {
     EXPECT_EQ(stored.out.front(), '[') << "the stored form is the array the game writes";
 }
 
+// The reader takes the flag in any case; the warning must not call a record it shows disabled.
+TEST_F(CatalogueCommand, TheDisabledWarningReadsTheFlagAsTheReaderDoes) {
+    struct Case {
+        const char* flag;
+        bool shows;
+    };
+    for (const Case c : {Case{"true", true}, Case{"\"TRUE\"", true}, Case{"\"tRuE\"", true}, Case{"\"True\"", true},
+                         Case{"false", false}, Case{"\"FALSE\"", false}, Case{"\"fAlSe\"", false}}) {
+        SCOPED_TRACE(c.flag);
+        std::string record = Record(1, "One");
+        record.replace(record.find("true"), 4, c.flag);
+        Check("{\"1\": " + record + "}");
+        const ToolRun run = RunTool({"catalogue", "check", "--strict", (dir_.Path() / "catalogue.json").string()});
+        EXPECT_EQ(Json::parse(run.out).size(), c.shows ? 1u : 0u);
+        EXPECT_EQ(run.err.find("record \"1\" is disabled and never shows") != std::string::npos, !c.shows) << run.err;
+        EXPECT_EQ(run.status, c.shows ? 0 : 1) << run.err;
+    }
+}
+
 TEST_F(CatalogueCommand, AByteOrderMarkAndAFolderAreNamedAsSuch) {
     const ToolRun bom = Check("\xEF\xBB\xBF{}");
     EXPECT_EQ(bom.status, 1);
