@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "Commands.h"
+#include "Database.h"
 #include "PromoServer.h"
 
 namespace outpost {
@@ -43,6 +44,10 @@ EmbeddedCatalogue::EmbeddedCatalogue(const std::filesystem::path& folder) {
     if (!std::filesystem::is_regular_file(folder / "database.json", error))
         throw CommandFailure("no catalogue to serve at " + folder.string() +
                              " (no database.json); give --catalogue URL or --offline");
+    // Read as the server reads it: one it could only answer with errors is no catalogue either.
+    if (const std::string problem = promo::Database(folder).Problem(); !problem.empty())
+        throw CommandFailure("no catalogue to serve at " + folder.string() + " (" + problem +
+                             "); give --catalogue URL or --offline");
     std::string pattern = (std::filesystem::temp_directory_path(error) / "outpost-catalogue-XXXXXX").string();
     if (error || !mkdtemp(pattern.data())) throw CommandFailure("cannot make a temporary folder for the catalogue's certificate");
     certDir_ = pattern;

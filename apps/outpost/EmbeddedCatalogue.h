@@ -23,8 +23,8 @@ public:
     static constexpr const char* BASE_URL = "https://127.0.0.1/";
 
     /// Serves `folder` (database.json, rules.json, pictures/); the certificate goes to a
-    /// temporary folder of its own. CommandFailure when the folder is not a catalogue or the
-    /// server cannot start.
+    /// temporary folder of its own. CommandFailure when the folder is not a catalogue (no
+    /// database.json, or files the server could only answer with errors) or the server cannot start.
     explicit EmbeddedCatalogue(const std::filesystem::path& folder);
     /// Stops serving and removes the certificate's folder (which an ending signal,
     /// SIGINT, SIGTERM or SIGHUP, also removes before it ends the process).

@@ -231,6 +231,12 @@ void Database::ReloadIfChanged() {
     loaded_ = true;
 }
 
+std::string Database::Problem() {
+    std::lock_guard lock(mutex_);
+    ReloadIfChanged();
+    return snapshot_.problem;
+}
+
 RestAnswer Database::Get(std::string_view path, const std::multimap<std::string, std::string>& params) {
     Query query;
     if (auto error = ParseQuery(params, query)) return *error;

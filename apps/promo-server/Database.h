@@ -27,6 +27,10 @@ public:
     /// The answer to GET <path>.json?<query>: `path` without ".json" ("/", "/crossPromos", ...).
     RestAnswer Get(std::string_view path, const std::multimap<std::string, std::string>& query);
 
+    /// Why the files cannot be served as they are now ("database.json is not JSON"), which every
+    /// answer then names as a 500; empty when they can.
+    std::string Problem();
+
     /// Text values may hold "{{server}}", answered as this address (no final slash), so one
     /// sample catalogue serves its pictures from whatever port the server got.
     void SetServerAddress(std::string address) { serverAddress_ = std::move(address); }

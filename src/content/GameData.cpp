@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 
 #include "engine/Behaviour.h"
 
@@ -82,19 +83,49 @@ std::string ReadGunSkin(const json& entry, GunSkinData& skin) {
 
 }  // namespace
 
-GameData GameData::Load(const std::filesystem::path& assetsDir) {
-    GameData data;
+GameDocument GameDocument::Read(const std::filesystem::path& assetsDir) {
     const std::filesystem::path path = assetsDir / "game.json";
-    std::ifstream in(path);
+    GameDocument read;
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        engine::Debug::LogError("Cannot open " + path.string() + "; using built-in game data");
-        return data;
+        read.problem = "cannot open " + path.string();
+        return read;
     }
-    nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        engine::Debug::LogError("Cannot read " + path.string() + ": not a JSON object; using built-in game data");
-        return data;
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        read.problem = "cannot read " + path.string();
+        return read;
     }
+    try {
+        read.document = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        // The byte, not the parser's text: that quotes what it last read, which may be any bytes at all.
+        const std::string reason = text.empty()                ? "it is empty"
+                                   : error.byte > text.size() ? "not JSON (it ends before the document does)"
+                                                              : "not JSON (the error is at byte " + std::to_string(error.byte) + ")";
+        read.problem = "cannot read " + path.string() + ": " + reason;
+        return read;
+    }
+    if (!read.document.is_object()) {
+        const nlohmann::json& value = read.document;
+        const std::string kind = value.is_null() ? "null" : (value.is_array() ? "an " : "a ") + std::string(value.type_name());
+        read.problem = "cannot read " + path.string() + ": not a JSON object (it is " + kind + ")";
+        read.document = nlohmann::json::object();
+    }
+    return read;
+}
+
+GameData GameData::Load(const std::filesystem::path& assetsDir) {
+    GameDocument read = GameDocument::Read(assetsDir);
+    if (!read.problem.empty()) {
+        engine::Debug::LogError(read.problem + "; using built-in game data");
+        return GameData();
+    }
+    return FromDocument(std::move(read.document));
+}
+
+GameData GameData::FromDocument(nlohmann::json document) {
+    GameData data;
     data.document = document;
     if (auto it = document.find("culture"); it != document.end() && it->is_string()) data.culture = *it;
     if (auto it = document.find("configuration"); it != document.end() && it->is_object()) data.configuration = *it;

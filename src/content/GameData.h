@@ -1,6 +1,6 @@
 // The game's data as shipped in assets/game.json: the numbers and texts the
-// scenes are built from. Missing members keep their defaults; a malformed
-// document is reported and the defaults stand.
+// scenes are built from. Missing members keep their defaults; for the game, a
+// document that cannot be read is reported and the defaults stand.
 #pragma once
 
 #include <filesystem>
@@ -57,4 +57,15 @@ struct GameData {
 
     /// Reads <assetsDir>/game.json; logs an error and returns the defaults when it cannot.
     static GameData Load(const std::filesystem::path& assetsDir);
+    /// The data a document read whole gives (what Load makes of it): its bad parts are logged.
+    static GameData FromDocument(nlohmann::json document);
+};
+
+/// <assetsDir>/game.json as a JSON object, or why it is none.
+struct GameDocument {
+    nlohmann::json document;
+    /// "cannot read <path>: <reason>"; empty when the document was read.
+    std::string problem;
+
+    static GameDocument Read(const std::filesystem::path& assetsDir);
 };

@@ -20,6 +20,7 @@
 #include "content/Scenes.h"
 #include "platform/ads/AdSimulation.h"
 #include "engine/Behaviour.h"
+#include "engine/app/AssetsLocation.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Trace.h"
 #include "engine/scene/SceneManager.h"
@@ -109,8 +110,34 @@ std::string PlaySummary::Text() const {
     return out.str();
 }
 
+namespace {
+
+// Why the run cannot be given the game data it was told to use; empty when it can. Known
+// before anything is made or written, so a refused run leaves the data folder and an earlier
+// trace as they were.
+std::string RefusalBeforeTheRun(const GameDocument& game) {
+    // The user pointed at this data: playing on built-in data instead would be another run.
+    if (!game.problem.empty()) return game.problem;
+    // A misspelt ad setting would quietly run the networks on defaults: refuse to start instead.
+    if (const auto it = game.document.find("simulation"); it != game.document.end()) {
+        const auto read = platform::ads::ParseAdSimulation(*it);
+        if (!read.errors.empty()) {
+            for (const std::string& error : read.errors) engine::Debug::LogError(error);
+            return read.errors.front() + (read.errors.size() > 1 ? " (and more, see the errors above)" : "");
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
 PlaySummary RunPlaySession(const PlayOptions& options) {
     PlaySummary summary;
+    const std::filesystem::path assetsDir = options.assetsDir.empty() ? engine::ShippedAssetsDir() : options.assetsDir;
+    GameDocument game = GameDocument::Read(assetsDir);
+    summary.error = RefusalBeforeTheRun(game);
+    if (!summary.error.empty()) return summary;
+
     std::optional<TemporaryDataDir> temporary;
     std::filesystem::path dataDir = options.dataDir;
     if (dataDir.empty()) {
@@ -152,7 +179,7 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
     engine::EngineSettings settings;
     settings.seed = options.seed;
     settings.dataDir = dataDir;
-    settings.assetsDir = options.assetsDir;
+    settings.assetsDir = assetsDir;
     settings.application.platform = options.platform;
     settings.web.caFile = options.caFile;
     settings.web.connectTo = options.connectTo;
@@ -183,16 +210,7 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
             summary.error = "data folder " + dataDir.string() + " cannot hold a profile: " + prefs->WriteProblem();
             return summary;
         }
-        const GameData data = GameData::Load(engine.resources().assetsDir());
-        // A misspelt ad setting would quietly run the networks on defaults: refuse to start instead.
-        if (const auto it = data.document.find("simulation"); it != data.document.end()) {
-            const auto read = platform::ads::ParseAdSimulation(*it);
-            if (!read.errors.empty()) {
-                for (const std::string& error : read.errors) engine::Debug::LogError(error);
-                summary.error = read.errors.front() + (read.errors.size() > 1 ? " (and more, see the errors above)" : "");
-                return summary;
-            }
-        }
+        const GameData data = GameData::FromDocument(std::move(game.document));
         RegisterGameScenes(engine, data);
         if (online) {
             try {

@@ -1,6 +1,7 @@
 // `outpost play` as a person at a shell runs it: `--assets DIR` reads the game
-// data from DIR (a folder or a simulation block it cannot use stops it with a
-// clear error), and a stored profile it cannot fully read still plays.
+// data from DIR (a folder, game data or a catalogue it cannot read, or a
+// simulation block it cannot use stops it with a clear error), and a stored
+// profile it cannot fully read still plays.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "engine/core/Debug.h"
 #include "engine/prefs/PrefsStore.h"
 #include "support/AssetsCopy.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 using outpost_tests::RunTool;
@@ -53,6 +55,56 @@ TEST(PlayCommand, AssetsItCannotUseAreRefused) {
         EXPECT_NE(run.status, 0);
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
         EXPECT_EQ(run.out.find("missions won"), std::string::npos) << "nothing was played";
+    }
+}
+
+// Game data the user pointed at but that cannot be read stops the run as a misspelt setting
+// does, before anything is played or written: no profile made, an earlier trace kept.
+TEST(PlayCommand, GameDataThatCannotBeReadFailsTheRunBeforeAnythingIsWritten) {
+    const AssetsCopy assets;
+    const std::filesystem::path game = assets.Path() / "game.json";
+    const std::string shipped = testing_support::ReadWholeFile(game);
+    testing_support::TempDir work;
+    const std::filesystem::path trace = work.Path() / "earlier.jsonl", data = work.Path() / "profile";
+    struct Case {
+        std::string text;
+        std::string reason;
+    };
+    for (const Case& c : {Case{"", "it is empty"}, Case{std::string("\x8f\x01{\xff", 4), "not JSON (the error is at byte 1)"},
+                          Case{"[]", "not a JSON object (it is an array)"},
+                          Case{shipped.substr(0, shipped.rfind('}')), "not JSON (it ends before the document does)"}}) {
+        SCOPED_TRACE(c.reason);
+        std::ofstream(game, std::ios::binary | std::ios::trunc) << c.text;
+        std::ofstream(trace, std::ios::trunc) << "{\"earlier\":true}\n";
+        const ToolRun run = RunTool({"play", "--missions", "1", "--offline", "--assets", assets.Path().string(), "--data-dir",
+                                     data.string(), "--trace", trace.string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("outpost: cannot read " + game.string() + ": " + c.reason), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("built-in game data"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(testing_support::ReadWholeFile(trace), "{\"earlier\":true}\n");
+        EXPECT_FALSE(std::filesystem::exists(data));
+    }
+}
+
+// The sample catalogue the run serves itself: one the server could only answer with errors
+// is refused as a missing one is, rather than played as a catalogue with nothing in it.
+TEST(PlayCommand, AnEmbeddedCatalogueThatCannotBeReadIsRefusedAsAMissingOneIs) {
+    const AssetsCopy assets;
+    const std::filesystem::path folder = assets.Path() / "catalogue", database = folder / "database.json";
+    struct Case {
+        const char* text;  // nullptr: no database.json
+        const char* reason;
+    };
+    for (const Case& c : {Case{nullptr, "(no database.json)"}, Case{"", "(database.json is not JSON)"},
+                          Case{"{\"crossPromos\": {", "(database.json is not JSON)"}}) {
+        SCOPED_TRACE(c.reason);
+        std::filesystem::remove(database);
+        if (c.text) std::ofstream(database) << c.text;
+        const ToolRun run = RunTool({"play", "--missions", "1", "--assets", assets.Path().string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("no catalogue to serve at " + folder.string() + " " + c.reason), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
     }
 }
 

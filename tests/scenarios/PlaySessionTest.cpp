@@ -184,6 +184,35 @@ TEST_F(PlaySession, TheSummaryCountsWhatReachedTheScreenAndFailedShowsApart) {
     EXPECT_NE(summary.Text().find("rewarded videos failed to show: "), std::string::npos);
 }
 
+// A run refused for what it was given is refused before it makes or writes anything.
+TEST_F(PlaySession, ARefusedRunLeavesTheDataFolderAndAnEarlierTraceAsTheyWere) {
+    const testing_support::AssetsCopy unreadable, misspelt([](nlohmann::json& game) { game["simulation"]["admob"]["Fill"] = 1; });
+    std::ofstream(unreadable.Path() / "game.json", std::ios::trunc) << "[]";
+    struct Case {
+        std::filesystem::path assets;
+        std::string catalogueUrl;
+        std::string error;
+    };
+    for (const Case& c : {Case{unreadable.Path(), "", "cannot read " + (unreadable.Path() / "game.json").string() + ": not a JSON object"},
+                          Case{misspelt.Path(), "", "game data: simulation.admob.Fill is not a setting here"}}) {
+        SCOPED_TRACE(c.error);
+        const std::filesystem::path trace = traceDir.Path() / "earlier.jsonl", data = dataDir.Path() / "fresh";
+        std::ofstream(trace, std::ios::trunc) << "earlier\n";
+        content::PlayOptions options;
+        options.missions = 1;
+        options.assetsDir = c.assets;
+        options.catalogueUrl = c.catalogueUrl;
+        options.dataDir = data;
+        options.tracePath = trace.string();
+        const content::PlaySummary summary = content::RunPlaySession(options);
+        EXPECT_EQ(summary.error.rfind(c.error, 0), 0u) << summary.error;
+        EXPECT_FALSE(summary.started);
+        std::ifstream in(trace);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier\n");
+        EXPECT_FALSE(std::filesystem::exists(data));
+    }
+}
+
 TEST_F(PlaySession, TheTimeLimitIsPerMissionSoALongRunPlaysOnAndAStuckMissionIsNamed) {
     const content::PlaySummary longRun = Play(6, 60.0);
     EXPECT_TRUE(longRun.error.empty()) << longRun.error;
