@@ -1,10 +1,13 @@
 // `outpost play`: the game, headless on the virtual clock, played by the
 // autoplayer; prints what the run did.
+#include <openssl/err.h>
+#include <openssl/pem.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -23,6 +26,28 @@ std::optional<std::uint64_t> ParseSeed(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+// The transport hands the file to OpenSSL, which reads the PEM certificates in it. One it finds
+// none in would fail every request on trust, which the run would only trace: so it is read
+// here the same way, and a file without a certificate is a wrong command line.
+std::string CaFileProblem(const std::string& path) {
+    std::string text;
+    try {
+        text = ReadFileText(path);
+    } catch (const CommandFailure& failure) {
+        return failure.what();
+    }
+    const std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(text.data(), static_cast<int>(text.size())), BIO_free);
+    STACK_OF(X509_INFO)* blocks = bio ? PEM_X509_INFO_read_bio(bio.get(), nullptr, nullptr, nullptr) : nullptr;
+    int certificates = 0;
+    for (int i = 0; blocks && i < sk_X509_INFO_num(blocks); ++i) certificates += sk_X509_INFO_value(blocks, i)->x509 != nullptr;
+    const bool readable = blocks != nullptr;
+    sk_X509_INFO_pop_free(blocks, X509_INFO_free);
+    ERR_clear_error();
+    if (!readable) return path + " holds a PEM block that is not a readable certificate";
+    if (certificates == 0) return path + " holds no PEM certificate to trust";
+    return {};
 }
 
 void RunPlay(const content::PlayOptions& options) {
@@ -88,6 +113,11 @@ void RegisterPlayCommand(CLI::App& app) {
         ->check(CLI::Range(1L, 600000L))
         ->excludes(offlineOption);
     play->callback([options, platform, dataDir, seed, catalogue, catalogueOption, offline] {
+        // Here rather than as the option's check: CLI11 runs those before "--ca-file requires
+        // --catalogue", which is the first thing wrong with a --ca-file given alone.
+        if (!options->caFile.empty())
+            if (const std::string problem = CaFileProblem(options->caFile); !problem.empty())
+                throw CLI::ValidationError("--ca-file", problem);
         engine::ParseRuntimePlatform(*platform, options->platform);
         if (!seed->empty()) options->seed = *ParseSeed(*seed);
         options->dataDir = *dataDir;

@@ -16,6 +16,7 @@
 #include "engine/image/Png.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
+#include "support/TestCertificates.h"
 
 namespace play_catalogue {
 namespace {
@@ -119,6 +120,49 @@ TEST(PlayDefault, ServesTheSampleCatalogueItselfOneSeedGivesOneTraceAndNothingIs
     EXPECT_NE(texts[0].find(R"("object":"MoreGamesPanel","active":true)"), std::string::npos);
     EXPECT_EQ(LineStarting(offline.out, "catalogue: "), "catalogue: offline, 0 promotions, 0 pictures downloaded, 0 from the cache");
     EXPECT_TRUE(std::filesystem::is_empty(temporary.Path())) << "a certificate or profile folder was left";
+}
+
+// What the command line gets wrong is a usage error found before anything is written: an
+// earlier trace is left as it was.
+class RefusedBeforeTheRun : public ::testing::Test {
+protected:
+    RefusedBeforeTheRun() { std::ofstream(trace_) << "{\"earlier\":true}\n"; }
+    void ExpectRefused(std::vector<std::string> arguments, const std::string& says) {
+        arguments.insert(arguments.begin(), {"play", "--missions", "1", "--trace", trace_.string()});
+        const auto run = RunTool(arguments);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(testing_support::ReadWholeFile(trace_), "{\"earlier\":true}\n");
+    }
+    testing_support::TempDir dir_;
+    std::filesystem::path trace_ = dir_.Path() / "earlier.jsonl";
+};
+
+// A file the transport would read no certificate from would fail every request on trust.
+TEST_F(RefusedBeforeTheRun, ACaFileWithoutACertificate) {
+    const auto certificates = testing_support::WriteTestCertificates(dir_.Path());
+    const std::filesystem::path empty = dir_.Path() / "empty.pem", garbage = dir_.Path() / "garbage.bin",
+                                broken = dir_.Path() / "broken.pem";
+    std::ofstream{empty};
+    std::string bytes(300, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919 + 13) % 256);
+    std::ofstream(garbage, std::ios::binary) << bytes;
+    std::ofstream(broken) << "-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----\n";
+    struct Case {
+        std::filesystem::path file;
+        const char* problem;
+    };
+    for (const Case& c : {Case{empty, "holds no PEM certificate to trust"}, Case{garbage, "holds no PEM certificate to trust"},
+                          Case{certificates.serverKeyPem, "holds no PEM certificate to trust"},
+                          Case{broken, "holds a PEM block that is not a readable certificate"}}) {
+        SCOPED_TRACE(c.file.string());
+        ExpectRefused({"--catalogue", "https://127.0.0.1:1/", "--ca-file", c.file.string()},
+                      "--ca-file: " + c.file.string() + " " + c.problem);
+    }
+    const auto trusted = RunTool({"play", "--missions", "1", "--catalogue", "https://127.0.0.1:1/", "--ca-file",
+                                  certificates.caPem.string()});
+    EXPECT_EQ(trusted.status, 0) << trusted.err;
 }
 
 TEST(PlayOptions, ACatalogueAddressOfAnotherFormIsRefused) {
