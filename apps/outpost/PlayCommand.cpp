@@ -14,6 +14,7 @@
 #include "Commands.h"
 #include "EmbeddedCatalogue.h"
 #include "content/PlaySession.h"
+#include "crosspromo/Constants.h"
 #include "engine/core/Debug.h"
 
 namespace outpost {
@@ -98,8 +99,11 @@ void RegisterPlayCommand(CLI::App& app) {
         "--catalogue", *catalogue,
         "Fetch the catalogue from this running backend's base URL (https://.../, or http on loopback) "
         "instead of serving the sample catalogue in this process")
-        ->check(CLI::Validator([](std::string& text) { return text.empty() ? std::string("must be a base URL") : std::string(); },
-                               "URL"));
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return text.empty() ? std::string("must be a base URL") : CrossPromoSDK::Constants::BaseURLProblem(text);
+            },
+            "URL"));
     play->add_option("--ca-file", options->caFile,
                      "PEM file of the certificate authorities to trust for --catalogue instead of the system's")
         ->check(CLI::ExistingFile)

@@ -9,7 +9,6 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
-#include <stdexcept>
 #include <system_error>
 
 #include "ads/AdsManager.h"
@@ -112,10 +111,10 @@ std::string PlaySummary::Text() const {
 
 namespace {
 
-// Why the run cannot be given the game data it was told to use; empty when it can. Known
-// before anything is made or written, so a refused run leaves the data folder and an earlier
-// trace as they were.
-std::string RefusalBeforeTheRun(const GameDocument& game) {
+// Why the run cannot be given what it was told to use (the game data, the catalogue's
+// address); empty when it can. Known before anything is made or written, so a refused run
+// leaves the data folder and an earlier trace as they were.
+std::string RefusalBeforeTheRun(const PlayOptions& options, const GameDocument& game) {
     // The user pointed at this data: playing on built-in data instead would be another run.
     if (!game.problem.empty()) return game.problem;
     // A misspelt ad setting would quietly run the networks on defaults: refuse to start instead.
@@ -126,6 +125,9 @@ std::string RefusalBeforeTheRun(const GameDocument& game) {
             return read.errors.front() + (read.errors.size() > 1 ? " (and more, see the errors above)" : "");
         }
     }
+    if (!options.catalogueUrl.empty())
+        if (const std::string problem = CrossPromoSDK::Constants::BaseURLProblem(options.catalogueUrl); !problem.empty())
+            return "CrossPromo: " + problem;
     return {};
 }
 
@@ -135,7 +137,7 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
     PlaySummary summary;
     const std::filesystem::path assetsDir = options.assetsDir.empty() ? engine::ShippedAssetsDir() : options.assetsDir;
     GameDocument game = GameDocument::Read(assetsDir);
-    summary.error = RefusalBeforeTheRun(game);
+    summary.error = RefusalBeforeTheRun(options, game);
     if (!summary.error.empty()) return summary;
 
     std::optional<TemporaryDataDir> temporary;
@@ -212,14 +214,8 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
         }
         const GameData data = GameData::FromDocument(std::move(game.document));
         RegisterGameScenes(engine, data);
-        if (online) {
-            try {
-                CrossPromoSDK::Constants::SetBaseURL(options.catalogueUrl);
-            } catch (const std::invalid_argument& error) {
-                summary.error = error.what();
-                return summary;
-            }
-        }
+        // After the scenes, whose settings name the game's own address; checked before the run.
+        if (online) CrossPromoSDK::Constants::SetBaseURL(options.catalogueUrl);
         summary.started = true;
         if (options.startMission > 0) {
             Profile::SetTutorialDue(false);

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "crosspromo/AsciiCase.h"
 #include "crosspromo/CatalogueError.h"
 
 namespace CrossPromoSDK {
@@ -42,16 +43,6 @@ std::string WithoutTrailingComma(std::string_view text) {
     if (before == std::string::npos || result[before] == '[' || result[before] == ',') return result;
     result.erase(comma, 1);
     return result;
-}
-
-bool EqualsIgnoringCase(std::string_view text, std::string_view word) {
-    if (text.size() != word.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != word[i]) return false;
-    }
-    return true;
 }
 
 // UTF-8 encodings of the white-space characters beyond ASCII.

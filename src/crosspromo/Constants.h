@@ -16,9 +16,15 @@ struct Constants {
     /// The catalogue backend's base URL: empty until set; once set an https URL (http only on
     /// loopback, for development servers) that ends with "/".
     static const std::string& BASE_URL();
-    /// Sets BASE_URL; std::invalid_argument for any other form (see BASE_URL; no query,
-    /// fragment, blank or control character, since document names are appended to it).
+    /// Sets BASE_URL, its scheme written in lower case; std::invalid_argument ("CrossPromo: " and
+    /// BaseURLProblem) for any other form.
     static void SetBaseURL(std::string url);
+    /// Why `url` cannot be BASE_URL ("catalogue base URL has no host: \"https://:443/\""); empty
+    /// when it can: http or https in any case, then a host (a name, an IPv4 address or a bracketed
+    /// IPv6 one) with an optional port of 1 to 65535, then a path ending with "/"; no user
+    /// information, query, fragment, blank or control character, since document names are
+    /// appended to it.
+    static std::string BaseURLProblem(std::string_view url);
     /// Back to no address: the catalogue is then not fetched at all.
     static void ClearBaseURL();
     /// Sets BASE_URL from the game's configuration data (the text of game.json): the member "baseUrl"

@@ -312,6 +312,48 @@ TEST(CrossPromoConstants, BaseUrlIsACheckedSetting) {
     }
 }
 
+// What the transport could never fetch is refused when it is set, with the reason; what it
+// takes (a scheme in any case, a port with leading zeros) is taken.
+TEST(CrossPromoConstants, BaseUrlProblemNamesWhatTheTransportCouldNotFetch) {
+    using CrossPromoSDK::Constants;
+    struct Case {
+        const char* url;
+        const char* problem;
+    };
+    for (const Case& c : {Case{"http://127.0.0.1:abc/", "has a port that is not a number from 1 to 65535"},
+                          Case{"http://127.0.0.1:99999/", "has a port that is not a number from 1 to 65535"},
+                          Case{"https://promo.example.org:0/", "has a port that is not a number from 1 to 65535"},
+                          Case{"https://promo.example.org:+1/", "has a port that is not a number from 1 to 65535"},
+                          Case{"https://promo.example.org:1:2/", "has a port that is not a number from 1 to 65535"},
+                          Case{"https://:443/", "has no host"},
+                          Case{"https://a<b.example.org/", "has a host that is neither a host name nor an IP address"},
+                          Case{"https://[zz]:443/", "has a host that is neither a host name nor an IP address"},
+                          Case{"https://[::1]443/", "has a host that is neither a host name nor an IP address"},
+                          Case{"HTTP://promo.example.org/", "may use http only on loopback"},
+                          Case{"not a url", "holds a blank"}}) {
+        SCOPED_TRACE(c.url);
+        const std::string problem = Constants::BaseURLProblem(c.url);
+        EXPECT_EQ(problem.rfind(std::string("catalogue base URL ") + c.problem, 0), 0u) << problem;
+        EXPECT_NE(problem.find(c.url), std::string::npos) << problem;
+    }
+    struct Taken {
+        const char* url;
+        const char* stored;
+    };
+    for (const Taken& t : {Taken{"HTTPS://promo.example.org/", "https://promo.example.org/"},
+                           Taken{"HtTp://127.0.0.1:8080/", "http://127.0.0.1:8080/"},
+                           Taken{"http://LOCALHOST/", "http://LOCALHOST/"},
+                           Taken{"https://promo.example.org:00443/db/", "https://promo.example.org:00443/db/"},
+                           Taken{"http://127.0.0.1:/", "http://127.0.0.1:/"},
+                           Taken{"http://[0:0:0:0:0:0:0:1]:65535/", "http://[0:0:0:0:0:0:0:1]:65535/"}}) {
+        SCOPED_TRACE(t.url);
+        EXPECT_EQ(Constants::BaseURLProblem(t.url), "");
+        Constants::SetBaseURL(t.url);
+        EXPECT_EQ(Constants::BASE_URL(), t.stored);
+    }
+    Constants::ClearBaseURL();
+}
+
 TEST(CrossPromoConstants, BaseUrlComesFromTheGameConfiguration) {
     using CrossPromoSDK::Constants;
     Constants::LoadSettings(R"({"crossPromo":{"baseUrl":"https://one.example.org/"}})");

@@ -178,7 +178,7 @@ TEST_F(Starts, PlainHttpIsTakenOnLoopbackOnly) {
     for (const char* url : {"http://promo.example.org/", "http://10.0.0.1:8080/", "http://127.0.0.1.example.org/"}) {
         SCOPED_TRACE(url);
         const Finished refused = RunOutpost({"play", "--missions", "1", "--catalogue", url});
-        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.status, 2) << "the command line is what is wrong";
         EXPECT_NE(refused.err.find("may use http only on loopback"), std::string::npos) << refused.err;
         EXPECT_EQ(refused.out.find("missions won"), std::string::npos) << "nothing was played";
     }

@@ -122,6 +122,15 @@ TEST(PlayDefault, ServesTheSampleCatalogueItselfOneSeedGivesOneTraceAndNothingIs
     EXPECT_TRUE(std::filesystem::is_empty(temporary.Path())) << "a certificate or profile folder was left";
 }
 
+// The transport takes a scheme in any case, so the run does too.
+TEST_F(LoopbackCatalogue, AnUpperCaseSchemeReachesTheSameBackend) {
+    const auto run = RunTool({"play", "--missions", "1", "--catalogue", "HTTP://127.0.0.1:" + std::to_string(port_) + "/"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(LineStarting(run.out, "catalogue: ").starts_with("catalogue: HTTP://127.0.0.1:" + std::to_string(port_) +
+                                                                 "/, 3 promotions"))
+        << run.out;
+}
+
 // What the command line gets wrong is a usage error found before anything is written: an
 // earlier trace is left as it was.
 class RefusedBeforeTheRun : public ::testing::Test {
@@ -138,6 +147,21 @@ protected:
     testing_support::TempDir dir_;
     std::filesystem::path trace_ = dir_.Path() / "earlier.jsonl";
 };
+
+TEST_F(RefusedBeforeTheRun, ACatalogueAddressTheTransportCouldNotFetch) {
+    struct Case {
+        const char* url;
+        const char* problem;
+    };
+    for (const Case& c : {Case{"http://127.0.0.1:abc/", "has a port that is not a number from 1 to 65535"},
+                          Case{"http://127.0.0.1:99999/", "has a port that is not a number from 1 to 65535"},
+                          Case{"not a url", "holds a blank, control character, '?' or '#'"}, Case{"https://:443/", "has no host"},
+                          Case{"http://example.com/", "may use http only on loopback"},
+                          Case{"ftp://127.0.0.1/", "must start with https://"}}) {
+        SCOPED_TRACE(c.url);
+        ExpectRefused({"--catalogue", c.url}, std::string("--catalogue: catalogue base URL ") + c.problem + ": \"" + c.url + "\"");
+    }
+}
 
 // A file the transport would read no certificate from would fail every request on trust.
 TEST_F(RefusedBeforeTheRun, ACaFileWithoutACertificate) {

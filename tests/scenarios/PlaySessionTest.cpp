@@ -194,7 +194,8 @@ TEST_F(PlaySession, ARefusedRunLeavesTheDataFolderAndAnEarlierTraceAsTheyWere) {
         std::string error;
     };
     for (const Case& c : {Case{unreadable.Path(), "", "cannot read " + (unreadable.Path() / "game.json").string() + ": not a JSON object"},
-                          Case{misspelt.Path(), "", "game data: simulation.admob.Fill is not a setting here"}}) {
+                          Case{misspelt.Path(), "", "game data: simulation.admob.Fill is not a setting here"},
+                          Case{"", "http://127.0.0.1:abc/", "CrossPromo: catalogue base URL has a port that is not"}}) {
         SCOPED_TRACE(c.error);
         const std::filesystem::path trace = traceDir.Path() / "earlier.jsonl", data = dataDir.Path() / "fresh";
         std::ofstream(trace, std::ios::trunc) << "earlier\n";
