@@ -1,9 +1,11 @@
 // `outpost report`: one HTML page of plots from a run's trace, for the
 // producer who reads a play test rather than its log.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -35,11 +37,8 @@ std::vector<std::pair<std::string, std::string>> StoredProfile(const std::string
     return rows;
 }
 
-// Written with the system's own calls, so that a failure names the system's
-// reason (a folder, a full disk, no permission).
-void WritePage(const std::string& path, const std::string& page) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) throw CommandFailure("cannot write " + path + ": " + std::strerror(errno));
+// Writes the whole page and closes the descriptor: 0, or the system's reason.
+int WriteAndClose(int fd, const std::string& page) {
     int error = 0;
     for (std::size_t done = 0; done < page.size() && error == 0;) {
         const ssize_t wrote = write(fd, page.data() + done, page.size() - done);
@@ -47,7 +46,42 @@ void WritePage(const std::string& path, const std::string& page) {
         else if (errno != EINTR) error = errno;
     }
     if (close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) throw CommandFailure("cannot write " + path + ": " + std::strerror(error));
+    return error;
+}
+
+// Written with the system's own calls, so that a failure names the system's
+// reason (a folder, a full disk, no permission). A page that cannot be written
+// whole must not cost the one already there: the new page goes to a file beside
+// it that takes its name only once complete. What is not a plain file (a
+// terminal, a pipe, a link) is written in place.
+void WritePage(const std::string& path, const std::string& page) {
+    const auto failure = [&](int error) { return CommandFailure("cannot write " + path + ": " + std::strerror(error)); };
+    struct stat info {};
+    const bool exists = lstat(path.c_str(), &info) == 0;
+    if (exists && !S_ISREG(info.st_mode)) {
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) throw failure(errno);
+        if (const int error = WriteAndClose(fd, page); error != 0) throw failure(error);
+        return;
+    }
+    std::string partial = path + ".partial-XXXXXX";
+    const int fd = mkostemp(partial.data(), O_CLOEXEC);
+    if (fd < 0) throw failure(errno);
+    // The page keeps the old one's permissions, or a new file's.
+    mode_t mode = info.st_mode & 07777;
+    if (!exists) {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    int error = fchmod(fd, mode) == 0 ? 0 : errno;
+    if (error != 0) close(fd);
+    else error = WriteAndClose(fd, page);
+    if (error == 0 && rename(partial.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        unlink(partial.c_str());
+        throw failure(error);
+    }
 }
 
 }  // namespace

@@ -114,6 +114,27 @@ TEST_F(ReportCommand, FailuresAreReportedAndExitNonZero) {
     }
 }
 
+// A page that cannot be written whole (here past the file size the shell allows) leaves the
+// page that was there as it was, and no piece of the new one beside it.
+TEST_F(ReportCommand, APageThatCannotBeWrittenWholeLeavesTheOldOne) {
+    testing_support::TempDir folder;
+    const auto out = folder.Path() / "kept.html";
+    std::ofstream(out) << "the old page\n";
+    const ToolRun run = outpost_tests::RunProgram(
+        "/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", OUTPOST_BINARY_DIR "/apps/outpost/outpost",
+                    "report", "--trace", Trace().string(), "--out", out.string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("cannot write " + out.string() + ": File too large"), std::string::npos) << run.err;
+    EXPECT_EQ(testing_support::ReadWholeFile(out), "the old page\n");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"kept.html"});
+
+    const ToolRun whole = RunTool({"report", "--trace", Trace().string(), "--out", out.string()});
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    EXPECT_NE(testing_support::ReadWholeFile(out).find("<html"), std::string::npos);
+}
+
 // A trace is a file anybody may write: mission times at the ends of the
 // double's range must still give a page, and a length that cannot be drawn
 // is left out of the plot with a word on the page.
