@@ -50,23 +50,31 @@ int WriteAndClose(int fd, const std::string& page) {
 }
 
 // Written with the system's own calls, so that a failure names the system's
-// reason (a folder, a full disk, no permission). A page that cannot be written
-// whole must not cost the one already there: the new page goes to a file beside
-// it that takes its name only once complete. What is not a plain file (a
-// terminal, a pipe, a link) is written in place.
+// reason (a folder, a full disk, no permission).
+CommandFailure WriteFailure(const std::string& path, int error) {
+    return CommandFailure("cannot write " + path + ": " + std::strerror(error));
+}
+
+void WriteInPlace(const std::string& path, const std::string& page) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throw WriteFailure(path, errno);
+    if (const int error = WriteAndClose(fd, page); error != 0) throw WriteFailure(path, error);
+}
+
+// A page that cannot be written whole must not cost the one already there: the
+// new page goes to a file beside it that takes its name only once complete.
+// What is not a plain file (a terminal, a pipe, a link), or has no room for a
+// new file beside it (a folder the page may be written in but not added to),
+// is written in place.
 void WritePage(const std::string& path, const std::string& page) {
-    const auto failure = [&](int error) { return CommandFailure("cannot write " + path + ": " + std::strerror(error)); };
     struct stat info {};
     const bool exists = lstat(path.c_str(), &info) == 0;
-    if (exists && !S_ISREG(info.st_mode)) {
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0) throw failure(errno);
-        if (const int error = WriteAndClose(fd, page); error != 0) throw failure(error);
+    std::string partial = path + ".partial-XXXXXX";
+    const int fd = exists && !S_ISREG(info.st_mode) ? -1 : mkostemp(partial.data(), O_CLOEXEC);
+    if (fd < 0) {
+        WriteInPlace(path, page);
         return;
     }
-    std::string partial = path + ".partial-XXXXXX";
-    const int fd = mkostemp(partial.data(), O_CLOEXEC);
-    if (fd < 0) throw failure(errno);
     // The page keeps the old one's permissions, or a new file's.
     mode_t mode = info.st_mode & 07777;
     if (!exists) {
@@ -80,7 +88,7 @@ void WritePage(const std::string& path, const std::string& page) {
     if (error == 0 && rename(partial.c_str(), path.c_str()) != 0) error = errno;
     if (error != 0) {
         unlink(partial.c_str());
-        throw failure(error);
+        throw WriteFailure(path, error);
     }
 }
 
