@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "Commands.h"
+#include "engine/core/FileDescriptor.h"
 #include "engine/prefs/PrefsStore.h"
 #include "report/TraceReport.h"
 
@@ -39,12 +40,7 @@ std::vector<std::pair<std::string, std::string>> StoredProfile(const std::string
 
 // Writes the whole page and closes the descriptor: 0, or the system's reason.
 int WriteAndClose(int fd, const std::string& page) {
-    int error = 0;
-    for (std::size_t done = 0; done < page.size() && error == 0;) {
-        const ssize_t wrote = write(fd, page.data() + done, page.size() - done);
-        if (wrote >= 0) done += static_cast<std::size_t>(wrote);
-        else if (errno != EINTR) error = errno;
-    }
+    int error = engine::WriteFully(fd, page.data(), page.size()) ? 0 : errno;
     if (close(fd) != 0 && error == 0) error = errno;
     return error;
 }

@@ -12,24 +12,11 @@
 #include "Commands.h"
 #include "engine/app/AssetsLocation.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FileDescriptor.h"
 
 namespace outpost {
 
 namespace {
-
-class OpenFile {
-public:
-    explicit OpenFile(int fd) : fd_(fd) {}
-    ~OpenFile() {
-        if (fd_ >= 0) close(fd_);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 std::string TooLarge(const std::string& name, const ReadLimit& limit) {
     return name + " is larger than " + std::to_string(limit.bytes) + " bytes, " + limit.why;
@@ -54,14 +41,14 @@ std::string ReadUpTo(int fd, const std::string& name, const ReadLimit& limit) {
 
 std::string ReadFileText(const std::string& path, const ReadLimit& limit) {
     // Non-blocking, so that opening a FIFO with no writer cannot hang the tool.
-    const OpenFile file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.fd() < 0) throw CommandFailure("cannot open " + path + ": " + std::strerror(errno));
+    const engine::FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.get() < 0) throw CommandFailure("cannot open " + path + ": " + std::strerror(errno));
     struct stat info {};
-    if (fstat(file.fd(), &info) != 0) throw CommandFailure("cannot read " + path + ": " + std::strerror(errno));
+    if (fstat(file.get(), &info) != 0) throw CommandFailure("cannot read " + path + ": " + std::strerror(errno));
     if (S_ISDIR(info.st_mode)) throw CommandFailure(path + " is a folder, not a file");
     if (!S_ISREG(info.st_mode)) throw CommandFailure(path + " is not a regular file (a device, pipe or socket)");
     if (static_cast<unsigned long long>(info.st_size) > limit.bytes) throw CommandFailure(TooLarge(path, limit));
-    return ReadUpTo(file.fd(), path, limit);
+    return ReadUpTo(file.get(), path, limit);
 }
 
 std::string ReadStandardInput(const ReadLimit& limit) { return ReadUpTo(STDIN_FILENO, "standard input", limit); }

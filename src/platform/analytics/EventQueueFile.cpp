@@ -16,25 +16,12 @@
 
 #include "engine/Behaviour.h"
 #include "engine/core/CorruptCopy.h"
+#include "engine/core/FileDescriptor.h"
 
 namespace platform {
 namespace {
 
 std::string ErrnoText() { return std::strerror(errno); }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Where the last line begins when the file does not end in a newline; the
 // file's size when it does (or is empty). -1 with the reason when the end
@@ -74,24 +61,10 @@ bool IsWholeEvent(int fd, off_t begin, off_t end) {
     return text.front() == '{' && nlohmann::json::accept(text);
 }
 
-bool WriteFully(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Copies bytes [begin, end) of fd into a new file at target, never over one.
 engine::CorruptCopyClaim CopyInto(int fd, off_t begin, off_t end, const std::filesystem::path& target,
                                   std::string& reason) {
-    Descriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
+    engine::FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
     if (out.get() < 0) {
         if (errno == EEXIST) return engine::CorruptCopyClaim::Taken;
         reason = target.string() + ": " + ErrnoText();
@@ -102,7 +75,7 @@ engine::CorruptCopyClaim CopyInto(int fd, off_t begin, off_t end, const std::fil
         const auto want = static_cast<std::size_t>(std::min<off_t>(end - at, static_cast<off_t>(buffer.size())));
         const ssize_t got = ::pread(fd, buffer.data(), want, at);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0 || !WriteFully(out.get(), buffer.data(), static_cast<std::size_t>(got))) {
+        if (got <= 0 || !engine::WriteFully(out.get(), buffer.data(), static_cast<std::size_t>(got))) {
             reason = target.string() + ": " + (got == 0 ? std::string("the queue shrank during the copy") : ErrnoText());
             (void)::unlink(target.c_str());
             return engine::CorruptCopyClaim::Failed;
@@ -166,7 +139,7 @@ bool EventQueueFile::SettleLastLine(int fd, bool& needsNewline, std::string& rea
 
 bool EventQueueFile::Write(std::string_view line, std::string& reason) {
     // O_NONBLOCK: something other than a file in its place must not hang the frame.
-    Descriptor fd(::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644));
+    engine::FileDescriptor fd(::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644));
     if (fd.get() < 0) {
         reason = ErrnoText();
         return false;
