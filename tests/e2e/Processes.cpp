@@ -18,24 +18,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Waits for the child until `deadline`; true with its wait status when it ended.
-bool WaitUntil(pid_t pid, Clock::time_point deadline, int& wstatus) {
-    for (;;) {
-        const pid_t done = waitpid(pid, &wstatus, WNOHANG);
-        if (done == pid) return true;
-        if (done < 0 && errno != EINTR) return true;  // not ours to wait for any more
-        if (Clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-void KillAndWait(pid_t pid) {
-    kill(pid, SIGKILL);
-    int wstatus = 0;
-    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-    }
-}
-
 }  // namespace
 
 Finished Run(const std::string& program, const std::vector<std::string>& arguments, std::chrono::milliseconds limit) {
@@ -48,8 +30,8 @@ Finished Run(const std::string& program, const std::vector<std::string>& argumen
         return run;
     }
     int wstatus = 0;
-    if (!WaitUntil(pid, start + limit, wstatus)) {
-        KillAndWait(pid);
+    if (!testing_support::WaitForChildUntil(pid, start + limit, wstatus)) {
+        testing_support::KillAndReap(pid);
         run.timedOut = true;
     } else if (WIFEXITED(wstatus)) {
         run.status = WEXITSTATUS(wstatus);
@@ -65,15 +47,15 @@ Child::Child(const std::string& program, const std::vector<std::string>& argumen
     : pid_(testing_support::SpawnChild(program, arguments, dir_.Path() / "out", dir_.Path() / "err", environment)) {}
 
 Child::~Child() {
-    if (pid_ > 0) KillAndWait(pid_);
+    if (pid_ > 0) testing_support::KillAndReap(pid_);
 }
 
 int Child::SignalAndWait(int signal, std::chrono::milliseconds limit) {
     if (pid_ <= 0) return -1;
     kill(pid_, signal);
     int wstatus = 0;
-    const bool ended = WaitUntil(pid_, Clock::now() + limit, wstatus);
-    if (!ended) KillAndWait(pid_);
+    const bool ended = testing_support::WaitForChildUntil(pid_, Clock::now() + limit, wstatus);
+    if (!ended) testing_support::KillAndReap(pid_);
     pid_ = -1;
     return ended ? wstatus : -1;
 }
@@ -125,7 +107,7 @@ PromoServerProcess::~PromoServerProcess() {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         int wstatus = 0;
-        if (!WaitUntil(pid_, Clock::now() + std::chrono::seconds(10), wstatus)) KillAndWait(pid_);
+        if (!testing_support::WaitForChildUntil(pid_, Clock::now() + std::chrono::seconds(10), wstatus)) testing_support::KillAndReap(pid_);
     }
 }
 

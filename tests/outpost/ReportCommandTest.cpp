@@ -120,9 +120,9 @@ TEST_F(ReportCommand, APageThatCannotBeWrittenWholeLeavesTheOldOne) {
     testing_support::TempDir folder;
     const auto out = folder.Path() / "kept.html";
     std::ofstream(out) << "the old page\n";
-    const ToolRun run = outpost_tests::RunProgram(
-        "/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", OUTPOST_BINARY_DIR "/apps/outpost/outpost",
-                    "report", "--trace", Trace().string(), "--out", out.string()});
+    outpost_tests::RunHow limited;
+    limited.setup = "trap '' XFSZ; ulimit -f 1";  // a write past the size fails instead of ending the program
+    const ToolRun run = RunTool({"report", "--trace", Trace().string(), "--out", out.string()}, limited);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("cannot write " + out.string() + ": File too large"), std::string::npos) << run.err;
     EXPECT_EQ(testing_support::ReadWholeFile(out), "the old page\n");

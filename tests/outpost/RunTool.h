@@ -22,6 +22,8 @@ struct RunHow {
     std::string redirections;
     /// Killed after this long: a run that never ends fails its test rather than the whole suite's time.
     std::chrono::milliseconds limit = std::chrono::minutes(4);
+    /// Shell commands run before the program, in the shell that becomes it ("ulimit -f 1").
+    std::string setup{};
 };
 
 /// Runs `outpost` with the arguments; the working directory and standard input are inherited.

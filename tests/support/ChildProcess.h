@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,5 +17,11 @@ namespace testing_support {
 /// process's own, so it wins. The child's pid, or -1 when it could not be started.
 pid_t SpawnChild(const std::string& program, const std::vector<std::string>& arguments, const std::filesystem::path& out,
                  const std::filesystem::path& err, const std::vector<std::string>& environment = {});
+
+/// Waits for the child until `deadline`: true with its wait status once it ended (-1 when it
+/// was not ours to wait for), false when the deadline came first (it is then still running).
+bool WaitForChildUntil(pid_t pid, std::chrono::steady_clock::time_point deadline, int& wstatus);
+/// Kills the child and reaps it.
+void KillAndReap(pid_t pid);
 
 }  // namespace testing_support
