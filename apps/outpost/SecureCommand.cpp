@@ -19,17 +19,11 @@ struct SecureInput {
     CLI::Option* given = nullptr;  // the positional, to tell "" from nothing
 };
 
-// The length of the stored text of a value of `bytes` bytes: zero-padded to whole cipher blocks, then Base64.
-constexpr std::size_t StoredTextBytes(std::size_t bytes) {
-    const std::size_t block = Secure::SecurityManager::BLOCK_LENGTH;
-    return ((bytes + block - 1) / block * block + 2) / 3 * 4;
-}
-
 // A value may be as long as a document the game reads (a stored catalogue is
 // one); a stored text as long as the stored form of such a value with a line
 // end, so that decrypt reads back whatever encrypt printed.
 constexpr ReadLimit VALUE_LIMIT{MAX_DOCUMENT_BYTES, "the most the game reads of a value"};
-constexpr ReadLimit STORED_LIMIT{StoredTextBytes(MAX_DOCUMENT_BYTES) + 2,
+constexpr ReadLimit STORED_LIMIT{Secure::SecurityManager::StoredTextLength(MAX_DOCUMENT_BYTES) + 2,
                                  "the stored text of the longest value the game reads, with a line end"};
 
 // A stored catalogue is far longer than a command line may be, so a value

@@ -188,7 +188,7 @@ std::string SecurityManager::Encrypt(std::string_view plainText) { return Encryp
 
 std::string SecurityManager::Encrypt(const SecuritySettings& settings, std::string_view plainText) {
     // Zero padding to whole blocks, in a buffer on the stack for short values (cleared after).
-    CipherBuffer padded((plainText.size() + BLOCK_LENGTH - 1) / BLOCK_LENGTH * BLOCK_LENGTH, CipherBuffer::Holds::Plain);
+    CipherBuffer padded(PaddedLength(plainText.size()), CipherBuffer::Holds::Plain);
     std::copy(plainText.begin(), plainText.end(), padded.data());
     std::fill(padded.data() + plainText.size(), padded.data() + padded.view().size(), 0);
     CipherBuffer cipherBytes(padded.view().size(), CipherBuffer::Holds::Cipher);

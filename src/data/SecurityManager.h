@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "data/SecuritySettings.h"
+#include "engine/core/Base64.h"
 
 namespace Secure {
 
@@ -29,6 +30,10 @@ public:
     static constexpr int KEY_ITERATIONS = 1000;
     static constexpr std::size_t KEY_LENGTH = 32;
     static constexpr std::size_t BLOCK_LENGTH = 16;
+    /// A value's bytes are zero-padded to whole cipher blocks: the length they come to.
+    static constexpr std::size_t PaddedLength(std::size_t bytes) { return (bytes + BLOCK_LENGTH - 1) / BLOCK_LENGTH * BLOCK_LENGTH; }
+    /// The length of the stored text (the Base64 of those blocks) of a value of `bytes` bytes.
+    static constexpr std::size_t StoredTextLength(std::size_t bytes) { return engine::Base64::EncodedSize(PaddedLength(bytes)); }
     using Key = std::array<unsigned char, KEY_LENGTH>;
 
     /// Replaces the settings used by the calls without explicit settings.

@@ -15,6 +15,8 @@ public:
 
     /// The Base64 text of the bytes: padded, one line.
     static std::string Encode(std::string_view bytes);
+    /// The length of Encode's text for that many bytes.
+    static constexpr std::size_t EncodedSize(std::size_t bytes) { return (bytes + 2) / 3 * 4; }
 
     /// The bytes of a Base64 text; null unless the text is padded standard Base64
     /// with no white space (length a multiple of 4, '=' only at the end).
