@@ -3,41 +3,15 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <csignal>
 #include <system_error>
 
 #include "Commands.h"
 #include "Database.h"
+#include "EndingSignals.h"
 #include "PromoServer.h"
 
 namespace outpost {
-
-// A run ended by a signal (Ctrl-C, a kill) must not leave the run's private key
-// behind. The handler may only make async-signal-safe calls, so every path it
-// removes is written out before it is installed.
-struct Leftovers {
-    std::string files[4];
-    std::string folder;
-};
-
-namespace {
-
-std::atomic<const Leftovers*> armed{nullptr};
-constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction previous[std::size(ENDING_SIGNALS)];
-
-extern "C" void RemoveLeftoversAndEnd(int signal) {
-    if (const Leftovers* leftovers = armed.load()) {
-        for (const std::string& file : leftovers->files) unlink(file.c_str());
-        rmdir(leftovers->folder.c_str());
-    }
-    // Then the signal's own ending, as without this handler.
-    std::signal(signal, SIG_DFL);
-    raise(signal);
-}
-
-}  // namespace
 
 EmbeddedCatalogue::EmbeddedCatalogue(const std::filesystem::path& folder) {
     std::error_code error;
@@ -51,15 +25,12 @@ EmbeddedCatalogue::EmbeddedCatalogue(const std::filesystem::path& folder) {
     std::string pattern = (std::filesystem::temp_directory_path(error) / "outpost-catalogue-XXXXXX").string();
     if (error || !mkdtemp(pattern.data())) throw CommandFailure("cannot make a temporary folder for the catalogue's certificate");
     certDir_ = pattern;
-    leftovers_ = std::make_unique<Leftovers>();
-    const std::string files[] = {"promo-server.crt", "promo-server.key", "promo-server.crt.partial", "promo-server.key.partial"};
-    for (std::size_t i = 0; i < std::size(files); ++i) leftovers_->files[i] = (certDir_ / files[i]).string();
+    // A run ended at once by a second signal must not leave the run's private key behind either.
+    leftovers_ = std::make_unique<SignalLeftovers>();
+    for (const char* file : {"promo-server.crt", "promo-server.key", "promo-server.crt.partial", "promo-server.key.partial"})
+        leftovers_->files.push_back((certDir_ / file).string());
     leftovers_->folder = certDir_.string();
-    armed = leftovers_.get();
-    struct sigaction action {};
-    action.sa_handler = RemoveLeftoversAndEnd;
-    sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) sigaction(ENDING_SIGNALS[i], &action, &previous[i]);
+    EndingSignals::Arm(leftovers_.get());
     // TLS writes to a client that has gone away must end that answer, not this process.
     std::signal(SIGPIPE, SIG_IGN);
     promo::ServerOptions options;
@@ -81,10 +52,7 @@ EmbeddedCatalogue::EmbeddedCatalogue(const std::filesystem::path& folder) {
     }
 }
 
-void EmbeddedCatalogue::Disarm() {
-    for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) sigaction(ENDING_SIGNALS[i], &previous[i], nullptr);
-    armed = nullptr;
-}
+void EmbeddedCatalogue::Disarm() { EndingSignals::Arm(nullptr); }
 
 EmbeddedCatalogue::~EmbeddedCatalogue() {
     if (server_) server_->Stop();

@@ -14,7 +14,7 @@ class PromoServer;
 
 namespace outpost {
 
-struct Leftovers;
+struct SignalLeftovers;
 
 class EmbeddedCatalogue {
 public:
@@ -26,8 +26,8 @@ public:
     /// temporary folder of its own. CommandFailure when the folder is not a catalogue (no
     /// database.json, or files the server could only answer with errors) or the server cannot start.
     explicit EmbeddedCatalogue(const std::filesystem::path& folder);
-    /// Stops serving and removes the certificate's folder (which an ending signal,
-    /// SIGINT, SIGTERM or SIGHUP, also removes before it ends the process).
+    /// Stops serving and removes the certificate's folder (which an immediate ending by a
+    /// signal also removes, see EndingSignals).
     ~EmbeddedCatalogue();
     EmbeddedCatalogue(const EmbeddedCatalogue&) = delete;
     EmbeddedCatalogue& operator=(const EmbeddedCatalogue&) = delete;
@@ -41,7 +41,7 @@ private:
     void Disarm();
 
     std::filesystem::path certDir_;
-    std::unique_ptr<Leftovers> leftovers_;
+    std::unique_ptr<SignalLeftovers> leftovers_;
     std::unique_ptr<promo::PromoServer> server_;
 };
 

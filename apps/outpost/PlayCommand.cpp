@@ -13,6 +13,7 @@
 
 #include "Commands.h"
 #include "EmbeddedCatalogue.h"
+#include "EndingSignals.h"
 #include "content/PlaySession.h"
 #include "crosspromo/Constants.h"
 #include "engine/core/Debug.h"
@@ -126,18 +127,34 @@ void RegisterPlayCommand(CLI::App& app) {
         if (!seed->empty()) options->seed = *ParseSeed(*seed);
         options->dataDir = *dataDir;
         options->assetsDir = AssetsDir();
+        EndingSignals ending;
+        options->stopRequest = &EndingSignals::Request();
         // By default the sample catalogue is served from this process; it lives as long as the run.
         std::optional<EmbeddedCatalogue> embedded;
-        if (catalogueOption->count() > 0) {
-            options->catalogueUrl = *catalogue;
-        } else if (!*offline) {
-            embedded.emplace(options->assetsDir / "catalogue");
-            options->catalogueUrl = EmbeddedCatalogue::BASE_URL;
-            options->caFile = embedded->caFile();
-            options->connectTo = {embedded->connectTo()};
-            options->catalogueSource = "embedded sample";
+        // A run stopped by a signal has ended as a quit does; the process then ends by that signal,
+        // once nothing of the run is left behind.
+        auto endIfSignalled = [&](const char* failure) {
+            if (!EndingSignals::Request().load()) return;
+            embedded.reset();
+            if (failure) std::cerr << "outpost: " << failure << '\n';
+            ending.EndIfReceived();
+        };
+        try {
+            if (catalogueOption->count() > 0) {
+                options->catalogueUrl = *catalogue;
+            } else if (!*offline) {
+                embedded.emplace(options->assetsDir / "catalogue");
+                options->catalogueUrl = EmbeddedCatalogue::BASE_URL;
+                options->caFile = embedded->caFile();
+                options->connectTo = {embedded->connectTo()};
+                options->catalogueSource = "embedded sample";
+            }
+            RunPlay(*options);
+        } catch (const std::exception& failure) {
+            endIfSignalled(failure.what());
+            throw;
         }
-        RunPlay(*options);
+        endIfSignalled(nullptr);
     });
 }
 

@@ -258,6 +258,11 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
                 phaseResults = results;
                 phaseStart = engine::Time::realtimeSinceStartup();
             }
+            if (const char* cause = options.stopRequest ? options.stopRequest->load(std::memory_order_relaxed) : nullptr) {
+                summary.error = std::string("stopped by ") + cause + " (mission " + std::to_string(results + 1) + ", " +
+                                player.activity() + ")";
+                break;
+            }
             if (engine::Time::realtimeSinceStartup() - phaseStart >= options.phaseLimitSeconds) {
                 summary.error = std::string(Autoplayer::PhaseName(phase)) + " took longer than " +
                                 std::to_string(static_cast<long long>(options.phaseLimitSeconds)) +

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -46,6 +47,9 @@ struct PlayOptions {
     int startMission = 0;
     /// Writes a progress line to this stream while running (a terminal); nullptr: none.
     std::ostream* progress = nullptr;
+    /// Set (to what asked, e.g. "SIGINT") from outside the loop, even from a signal handler: the run
+    /// stops at the end of its frame and ends as a quit does, its progress saved. nullptr: never.
+    const std::atomic<const char*>* stopRequest = nullptr;
 };
 
 struct PlaySummary {

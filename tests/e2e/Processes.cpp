@@ -60,6 +60,22 @@ int Child::SignalAndWait(int signal, std::chrono::milliseconds limit) {
     return ended ? wstatus : -1;
 }
 
+void Child::Signal(int signal) const {
+    if (pid_ > 0) kill(pid_, signal);
+}
+
+bool Child::Running() const {
+    if (pid_ <= 0) return false;
+    siginfo_t info{};
+    // WNOWAIT: looked at, not reaped, so that SignalAndWait still gets its status.
+    return waitid(P_PID, pid_, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
+std::string Child::Output() const {
+    std::ifstream in(dir_.Path() / "out", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 Finished RunOutpost(const std::vector<std::string>& arguments) {
     return Run(OUTPOST_BINARY_DIR "/apps/outpost/outpost", arguments);
 }

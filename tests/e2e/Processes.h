@@ -41,6 +41,12 @@ public:
     /// Sends `signal` and waits for the end; the wait status, or -1 when it did not end in time
     /// (then it is killed).
     int SignalAndWait(int signal, std::chrono::milliseconds limit);
+    /// Sends `signal` and leaves it running.
+    void Signal(int signal) const;
+    /// True while it has not ended (it is not waited for).
+    bool Running() const;
+    /// Its standard output so far.
+    std::string Output() const;
 
 private:
     testing_support::TempDir dir_;

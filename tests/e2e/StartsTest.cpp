@@ -184,29 +184,95 @@ TEST_F(Starts, PlainHttpIsTakenOnLoopbackOnly) {
     }
 }
 
-// The embedded catalogue's certificate and key live in a temporary folder for
-// the run: a run ended by a signal removes it too, and still ends by that signal.
-TEST_F(Starts, ARunEndedByASignalLeavesNoCertificateBehind) {
-    testing_support::TempDir temporary, data;
-    Child play(OUTPOST_BINARY_DIR "/apps/outpost/outpost", {"play", "--missions", "100000", "--data-dir", data.Path().string()},
-               {"TMPDIR=" + temporary.Path().string()});
-    ASSERT_TRUE(play.started());
-    auto certificateFolders = [&] {
-        std::vector<std::filesystem::path> found;
-        for (const auto& entry : std::filesystem::directory_iterator(temporary.Path()))
-            if (std::filesystem::exists(entry.path() / "promo-server.key")) found.push_back(entry.path());
-        return found;
-    };
+std::string LeftIn(const std::filesystem::path& folder) {
+    std::string left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) left += " " + entry.path().string();
+    return left;
+}
+
+// Waits until `folder` holds an entry for which `made` holds; false on the deadline.
+template <typename Made>
+bool AppearsIn(const std::filesystem::path& folder, Made made) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (certificateFolders().empty() && std::chrono::steady_clock::now() < deadline)
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (made(entry.path())) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(certificateFolders().size(), 1u) << "the run made its certificate";
-    const int status = play.SignalAndWait(SIGTERM, std::chrono::seconds(30));
+    }
+    return false;
+}
+
+int CashBefore(const std::string& summary) {
+    const std::size_t at = summary.find("cash: ");
+    return at == std::string::npos ? -1 : std::atoi(summary.c_str() + at + 6);
+}
+
+int CashAfter(const std::string& summary) {
+    const std::size_t at = summary.find(" -> ", summary.find("cash: "));
+    return at == std::string::npos ? -1 : std::atoi(summary.c_str() + at + 4);
+}
+
+// A signal ends a run as a quit does, and then ends the process by that signal: the summary
+// so far is printed, the progress is kept in a kept profile, and nothing the run made for
+// itself (a temporary profile, the embedded catalogue's certificate and key) is left behind.
+TEST_F(Starts, ARunEndedByASignalStopsAsAQuitDoesAndLeavesNothingBehind) {
+    struct Case {
+        const char* name;
+        int signal;
+        bool offline;
+        bool keptProfile;
+    };
+    for (const Case& c : {Case{"SIGTERM", SIGTERM, false, false}, Case{"SIGINT", SIGINT, true, true},
+                          Case{"SIGHUP", SIGHUP, true, false}}) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir temporary, data;
+        std::vector<std::string> arguments = {"play", "--missions", "100000"};
+        if (c.offline) arguments.push_back("--offline");
+        if (c.keptProfile) arguments.insert(arguments.end(), {"--data-dir", data.Path().string()});
+        Child play(OUTPOST_BINARY_DIR "/apps/outpost/outpost", arguments, {"TMPDIR=" + temporary.Path().string()});
+        ASSERT_TRUE(play.started());
+        ASSERT_TRUE(AppearsIn(c.keptProfile ? data.Path() : temporary.Path(), [&](const std::filesystem::path& made) {
+            if (c.keptProfile) return made.filename() == "prefs.sqlite";
+            return std::filesystem::exists(made / (c.offline ? "prefs.sqlite" : "promo-server.key"));
+        })) << "the run made its " << (c.offline ? "profile" : "certificate");
+        // Some missions in, so that there is progress to keep.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const int status = play.SignalAndWait(c.signal, std::chrono::seconds(30));
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), c.signal);
+        const std::string summary = play.Output();
+        EXPECT_NE(summary.find(std::string("stopped: stopped by ") + c.name), std::string::npos) << summary;
+        EXPECT_EQ(LeftIn(temporary.Path()), "") << "left behind";
+        if (c.keptProfile) {
+            const Finished next = RunOutpost({"play", "--offline", "--missions", "1", "--data-dir", data.Path().string()});
+            ASSERT_EQ(next.status, 0) << next.err;
+            EXPECT_EQ(CashBefore(next.out), CashAfter(summary)) << "the stopped run's cash was kept";
+        }
+    }
+}
+
+// A frame that waits for the network cannot stop at its end: a second signal ends the process
+// at once. A signal the run was started ignoring (nohup) stays ignored.
+TEST_F(Starts, ASecondSignalEndsAtOnceAndAnIgnoredOneStaysIgnored) {
+    const ServedCatalogue catalogue;
+    testing_support::TempDir data;
+    PromoServerProcess server(catalogue.Path(), {"--fault", "/*=stall"});
+    ASSERT_FALSE(server.url().empty()) << server.error();
+    const std::string outpost = OUTPOST_BINARY_DIR "/apps/outpost/outpost";
+    Child play("/bin/sh",
+               {"-c", "trap '' HUP; exec \"$0\" \"$@\"", outpost, "play", "--missions", "100000", "--catalogue",
+                server.url(), "--ca-file", server.caFile(), "--web-timeout-ms", "600000", "--data-dir", data.Path().string()});
+    ASSERT_TRUE(play.started());
+    // Every answer stalls, so the first request the game waits for holds its frame.
+    ASSERT_TRUE(AppearsIn(data.Path(), [](const std::filesystem::path& made) { return made.filename() == "prefs.sqlite"; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    play.Signal(SIGHUP);
+    play.Signal(SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(play.Running()) << "the first signal waits for the end of the frame";
+    const int status = play.SignalAndWait(SIGTERM, std::chrono::seconds(10));
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
-    std::string left;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(temporary.Path())) left += " " + entry.path().string();
-    EXPECT_EQ(left, "") << "left behind";
 }
 
 }  // namespace
