@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -107,7 +108,12 @@ void RegisterReportCommand(CLI::App& app) {
             if (!file) throw CommandFailure("cannot read the trace " + options->tracePath);
             in = &file;
         }
+        errno = 0;
         const report::TraceReport read = report::ReadTrace(*in);
+        // Standard input is read through stdio, whose read errors never reach the stream's state.
+        if (in == &std::cin && std::ferror(stdin))
+            throw CommandFailure(std::string("cannot read the trace from standard input") +
+                                 (errno != 0 ? std::string(": ") + std::strerror(errno) : ""));
         if (in->bad()) throw CommandFailure("reading the trace " + options->tracePath + " failed");
         if (read.lines == read.malformedLines)
             throw CommandFailure(options->tracePath + " holds no trace line (one JSON object a line)");

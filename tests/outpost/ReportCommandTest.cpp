@@ -98,8 +98,12 @@ TEST_F(ReportCommand, FailuresAreReportedAndExitNonZero) {
     struct Case {
         std::vector<std::string> arguments;
         std::string says;
+        std::string redirections{};
     };
     const Case cases[] = {
+        {{"report", "--trace", "-", "--out", "-"}, "cannot read the trace from standard input: Is a directory",
+         "< " + Dir().string()},
+        {{"report", "--trace", "-", "--out", "-"}, "cannot read the trace from standard input: Bad file descriptor", "<&-"},
         {{"report", "--trace", (Dir() / "missing.jsonl").string(), "--out", "-"}, "cannot read the trace"},
         {{"report", "--trace", empty.string(), "--out", "-"}, "holds no trace line"},
         {{"report", "--trace", Trace().string(), "--out", (Dir() / "no" / "such" / "x.html").string()}, "cannot write"},
@@ -108,7 +112,7 @@ TEST_F(ReportCommand, FailuresAreReportedAndExitNonZero) {
          "cannot read the preferences"},
     };
     for (const Case& c : cases) {
-        const ToolRun run = RunTool(c.arguments);
+        const ToolRun run = RunTool(c.arguments, {.redirections = c.redirections});
         EXPECT_EQ(run.status, 1) << c.arguments[2];
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
@@ -143,12 +147,13 @@ TEST(ReportPlots, MissionTimesAtTheEndsOfTheDoublesRangeStillGiveAPage) {
         const char* start;
         const char* end;
         bool drawn;  // else left out, with the note
+        const char* mean;
     };
     const Case cases[] = {
-        {"0", "1.79e308", true},     // the plot's headroom passes the largest double
-        {"0", "1e308", true},
-        {"-1e308", "1e308", false},  // the length itself is infinite
-        {"10", "5", false},          // the result before the start
+        {"0", "1.79e308", true, "<td data-figure='mean-length'>1.79e+308</td>"},  // the plot's headroom passes the largest double
+        {"0", "1e308", true, "<td data-figure='mean-length'>1e+308</td>"},
+        {"-1e308", "1e308", false, "<td data-figure='mean-length'>-</td>"},  // the length itself is infinite
+        {"10", "5", false, "<td data-figure='mean-length'>-</td>"},          // the result before the start
     };
     testing_support::TempDir dir;
     outpost_tests::RunHow bounded;
@@ -167,6 +172,7 @@ TEST(ReportPlots, MissionTimesAtTheEndsOfTheDoublesRangeStillGiveAPage) {
         EXPECT_TRUE(page.ends_with("</html>\n"));
         EXPECT_EQ(page.find("<rect class='won'") != std::string::npos, c.drawn);
         EXPECT_EQ(page.find("left out of this plot") != std::string::npos, !c.drawn);
+        EXPECT_NE(page.find(c.mean), std::string::npos) << "the mean is over the lengths the plot draws";
         EXPECT_FALSE(std::regex_search(page, std::regex("[0-9]{20}"))) << "a number in exponent form, not hundreds of digits";
     }
 }

@@ -181,9 +181,14 @@ std::string RenderHtml(const TraceReport& report, const std::string& title,
              << report.firstMalformedLine << ").</p>";
 
     const int played = report.Won() + report.Lost();
+    // Over the lengths the plot draws: one that is not a time would make the mean none either.
     double length = 0;
+    int timed = 0;
     for (const MissionRecord& mission : report.missions)
-        if (mission.endTime > 0) length += mission.endTime - mission.startTime;
+        if (mission.endTime > 0 && Drawable(mission.endTime - mission.startTime)) {
+            length += mission.endTime - mission.startTime;
+            ++timed;
+        }
     int videoCash = 0;
     for (const RewardedVideo& video : report.rewarded) videoCash += video.cashPaid;
     int events = 0;
@@ -193,7 +198,7 @@ std::string RenderHtml(const TraceReport& report, const std::string& title,
     page << Row("missions played", "missions", std::to_string(played));
     page << Row("missions won", "won", std::to_string(report.Won()));
     page << Row("missions lost", "lost", std::to_string(report.Lost()));
-    page << Row("mean mission length (s)", "mean-length", played > 0 ? Fixed(length / played, 1) : "-");
+    page << Row("mean mission length (s)", "mean-length", timed > 0 && std::isfinite(length) ? Fixed(length / timed, 1) : "-");
     page << Row("cash at the start", "cash-start", std::to_string(report.cashFirst.value_or(0)));
     page << Row("cash at the end", "cash-end", std::to_string(report.cashLast));
     page << Row("unlocked level", "unlocked", std::to_string(report.unlockedLast));
