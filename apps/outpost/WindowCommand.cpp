@@ -17,6 +17,7 @@
 #include "content/Autoplayer.h"
 #include "content/GameData.h"
 #include "content/Scenes.h"
+#include "engine/app/DataFolderLock.h"
 #include "engine/core/Debug.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Trace.h"
@@ -96,6 +97,9 @@ void Run(const WindowOptions& options) {
     std::error_code made;
     std::filesystem::create_directories(dataDir, made);
     if (made) throw CommandFailure("cannot make the data folder " + dataDir.string() + ": " + made.message());
+    std::string inUse;
+    const std::optional<engine::DataFolderLock> folderLock = engine::DataFolderLock::Take(dataDir, inUse);
+    if (!folderLock) throw CommandFailure(inUse);
 
     std::unique_ptr<engine::TraceFile> trace;
     if (!options.tracePath.empty()) {

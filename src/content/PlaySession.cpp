@@ -20,6 +20,7 @@
 #include "platform/ads/AdSimulation.h"
 #include "engine/Behaviour.h"
 #include "engine/app/AssetsLocation.h"
+#include "engine/app/DataFolderLock.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Trace.h"
 #include "engine/scene/SceneManager.h"
@@ -167,6 +168,14 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
             summary.error = "data folder " + dataDir.string() + " is not a folder";
             return summary;
         }
+    }
+
+    // Held until the engine and its stores are gone, so a second run cannot interleave its flushes.
+    std::string inUse;
+    const std::optional<engine::DataFolderLock> folderLock = engine::DataFolderLock::Take(dataDir, inUse);
+    if (!folderLock) {
+        summary.error = inUse;
+        return summary;
     }
 
     std::unique_ptr<engine::TraceFile> trace;

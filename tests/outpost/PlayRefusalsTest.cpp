@@ -1,6 +1,7 @@
 // `outpost play` refuses what it cannot honour: a data folder that cannot
-// hold a profile, a seed outside 64 bits, a trace that cannot be written,
-// progress that could not be saved. Each ends non-zero and says why.
+// hold a profile or that another run holds, a seed outside 64 bits, a trace
+// that cannot be written, progress that could not be saved. Each ends
+// non-zero and says why.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "RunTool.h"
+#include "engine/app/DataFolderLock.h"
 #include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
 
@@ -31,6 +33,26 @@ TEST(PlayRefusals, DataFolderThatCannotHoldAProfileIsNamedBeforeAnythingIsPlayed
         EXPECT_NE(run.err.find("data folder " + folder + " " + why), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "") << "no summary of a run that never was";
     }
+}
+
+// Two runs on one profile would write their progress over each other's, key by key, and both
+// report success: the second is refused while the first holds the folder.
+TEST(PlayRefusals, ADataFolderAnotherRunHoldsIsRefusedBeforeAnythingIsWritten) {
+    testing_support::TempDir dir;
+    const std::string folder = dir.Path().string(), trace = (dir.Path() / "run.jsonl").string();
+    {
+        std::string problem;
+        const auto held = engine::DataFolderLock::Take(dir.Path(), problem);
+        ASSERT_TRUE(held) << problem;
+        const ToolRun refused = RunTool({"play", "--missions", "1", "--data-dir", folder, "--trace", trace});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.err.find("data folder " + folder + " is in use by another run of the game"), std::string::npos)
+            << refused.err;
+        EXPECT_EQ(refused.out, "");
+        EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << "no profile, no trace";
+    }
+    const ToolRun after = RunTool({"play", "--missions", "1", "--data-dir", folder});
+    EXPECT_EQ(after.status, 0) << after.err;
 }
 
 TEST(PlayRefusals, SeedIsAWholeNumberOf64Bits) {

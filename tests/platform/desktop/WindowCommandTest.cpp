@@ -1,11 +1,13 @@
 // `outpost window` as a person starts it: the autoplayer plays a mission to
 // its result in the window and the program quits cleanly with the profile
-// kept; bad options and a missing display fail with a message, never as success.
+// kept; bad options, a missing display and a data folder another run holds
+// fail with a message, never as success.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/app/DataFolderLock.h"
 #include "outpost/RunTool.h"
 #include "platform/desktop/VirtualDisplay.h"
 #include "support/TempDir.h"
@@ -50,6 +52,19 @@ TEST(WindowCommand, BadOptionsAndNoDisplayFailWithAMessage) {
     else unsetenv("DISPLAY");
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.err.find("cannot open a window"), std::string::npos) << none.err;
+}
+
+TEST(WindowCommand, ADataFolderAnotherRunHoldsIsRefusedBeforeTheWindowOpens) {
+    testing_support::TempDir data;
+    std::string problem;
+    const auto held = engine::DataFolderLock::Take(data.Path(), problem);
+    ASSERT_TRUE(held) << problem;
+    const ToolRun run = RunTool({"window", "--frames", "5", "--data-dir", data.Path().string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("data folder " + data.Path().string() + " is in use by another run of the game"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(std::filesystem::is_empty(data.Path()));
 }
 
 }  // namespace
