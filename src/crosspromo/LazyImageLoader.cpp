@@ -3,13 +3,16 @@
 // the cache holds our own re-encoding of it, never the bytes received.
 #include "crosspromo/LazyImageLoader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <vector>
 
 #include "crosspromo/CrossPromoManager.h"
 #include "crosspromo/Utility.h"
+#include "engine/core/FileDescriptor.h"
 #include "engine/image/Png.h"
 #include "engine/runtime/Engine.h"
 #include "engine/web/Web.h"
@@ -23,12 +26,14 @@ std::shared_ptr<engine::Sprite> WholeSprite(std::shared_ptr<engine::Texture2D> t
     return engine::Sprite::Create(std::move(texture), rect, {0.5f, 0.5f});
 }
 
+// Whatever else stands at the cache path is never written through: a link
+// (O_NOFOLLOW) would put the picture outside the cache, and a pipe
+// (O_NONBLOCK, then no plain file) would hold the frame until somebody reads.
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    return !file.fail();
+    engine::FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
+    struct stat info {};
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    return engine::WriteFully(file.get(), reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The picture cache: a download is re-encoded into the cache folder, a copy
 // whose hash matches is served inside LoadImage, anything else is fetched
 // again; failures are traced or warned about and never show a picture.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +15,7 @@
 #include "engine/core/Hash.h"
 #include "engine/ui/Image.h"
 #include "support/Files.h"
+#include "support/TempDir.h"
 #include "support/TraceCapture.h"
 
 namespace crosspromo_test {
@@ -154,6 +159,51 @@ TEST_F(ImageCache, ACacheThatCannotBeWrittenWarnsAndStillShowsThePicture) {
     EXPECT_EQ(loaded, 1);
     EXPECT_NE(loader->image->sprite, nullptr);
     EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "Unable to save image, due to IOException. Image name = 42_banner"));
+}
+
+// A link or a pipe left at the picture's name: the picture goes neither
+// through the link (out of the cache) nor into the pipe (a write that waits
+// for a reader would hold the frame for good); it is shown, and what stood
+// there is cleared for the next start.
+TEST_F(ImageCache, WhatIsNoPlainFileAtTheCachePathIsNeverWrittenThrough) {
+    testing_support::TempDir outside;
+    const std::filesystem::path target = outside.Path() / "written-through";
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> plant;
+    };
+    int reader = -1;
+    const std::vector<Case> cases{
+        {"a link to a file that is not there", [&](const auto& at) { std::filesystem::create_symlink(target, at); }},
+        // With a reader the old write went through at once; without one it never returned.
+        {"a pipe", [&](const auto& at) {
+             ASSERT_EQ(mkfifo(at.c_str(), 0644), 0);
+             reader = open(at.c_str(), O_RDONLY | O_NONBLOCK);
+             ASSERT_GE(reader, 0);
+         }},
+    };
+    ASSERT_TRUE(Utility::CreateDirectoryIfNotExists());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = loaded;
+        std::filesystem::remove(CachePath());
+        std::filesystem::remove(target);
+        c.plant(CachePath());
+        loader->LoadImage(picture);
+        RunFrames(2);
+        EXPECT_EQ(loaded, before + 1);
+        EXPECT_NE(loader->image->sprite, nullptr);
+        EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "Unable to save image, due to IOException. Image name = 42_banner"));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(CachePath()))) << "cleared for the next start";
+        EXPECT_FALSE(std::filesystem::exists(target));
+        if (reader >= 0) {
+            char byte = 0;
+            EXPECT_LE(read(reader, &byte, 1), 0) << "nothing went into the pipe";
+            close(reader);
+            reader = -1;
+        }
+        loader->ResetImage();
+    }
 }
 
 }  // namespace
