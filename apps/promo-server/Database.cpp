@@ -222,6 +222,9 @@ void Database::ReloadIfChanged() {
     if (loaded_ && tree == treeStamp_ && rules == rulesStamp_) return;
     Snapshot next;
     if (auto read = ReadJson(dir_ / "database.json", next.problem)) next.tree = std::move(*read);
+    // The whole tree is an object of paths; anything else would be answered as null at every
+    // path, which a client cannot tell from an empty catalogue.
+    if (next.problem.empty() && !next.tree.is_object()) next.problem = "database.json is not a JSON object";
     if (next.problem.empty() && rules.exists) {
         if (auto read = ReadJson(dir_ / "rules.json", next.problem)) next.rules = std::move(*read);
     }

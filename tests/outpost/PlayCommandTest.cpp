@@ -97,7 +97,8 @@ TEST(PlayCommand, AnEmbeddedCatalogueThatCannotBeReadIsRefusedAsAMissingOneIs) {
         const char* reason;
     };
     for (const Case& c : {Case{nullptr, "(no database.json)"}, Case{"", "(database.json is not JSON)"},
-                          Case{"{\"crossPromos\": {", "(database.json is not JSON)"}}) {
+                          Case{"{\"crossPromos\": {", "(database.json is not JSON)"},
+                          Case{"[]", "(database.json is not a JSON object)"}}) {
         SCOPED_TRACE(c.reason);
         std::filesystem::remove(database);
         if (c.text) std::ofstream(database) << c.text;

@@ -98,6 +98,9 @@ TEST(CatalogueDatabase, AChangedFileIsReadAgainAndABrokenOneIsAnErrorNotACrash) 
     EXPECT_EQ(database.Get("/version", {}).body, "12345");
     WriteFile(dir.Path() / "database.json", "{broken");
     EXPECT_EQ(database.Get("/version", {}).status, 500);
+    WriteFile(dir.Path() / "database.json", "[7]");
+    EXPECT_EQ(database.Get("/version", {}).status, 500) << "a tree that is no object has no paths";
+    EXPECT_EQ(database.Problem(), "database.json is not a JSON object");
 }
 
 TEST(FaultRules, ParseAndMatchByPathPattern) {
