@@ -30,7 +30,9 @@ bool ParseCatalogueVersion(std::string_view body, std::int32_t& version) {
     try {
         version = static_cast<std::int32_t>(ParseDecimal(std::string(body), std::numeric_limits<std::int32_t>::min(),
                                                          std::numeric_limits<std::int32_t>::max(), "version"));
-        return true;
+        // The store's own mark for "no version": taken as a version, it would equal the
+        // missing one of a first start, which would then read a catalogue never stored.
+        return version != ServerData::NO_VERSION;
     } catch (const CatalogueError&) {
         return false;
     }

@@ -46,7 +46,7 @@ private:
 };
 
 /// The catalogue version in a version document's body (a decimal integer, white space around it
-/// allowed); false for anything else.
+/// allowed); false for anything else, and for ServerData::NO_VERSION.
 bool ParseCatalogueVersion(std::string_view body, std::int32_t& version);
 
 }  // namespace CrossPromoSDK

@@ -234,6 +234,19 @@ TEST_F(CatalogueSync, AGenreAnswerWithAnUnreadableRecordIsLeftOutOfTheBatch) {
     EXPECT_EQ(StoredInt(Constants::VERSION_KEY), 7);
 }
 
+// -1 is what the store answers for no version at all: served, it is no version either.
+TEST_F(CatalogueSync, AServedVersionOfMinusOneIsNoVersionAndAFirstStartStillGetsTheCatalogue) {
+    web().Respond(VERSION_URL, "-1");
+    web().Respond(GenreURL(G::Action), Answer({Record(1)}));
+    AnswerAll();
+    Init();
+    RunFrames(2);
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(Received(), (std::vector<std::int64_t>{1}));
+    EXPECT_EQ(IDs(CrossPromoSDK::CatalogueText::ParseData(Stored(Constants::LOCAL_CROSS_KEY))), (std::vector<std::int64_t>{1}));
+    EXPECT_FALSE(SecurePlayerPrefs::HasKey(Constants::TEMP_VERSION_KEY));
+}
+
 TEST_F(CatalogueSync, TheVersionDocumentIsOneDecimalInteger) {
     std::int32_t version = 0;
     EXPECT_TRUE(CrossPromoSDK::ParseCatalogueVersion("7\n", version));
