@@ -9,7 +9,6 @@
 #include <fstream>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <vector>
 
 namespace promo {
@@ -26,9 +25,20 @@ std::optional<Json> ReadJson(const std::filesystem::path& path, std::string& pro
         problem = "cannot read " + path.filename().string();
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    Json parsed = Json::parse(text.str(), nullptr, false);
+    // Reading and parsing happen under the lock every request takes, and parsing an object
+    // costs more than its size (each member is looked for among the ones before it): a file
+    // of a hundred megabytes held every request for minutes. The limit keeps that short.
+    std::string text;
+    char chunk[64 * 1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > Database::MAX_FILE_BYTES) {
+            problem = path.filename().string() + " is larger than " + std::to_string(Database::MAX_FILE_BYTES) +
+                      " bytes, the most the game takes in one answer";
+            return std::nullopt;
+        }
+    }
+    Json parsed = Json::parse(text, nullptr, false);
     if (parsed.is_discarded()) {
         problem = path.filename().string() + " is not JSON";
         return std::nullopt;

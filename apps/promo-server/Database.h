@@ -24,6 +24,10 @@ public:
     /// The folder holds database.json (the whole tree) and rules.json (the indexes).
     explicit Database(std::filesystem::path dataDir);
 
+    /// The most either file may hold: what the game takes in one answer (its web settings'
+    /// body limit), so a larger tree could never be fetched whole anyway.
+    static constexpr std::size_t MAX_FILE_BYTES = 8 * 1024 * 1024;
+
     /// The answer to GET <path>.json?<query>: `path` without ".json" ("/", "/crossPromos", ...).
     RestAnswer Get(std::string_view path, const std::multimap<std::string, std::string>& query);
 

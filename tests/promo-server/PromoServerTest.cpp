@@ -101,6 +101,12 @@ TEST(CatalogueDatabase, AChangedFileIsReadAgainAndABrokenOneIsAnErrorNotACrash) 
     WriteFile(dir.Path() / "database.json", "[7]");
     EXPECT_EQ(database.Get("/version", {}).status, 500) << "a tree that is no object has no paths";
     EXPECT_EQ(database.Problem(), "database.json is not a JSON object");
+    // Valid and an object, but more than the game takes in one answer; such a file held every
+    // request for as long as its parse took, minutes at a hundred megabytes.
+    WriteFile(dir.Path() / "database.json",
+              "{\"version\": 7, \"pad\": \"" + std::string(promo::Database::MAX_FILE_BYTES, 'x') + "\"}");
+    EXPECT_EQ(database.Get("/version", {}).status, 500);
+    EXPECT_EQ(database.Problem(), "database.json is larger than 8388608 bytes, the most the game takes in one answer");
 }
 
 TEST(FaultRules, ParseAndMatchByPathPattern) {
