@@ -128,6 +128,34 @@ std::string FileUri(const std::filesystem::path& path, std::string_view query) {
     return uri;
 }
 
+std::uint32_t BigEndian32(const unsigned char* bytes) {
+    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+std::uint32_t LittleEndian32(const unsigned char* bytes) {
+    return std::uint32_t{bytes[3]} << 24 | std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[1]} << 8 | bytes[0];
+}
+
+constexpr std::size_t LOG_HEADER_BYTES = 32;
+
+// SQLite's own test of a log's header when it rebuilds its index (wal.c):
+// the magic number, a page size it could have written, and the checksum of
+// the first 24 bytes, read in the byte order the magic's last bit names.
+bool IsReadableLogHeader(const unsigned char (&header)[LOG_HEADER_BYTES]) {
+    constexpr std::uint32_t MAGIC = 0x377f0682;
+    const std::uint32_t magic = BigEndian32(header);
+    if ((magic & ~1u) != MAGIC) return false;
+    const std::uint32_t pageSize = BigEndian32(header + 8);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return false;
+    const auto word = (magic & 1) ? BigEndian32 : LittleEndian32;
+    std::uint32_t s1 = 0, s2 = 0;
+    for (std::size_t i = 0; i < 24; i += 8) {
+        s1 += word(header + i) + s2;
+        s2 += word(header + i + 4) + s1;
+    }
+    return s1 == BigEndian32(header + 24) && s2 == BigEndian32(header + 28);
+}
+
 bool SameValue(const std::variant<std::int64_t, float, std::string>& a,
                const std::variant<std::int64_t, float, std::string>& b) {
     if (a.index() != b.index()) return false;
@@ -318,6 +346,7 @@ PrefsStore::OpenResult PrefsStore::Connect(Access access, int busyTimeoutMs, Val
     if (const OpenResult loaded = LoadRows(into, reason); loaded != OpenResult::Ok) return loaded;
     if (access != Access::Write) return OpenResult::Ok;
 
+    if (const OpenResult log = KeepPassedOverLog(reason); log != OpenResult::Ok) return log;
     if (const OpenResult journal = ConfigureJournal(reason); journal != OpenResult::Ok) return journal;
     rc = sqlite3_exec(db_, CREATE_TABLE_SQL, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -355,6 +384,39 @@ PrefsStore::OpenResult PrefsStore::CheckIntegrity(std::string& reason) {
         reason = "integrity check: " + firstProblem;
         return OpenResult::Unreadable;
     }
+    return OpenResult::Ok;
+}
+
+PrefsStore::OpenResult PrefsStore::KeepPassedOverLog(std::string& reason) const {
+    // A log whose header SQLite cannot read is passed over whole, and the
+    // writer's first commit starts a new log over it: every commit in it would
+    // be gone without a word. Only the writer's open comes here, once the
+    // database itself has proved readable; the log is copied, not moved, as
+    // this connection already has it open.
+    const std::filesystem::path log = WithSuffix(path_, "-wal");
+    unsigned char header[LOG_HEADER_BYTES];
+    std::ifstream file(log, std::ios::binary);
+    // No log, or one shorter than a header: SQLite reads it as empty, and so it is.
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header) || IsReadableLogHeader(header)) return OpenResult::Ok;
+    const auto copy = [&log](const std::filesystem::path& target, std::string& why) {
+        std::error_code ec;
+        if (std::filesystem::copy_file(log, target, std::filesystem::copy_options::none, ec)) return CorruptCopyClaim::Kept;
+        if (ec == std::errc::file_exists) return CorruptCopyClaim::Taken;
+        why = ec.message();
+        std::error_code ignored;
+        std::filesystem::remove(target, ignored);
+        return CorruptCopyClaim::Failed;
+    };
+    std::filesystem::path keptAt;
+    std::string copyReason;
+    if (!KeepCorruptCopy(log, copy, keptAt, copyReason)) {
+        // Opened for writing, the log would be lost: the profile is read without it instead.
+        reason = "its -wal file cannot be read and could not be copied aside (" + copyReason + ")";
+        return OpenResult::Unavailable;
+    }
+    Debug::LogError("Prefs database " + path_.string() +
+                    ": its -wal file has a header SQLite cannot read, so the changes in it are lost; copied to " +
+                    keptAt.string() + ", the database is used as last checkpointed");
     return OpenResult::Ok;
 }
 

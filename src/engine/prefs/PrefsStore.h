@@ -45,7 +45,9 @@ struct PrefsEntry {
 /// Reads and writes work on memory; Flush() commits everything changed since
 /// the last flush in one transaction, and never waits for a lock. A database
 /// whose content cannot be read (including a key stored twice) is moved aside
-/// to prefs.sqlite.corrupt-<n> and the store starts empty; a database that
+/// to prefs.sqlite.corrupt-<n> and the store starts empty (a -wal whose header
+/// SQLite cannot read is copied to prefs.sqlite-wal.corrupt-<n> before the
+/// log is written over); a database that
 /// merely cannot be written (locked, read-only folder, full disk) is left
 /// alone, loaded read-only, and every later flush tries to write again.
 class PrefsStore {
@@ -134,6 +136,7 @@ private:
     bool Reconnect(bool now, std::string& reason);
     OpenResult CheckHeader(std::string& reason) const;
     OpenResult CheckIntegrity(std::string& reason);
+    OpenResult KeepPassedOverLog(std::string& reason) const;
     OpenResult ConfigureJournal(std::string& reason);
     OpenResult LoadRows(Values& into, std::string& reason);
     bool PrepareWrites(std::string& reason);

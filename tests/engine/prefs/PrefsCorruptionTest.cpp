@@ -1,5 +1,6 @@
 // Unreadable prefs files: each is moved aside whole, under the first free
-// corrupt-<n> name, with its side files, and the store starts empty and works.
+// corrupt-<n> name, with its side files, and the store starts empty and works;
+// a -wal SQLite would pass over is copied aside before it is written over.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -166,3 +167,49 @@ TEST_P(PrefsCorruptionTest, UnreadableFileIsMovedAsideAndStoreStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrefsCorruptionTest, ::testing::ValuesIn(CORRUPT_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The files of a profile whose last commit (cash 500) is still in the -wal,
+// as a process killed before a checkpoint leaves them; the file itself says 100.
+void ProfileWithACommitInItsLog(const fs::path& into) {
+    testing_support::TempDir live;
+    {
+        PrefsStore store(live.Path());
+        store.SetInt("cash", 100);
+    }
+    prefs_test::RawDatabase writer(live.Path() / "prefs.sqlite");
+    writer.Exec("PRAGMA wal_autocheckpoint=0; UPDATE prefs SET value = 500 WHERE key = 'cash'");
+    for (const char* suffix : {"", "-wal"})
+        fs::copy_file(live.Path() / ("prefs.sqlite" + std::string(suffix)), into / ("prefs.sqlite" + std::string(suffix)));
+}
+
+}  // namespace
+
+TEST(PrefsLog, ALogWhoseHeaderSqliteCannotReadIsCopiedAsideBeforeItIsWrittenOver) {
+    engine::Debug::SetStderrEnabled(false);
+    testing_support::TempDir sound, damaged;
+    ProfileWithACommitInItsLog(sound.Path());
+    ASSERT_EQ(PrefsStore(sound.Path()).GetInt("cash"), 500) << "the fixture's commit is in the log";
+
+    ProfileWithACommitInItsLog(damaged.Path());
+    const fs::path wal = damaged.Path() / "prefs.sqlite-wal";
+    std::string bytes = testing_support::ReadWholeFile(wal);
+    bytes[16] = static_cast<char>(bytes[16] ^ 0x55);  // a salt byte: the header's checksum no longer matches
+    WriteFile(wal, bytes);
+    testing_support::LogCapture log;
+    {
+        PrefsStore store(damaged.Path());
+        EXPECT_EQ(store.GetInt("cash"), 100) << "as last checkpointed: SQLite reads nothing of that log";
+        store.SetInt("cash", 150);
+        EXPECT_TRUE(store.Flush());
+    }
+    const fs::path kept = wal.string() + ".corrupt-1";
+    EXPECT_TRUE(testing_support::ReadWholeFile(kept) == bytes) << "the log, byte for byte";
+    const auto errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("-wal file has a header SQLite cannot read"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(kept.string()), std::string::npos) << errors[0];
+    EXPECT_EQ(PrefsStore(damaged.Path()).GetInt("cash"), 150);
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u) << "once: the new log is sound";
+}
