@@ -217,7 +217,7 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
         // on, and its changes are written once the folder takes them again.
         engine::PrefsStore* prefs = engine.prefs();
         std::error_code ec;
-        if (prefs && !prefs->IsPersistent() && !std::filesystem::exists(prefs->DatabasePath(), ec)) {
+        if (prefs && !prefs->IsPersistent() && !std::filesystem::is_regular_file(prefs->DatabasePath(), ec)) {
             summary.error = "data folder " + dataDir.string() + " cannot hold a profile: " + prefs->WriteProblem();
             return summary;
         }

@@ -4,6 +4,9 @@
 // non-zero and says why.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +17,7 @@
 #include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
 
+using outpost_tests::RunHow;
 using outpost_tests::RunTool;
 using outpost_tests::ToolRun;
 
@@ -21,14 +25,23 @@ TEST(PlayRefusals, DataFolderThatCannotHoldAProfileIsNamedBeforeAnythingIsPlayed
     testing_support::TempDir dir;
     const std::filesystem::path file = dir.Path() / "a-file";
     std::ofstream(file) << "not a folder";
+    // A pipe by the database's name held the run for good; a folder by it was played to the end.
+    const std::filesystem::path pipe = dir.Path() / "pipe", folderByName = dir.Path() / "folder";
+    std::filesystem::create_directories(pipe);
+    ASSERT_EQ(mkfifo((pipe / "prefs.sqlite").c_str(), 0644), 0);
+    std::filesystem::create_directories(folderByName / "prefs.sqlite");
     const std::vector<std::pair<std::string, std::string>> cases = {
         {file.string(), "is not a folder"},
         {(file / "below").string(), "cannot be created"},
         {"/proc", "cannot hold a profile"},
+        {pipe.string(), "cannot hold a profile: prefs.sqlite is not a regular file"},
+        {folderByName.string(), "cannot hold a profile: prefs.sqlite is a folder"},
     };
+    RunHow briefly;
+    briefly.limit = std::chrono::seconds(30);
     for (const auto& [folder, why] : cases) {
         SCOPED_TRACE(folder);
-        const ToolRun run = RunTool({"play", "--missions", "1", "--data-dir", folder});
+        const ToolRun run = RunTool({"play", "--missions", "1", "--data-dir", folder}, briefly);
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find("data folder " + folder + " " + why), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "") << "no summary of a run that never was";
@@ -88,4 +101,36 @@ TEST(PlayRefusals, ProgressThatCouldNotBeSavedFailsTheRun) {
     EXPECT_EQ(second.status, 1);
     EXPECT_NE(second.out.find("missions won: 1"), std::string::npos) << second.out;
     EXPECT_NE(second.err.find("the progress of this run was not saved in " + folder), std::string::npos) << second.err;
+}
+
+// The database's side files as a pipe or a folder: the profile is still read and played, its
+// progress cannot be kept, and no open or read of them waits for a writer that never comes.
+TEST(PlayRefusals, SideFilesThatAreNoFilesLeaveTheProfileReadOnly) {
+    struct Case {
+        const char* name;
+        bool pipe;  // else a folder
+        const char* said;
+    };
+    const Case cases[] = {
+        {"prefs.sqlite-wal", true, "prefs.sqlite-wal is not a regular file"},
+        {"prefs.sqlite-shm", true, "prefs.sqlite-shm is not a regular file"},
+        {"prefs.sqlite-wal", false, "prefs.sqlite-wal is a folder"},
+    };
+    RunHow briefly;
+    briefly.limit = std::chrono::seconds(60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.pipe ? " as a pipe" : " as a folder"));
+        testing_support::TempDir dir;
+        const std::string folder = dir.Path().string();
+        ASSERT_EQ(RunTool({"play", "--offline", "--missions", "1", "--data-dir", folder}).status, 0);
+        const std::filesystem::path side = dir.Path() / c.name;
+        if (c.pipe) ASSERT_EQ(mkfifo(side.c_str(), 0644), 0);
+        else std::filesystem::create_directory(side);
+        const ToolRun run = RunTool({"play", "--offline", "--missions", "1", "--data-dir", folder}, briefly);
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.out.find("missions won: 1"), std::string::npos) << run.out;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("the progress of this run was not saved in " + folder), std::string::npos) << run.err;
+    }
 }

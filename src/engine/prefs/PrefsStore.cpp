@@ -128,6 +128,17 @@ std::string FileUri(const std::filesystem::path& path, std::string_view query) {
     return uri;
 }
 
+// Why what stands at a database file's name is no file to open: a pipe would
+// hold whoever opens or reads it until somebody writes, and a folder or a
+// device holds no database. Empty for a regular file, or for none at all.
+std::string NotARegularFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) return {};
+    return file.filename().string() +
+           (std::filesystem::is_directory(status) ? " is a folder" : " is not a regular file (a device, pipe or socket)");
+}
+
 std::uint32_t BigEndian32(const unsigned char* bytes) {
     return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
 }
@@ -291,6 +302,11 @@ PrefsStore::OpenResult PrefsStore::CheckHeader(std::string& reason) const {
     // never have one without a first page (switching to WAL writes it). A
     // -journal beside a 0-byte file backs up no page and is left to SQLite:
     // a start-up killed while creating the file leaves one.
+    // Nothing of ours stands there to move aside, and nothing of it can be read.
+    if (std::string problem = NotARegularFile(path_); !problem.empty()) {
+        reason = std::move(problem);
+        return OpenResult::Unavailable;
+    }
     std::error_code ec;
     const auto size = std::filesystem::file_size(path_, ec);
     if (!ec && size == 0) {
@@ -325,6 +341,15 @@ PrefsStore::OpenResult PrefsStore::CheckHeader(std::string& reason) const {
 PrefsStore::OpenResult PrefsStore::Connect(Access access, int busyTimeoutMs, Values& into, std::string& reason) {
     into.clear();
     if (const OpenResult header = CheckHeader(reason); header != OpenResult::Ok) return header;
+    // A snapshot reads the main file alone; every other open reaches the side files too.
+    if (access != Access::Snapshot) {
+        for (const char* suffix : SIDE_FILE_SUFFIXES) {
+            if (std::string problem = NotARegularFile(WithSuffix(path_, suffix)); !problem.empty()) {
+                reason = std::move(problem);
+                return OpenResult::Unavailable;
+            }
+        }
+    }
 
     int rc = SQLITE_OK;
     if (access == Access::Write) {
