@@ -167,8 +167,10 @@ bool Indexed(const Json& rules, const std::vector<std::string>& segments, const 
     return false;
 }
 
+// An array is what the hosted database answers for members keyed 0, 1, 2 ...: a query takes
+// it as those members, so its filters hold for a catalogue written as a list too.
 Json Select(const Json& node, const Query& query) {
-    if (!node.is_object()) return node;
+    if (!node.is_object() && !node.is_array()) return node;
     struct Member {
         std::string key;
         Json sortValue;

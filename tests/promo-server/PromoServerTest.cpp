@@ -36,9 +36,11 @@ void WriteCatalogue(const std::filesystem::path& dir, int version) {
                                             {"7", {{"_id", 2}, {"gameGenre", 4}, {"gameName", "B"}}},
                                             {"x", {{"_id", 3}, {"gameGenre", 3}, {"gameName", "C"}}},
                                             {"9", {{"_id", 4}, {"gameName", "D"}}}}},
+                                          {"list", Json::array({{{"_id", 5}, {"gameGenre", 3}}, {{"_id", 6}, {"gameGenre", 4}}})},
                                           {"version", version}}
                                          .dump());
-    WriteFile(dir / "rules.json", R"({"rules": {"crossPromos": {".indexOn": ["gameGenre"]}}})");
+    WriteFile(dir / "rules.json",
+              R"({"rules": {"crossPromos": {".indexOn": ["gameGenre"]}, "list": {".indexOn": "gameGenre"}}})");
 }
 
 std::multimap<std::string, std::string> Params(std::initializer_list<std::pair<const std::string, std::string>> list) {
@@ -69,6 +71,7 @@ TEST(CatalogueDatabase, AnswersPathsAndQueriesAsTheHostedInterfaceDoes) {
          R"({"11":{"_id":1,"gameGenre":3,"gameName":"A"},"x":{"_id":3,"gameGenre":3,"gameName":"C"}})"},
         {"/crossPromos", Params({{"orderBy", "\"$key\""}, {"endAt", "\"9\""}}), 200,
          R"({"7":{"_id":2,"gameGenre":4,"gameName":"B"},"9":{"_id":4,"gameName":"D"}})"},
+        {"/list", Params({{"orderBy", "\"gameGenre\""}, {"equalTo", "4"}}), 200, R"({"1":{"_id":6,"gameGenre":4}})"},
         {"/crossPromos", Params({{"orderBy", "\"_id\""}, {"equalTo", "1"}}), 400,
          R"({"error":"Index not defined, add \".indexOn\": \"_id\", for path \"/crossPromos\", to the rules"})"},
         {"/crossPromos", Params({{"orderBy", "gameGenre"}}), 400, R"({"error":"orderBy must be a valid JSON encoded path"})"},
