@@ -1,6 +1,7 @@
 #include "content/ConfigurationData.h"
 
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -40,6 +41,19 @@ void Read(const nlohmann::json& block, const char* member, Int& field) {
         }
     }
     Report(member);
+}
+
+// A reward is paid as it stands: a negative one would take the player's cash away.
+void ReadReward(const nlohmann::json& block, const char* member, std::int32_t& field) {
+    auto it = block.find(member);
+    if (it == block.end()) return;
+    if (it->is_number_integer() && it->get<long long>() >= 0 &&
+        it->get<long long>() <= std::numeric_limits<std::int32_t>::max()) {
+        field = static_cast<std::int32_t>(it->get<long long>());
+        return;
+    }
+    engine::Debug::LogError(std::string("game data: configuration.") + member +
+                            " must be a whole number of 0 or more; default kept");
 }
 
 template <class Enum, std::size_t N>
@@ -102,9 +116,9 @@ void ApplyConfiguration(RezavazOrod::Configuration& configuration, const nlohman
     Read(block, "message", configuration.message);
     Read(block, "durationInHours", configuration.durationInHours);
     Read(block, "isTestEnabled", configuration.isTestEnabled);
-    Read(block, "videoReward", configuration.videoReward);
+    ReadReward(block, "videoReward", configuration.videoReward);
     Read(block, "isWelcomeRewardEnabled", configuration.isWelcomeRewardEnabled);
-    Read(block, "welcomeReward", configuration.welcomeReward);
+    ReadReward(block, "welcomeReward", configuration.welcomeReward);
     Read(block, "isCrossPromoEnabled", configuration.isCrossPromoEnabled);
     Read(block, "crossPromoID", configuration.crossPromoID);
     Read(block, "supportEmail", configuration.supportEmail);

@@ -7,7 +7,8 @@
 
 namespace content {
 
-/// Members of the wrong type are reported and skipped; the component keeps its default for them.
+/// Members of the wrong type, and rewards below 0, are reported and skipped; the component keeps its
+/// default for them.
 void ApplyConfiguration(RezavazOrod::Configuration& configuration, const nlohmann::json& block);
 
 }  // namespace content

@@ -1,0 +1,45 @@
+// The "configuration" block of the game data on the Configuration component:
+// what a hand-edited value the game cannot pay out does.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "content/ConfigurationData.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class ConfigurationData : public testing_support::EngineTest {};
+
+TEST_F(ConfigurationData, ARewardBelowZeroIsReportedAndTheDefaultKept) {
+    struct Case {
+        const char* member;
+        std::int32_t RezavazOrod::Configuration::*field;
+        long long value;
+        bool taken;
+    };
+    using RezavazOrod::Configuration;
+    const Case cases[] = {
+        {"videoReward", &Configuration::videoReward, -1000, false},
+        {"videoReward", &Configuration::videoReward, INT_MIN, false},
+        {"videoReward", &Configuration::videoReward, 0, true},
+        {"welcomeReward", &Configuration::welcomeReward, -700, false},
+        {"welcomeReward", &Configuration::welcomeReward, INT_MAX, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " = " + std::to_string(c.value));
+        log_.Clear();
+        Configuration& configuration = Make("Configuration").AddComponent<Configuration>();
+        configuration.*c.field = 25;
+        content::ApplyConfiguration(configuration, {{c.member, c.value}});
+        EXPECT_EQ(configuration.*c.field, c.taken ? c.value : 25);
+        if (c.taken) {
+            EXPECT_TRUE(Errors().empty());
+        } else {
+            ASSERT_EQ(Errors().size(), 1u);
+            EXPECT_NE(Errors()[0].find(c.member), std::string::npos) << Errors()[0];
+        }
+    }
+}
+
+}  // namespace
