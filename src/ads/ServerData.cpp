@@ -30,7 +30,7 @@ void ServerData::Awake() { engine::SharedSlot<ServerData>::Claim(*this, false); 
 
 void ServerData::Init() {
     const std::optional<std::string> document = engine::Resources::LoadText(RESOURCE_NAME);
-    if (!document) throw AdKeysError("AdKeys: the resource \"" + std::string(RESOURCE_NAME) + "\" is missing");
+    if (!document) throw AdKeysError("AdKeys: the resource \"" + std::string(RESOURCE_NAME) + "\" is missing or cannot be read");
     ReadIntoHolder([&](AdKeysValues& values) { AdKeysReader::ReadDocument(*document, values); });
 }
 

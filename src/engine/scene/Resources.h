@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/web/WebSettings.h"
+
 namespace engine {
 
 class GameObject;
@@ -28,7 +30,11 @@ public:
 
     /// The template registered under that path ("Prefabs/CrossPromoMoreGames"), or nullptr.
     static const Template* LoadTemplate(std::string_view path);
-    /// The text of <assets>/Resources/<name>.json or .txt, or nothing.
+    /// The most a text resource may hold: what the game reads of any document.
+    static constexpr std::size_t MAX_TEXT_BYTES = WebSettings::DEFAULT_MAX_BODY_BYTES;
+
+    /// The text of <assets>/Resources/<name>.json or .txt; nothing when neither is there, or when
+    /// the file there is a folder, a device or pipe, or larger than MAX_TEXT_BYTES (logged as an error naming it).
     static std::optional<std::string> LoadText(std::string_view name);
 
     const Template* FindTemplate(std::string_view path) const;
