@@ -108,7 +108,7 @@ void Run(const WindowOptions& options) {
     }
 
     std::string error;
-    auto window = platform::desktop::Window::Open({width, height, "Outpost Strike"}, error);
+    auto window = platform::desktop::Window::Open({width, height, "Outpost Strike", !options.autoplay}, error);
     if (!window) throw CommandFailure(error);
 
     engine::EngineSettings settings;

@@ -35,7 +35,8 @@ const char* const FIRE = "Fire";
 
 }  // namespace
 
-Window::Window(const WindowSettings& settings) : painter_(settings.width, settings.height) {}
+Window::Window(const WindowSettings& settings)
+    : painter_(settings.width, settings.height), missionControls_(settings.missionControls) {}
 
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
     if (settings.width < 16 || settings.height < 16 || settings.width > 8192 || settings.height > 8192) {
@@ -96,17 +97,20 @@ bool Window::PumpEvents(engine::Engine& engine) {
     lookPixelsY_ = 0;
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event, engine);
-    engine::InputState& input = engine.input();
-    input.SetAxis("Horizontal", static_cast<float>(moveX_[1] - moveX_[0]));
-    input.SetAxis("Vertical", static_cast<float>(moveY_[1] - moveY_[0]));
-    input.SetAxis("Look X", relative_ ? lookPixels_ * LOOK_DEGREES_PER_PIXEL : 0.0f);
-    // Up is positive for the aim; the mouse's y grows downwards.
-    input.SetAxis("Look Y", relative_ ? -lookPixelsY_ * LOOK_DEGREES_PER_PIXEL : 0.0f);
+    if (missionControls_) {
+        engine::InputState& input = engine.input();
+        input.SetAxis("Horizontal", static_cast<float>(moveX_[1] - moveX_[0]));
+        input.SetAxis("Vertical", static_cast<float>(moveY_[1] - moveY_[0]));
+        input.SetAxis("Look X", relative_ ? lookPixels_ * LOOK_DEGREES_PER_PIXEL : 0.0f);
+        // Up is positive for the aim; the mouse's y grows downwards.
+        input.SetAxis("Look Y", relative_ ? -lookPixelsY_ * LOOK_DEGREES_PER_PIXEL : 0.0f);
+    }
     UpdateCursor(engine);
     return !closed_;
 }
 
 void Window::Hold(const char* button, bool held, engine::Engine& engine) {
+    if (!missionControls_) return;
     if (held) {
         heldThisBatch_.insert(button);
         releaseNextBatch_.erase(button);
@@ -188,7 +192,7 @@ void Window::UpdateCursor(engine::Engine& engine) {
     if (locked != relative_) {
         SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
         relative_ = locked;
-        if (!locked) engine.input().SetButton(FIRE, false);
+        if (!locked && missionControls_) engine.input().SetButton(FIRE, false);
     }
     SDL_ShowCursor(!locked && engine.input().cursorVisible ? SDL_ENABLE : SDL_DISABLE);
 }

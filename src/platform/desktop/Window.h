@@ -26,6 +26,10 @@ struct WindowSettings {
     int width = 1280;
     int height = 720;
     std::string title = "Outpost Strike";
+    /// Off while the autoplayer plays: it holds the mission's controls (walk, look, fire, the
+    /// kit's buttons) itself, and the keyboard and mouse must not set them back every frame.
+    /// Clicks on the menus, the back key and closing the window work either way.
+    bool missionControls = true;
 };
 
 class Window {
@@ -63,6 +67,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Surface* picture_ = nullptr;  // the painter's frame, seen as an SDL surface
     double refreshRate_ = 60.0;
+    bool missionControls_ = true;
     bool closed_ = false;
     bool relative_ = false;
     float lookPixels_ = 0;

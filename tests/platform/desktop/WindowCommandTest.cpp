@@ -4,6 +4,7 @@
 // fail with a message, never as success.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -32,6 +33,24 @@ TEST(WindowCommand, AutoplayPlaysAMissionToItsResultAndQuitsWithTheProfileKept) 
     const ToolRun prefs = RunTool({"prefs", "list", "--data-dir", data.Path().string()});
     ASSERT_EQ(prefs.status, 0) << prefs.err;
     EXPECT_NE(prefs.out.find("\"_Mission\""), std::string::npos) << "the mission counter was stored: " << prefs.out;
+}
+
+// The tutorial fights nobody; the missions after it end only when the autoplayer aims and fires,
+// which the window's keyboard and mouse must leave to it.
+TEST(WindowCommand, AutoplayFightsTheMissionsAfterTheTutorialToTheirResult) {
+    REQUIRE_VIRTUAL_DISPLAY();
+    testing_support::TempDir data;
+    const ToolRun tutorial = RunTool({"play", "--offline", "--missions", "1", "--seed", "3", "--data-dir", data.Path().string()});
+    ASSERT_EQ(tutorial.status, 0) << tutorial.err;
+    outpost_tests::RunHow bounded;
+    bounded.limit = std::chrono::minutes(2);  // a few seconds once the autoplayer fights
+    const ToolRun run = RunTool({"window", "--autoplay", "--missions", "1", "--fixed-step", "--mute", "--size", "640x360",
+                                 "--seed", "3", "--data-dir", data.Path().string()},
+                                bounded);
+    ASSERT_FALSE(run.timedOut) << "the mission never ended";
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.find("missions won: 1") != std::string::npos || run.out.find("missions lost: 1") != std::string::npos)
+        << run.out;
 }
 
 TEST(WindowCommand, BadOptionsAndNoDisplayFailWithAMessage) {
