@@ -49,7 +49,9 @@ std::filesystem::path DefaultDataDir() {
     throw CommandFailure("no data folder: set --data-dir (neither XDG_DATA_HOME nor HOME is set)");
 }
 
+// A size no window can have is a wrong command line, known before the data folder or the trace is touched.
 void ParseSize(const std::string& text, int& width, int& height) {
+    using platform::desktop::Window;
     const auto x = text.find('x');
     try {
         std::size_t used = 0;
@@ -58,8 +60,12 @@ void ParseSize(const std::string& text, int& width, int& height) {
         if (used != x) throw std::invalid_argument("width");
         height = std::stoi(text.substr(x + 1), &used);
         if (used != text.size() - x - 1) throw std::invalid_argument("height");
+        for (int side : {width, height})
+            if (side < Window::MIN_SIDE || side > Window::MAX_SIDE) throw std::out_of_range("side");
     } catch (const std::exception&) {
-        throw CommandFailure("--size wants WIDTHxHEIGHT, such as 1280x720; got \"" + text + "\"", 2);
+        throw CommandFailure("--size wants WIDTHxHEIGHT, each from " + std::to_string(Window::MIN_SIDE) + " to " +
+                                 std::to_string(Window::MAX_SIDE) + ", such as 1280x720; got \"" + text + "\"",
+                             2);
     }
 }
 

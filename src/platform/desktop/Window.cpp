@@ -39,8 +39,8 @@ Window::Window(const WindowSettings& settings)
     : painter_(settings.width, settings.height), missionControls_(settings.missionControls) {}
 
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
-    if (settings.width < 16 || settings.height < 16 || settings.width > 8192 || settings.height > 8192) {
-        error = "window size out of range (16..8192)";
+    if (settings.width < MIN_SIDE || settings.height < MIN_SIDE || settings.width > MAX_SIDE || settings.height > MAX_SIDE) {
+        error = "window size out of range (" + std::to_string(MIN_SIDE) + ".." + std::to_string(MAX_SIDE) + ")";
         return nullptr;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -34,6 +34,9 @@ struct WindowSettings {
 
 class Window {
 public:
+    /// The smallest and largest width or height a window may have, in pixels.
+    static constexpr int MIN_SIDE = 16;
+    static constexpr int MAX_SIDE = 8192;
     /// Degrees the view turns per pixel of mouse travel.
     static constexpr float LOOK_DEGREES_PER_PIXEL = 0.18f;
 

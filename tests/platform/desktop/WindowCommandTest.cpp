@@ -7,10 +7,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/app/DataFolderLock.h"
 #include "outpost/RunTool.h"
 #include "platform/desktop/VirtualDisplay.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -51,6 +53,21 @@ TEST(WindowCommand, AutoplayFightsTheMissionsAfterTheTutorialToTheirResult) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.out.find("missions won: 1") != std::string::npos || run.out.find("missions lost: 1") != std::string::npos)
         << run.out;
+}
+
+TEST(WindowCommand, ASizeNoWindowCanHaveIsAWrongCommandLineThatTouchesNothing) {
+    testing_support::TempDir folder;
+    const std::filesystem::path trace = folder.Path() / "run.jsonl";
+    const std::filesystem::path data = folder.Path() / "profile";
+    std::ofstream(trace) << "kept\n";
+    for (const char* size : {"0x0", "15x720", "1280x-720", "8193x720", "1280x100000"}) {
+        SCOPED_TRACE(size);
+        const ToolRun run = RunTool({"window", "--size", size, "--trace", trace.string(), "--data-dir", data.string()});
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find("--size wants WIDTHxHEIGHT, each from 16 to 8192"), std::string::npos) << run.err;
+        EXPECT_EQ(testing_support::ReadWholeFile(trace), "kept\n");
+        EXPECT_FALSE(std::filesystem::exists(data));
+    }
 }
 
 TEST(WindowCommand, BadOptionsAndNoDisplayFailWithAMessage) {
