@@ -69,8 +69,9 @@ void ParseSize(const std::string& text, int& width, int& height) {
     }
 }
 
-std::map<long long, std::string> ParseShots(const std::vector<std::string>& specs) {
-    std::map<long long, std::string> shots;
+// By frame; one frame may be saved to several files.
+std::multimap<long long, std::string> ParseShots(const std::vector<std::string>& specs) {
+    std::multimap<long long, std::string> shots;
     for (const std::string& spec : specs) {
         const auto eq = spec.find('=');
         long long frame = -1;
@@ -83,7 +84,7 @@ std::map<long long, std::string> ParseShots(const std::vector<std::string>& spec
         }
         if (frame < 1 || eq + 1 >= spec.size())
             throw CommandFailure("--screenshot-at wants FRAME=FILE with FRAME from 1; got \"" + spec + "\"", 2);
-        shots[frame] = spec.substr(eq + 1);
+        shots.emplace(frame, spec.substr(eq + 1));
     }
     return shots;
 }
@@ -147,7 +148,8 @@ void Run(const WindowOptions& options) {
             window->Draw(engine);
             ++frames;
             workMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
-            if (auto shot = shots.find(static_cast<long long>(frames)); shot != shots.end())
+            const auto [first, last] = shots.equal_range(static_cast<long long>(frames));
+            for (auto shot = first; shot != last; ++shot)
                 if (!window->SaveScreenshot(shot->second, error)) {
                     std::cerr << "outpost: " << error << '\n';
                     failed = true;
@@ -159,6 +161,12 @@ void Run(const WindowOptions& options) {
             std::cout << "missions won: " << player->stats().missionsWon << "\nmissions lost: " << player->stats().missionsLost
                       << "\n";
         engine.Quit();  // the profile is committed here, however the window was left
+    }
+    // A run that ended (--frames, the autoplayer's last result, a closed window) before a frame it was asked for.
+    for (auto shot = shots.upper_bound(static_cast<long long>(frames)); shot != shots.end(); ++shot) {
+        std::cerr << "outpost: " << shot->second << " was not written: the run ended at frame " << frames
+                  << ", before frame " << shot->first << '\n';
+        failed = true;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::ostringstream report;

@@ -55,6 +55,22 @@ TEST(WindowCommand, AutoplayFightsTheMissionsAfterTheTutorialToTheirResult) {
         << run.out;
 }
 
+TEST(WindowCommand, EveryScreenshotAskedForIsWrittenOrTheRunFails) {
+    REQUIRE_VIRTUAL_DISPLAY();
+    testing_support::TempDir folder;
+    const std::filesystem::path shots = folder.Path();
+    const ToolRun run = RunTool({"window", "--frames", "5", "--fixed-step", "--mute", "--size", "64x64",
+                                 "--data-dir", (folder.Path() / "profile").string(),
+                                 "--screenshot-at", "3=" + (shots / "a.png").string(),
+                                 "--screenshot-at", "3=" + (shots / "b.png").string(),
+                                 "--screenshot-at", "9=" + (shots / "late.png").string()});
+    EXPECT_EQ(run.status, 1) << "frame 9 is past the run's last";
+    EXPECT_TRUE(std::filesystem::exists(shots / "a.png")) << "two files of one frame";
+    EXPECT_TRUE(std::filesystem::exists(shots / "b.png"));
+    EXPECT_FALSE(std::filesystem::exists(shots / "late.png"));
+    EXPECT_NE(run.err.find("late.png was not written: the run ended at frame 5"), std::string::npos) << run.err;
+}
+
 TEST(WindowCommand, ASizeNoWindowCanHaveIsAWrongCommandLineThatTouchesNothing) {
     testing_support::TempDir folder;
     const std::filesystem::path trace = folder.Path() / "run.jsonl";
