@@ -111,7 +111,8 @@ void Run(const WindowOptions& options) {
     std::unique_ptr<engine::TraceFile> trace;
     if (!options.tracePath.empty()) {
         trace = std::make_unique<engine::TraceFile>(options.tracePath);
-        if (!trace->ok()) throw CommandFailure("cannot write the trace to " + options.tracePath);
+        if (!trace->ok())
+            throw CommandFailure(trace->Error().empty() ? "cannot write the trace to " + options.tracePath : trace->Error());
     }
 
     std::string error;
@@ -168,6 +169,11 @@ void Run(const WindowOptions& options) {
                   << ", before frame " << shot->first << '\n';
         failed = true;
     }
+    // What the run could not do, each named; the command fails on the last, the others printed before it.
+    std::vector<std::string> failures;
+    if (failed) failures.push_back("some screenshots were not written");
+    // The trace is whole only once it is closed: a full disk shows there.
+    if (trace && !trace->Close()) failures.push_back(trace->Error());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::ostringstream report;
     report << std::fixed << std::setprecision(2) << "frames: " << frames << " in " << seconds << " s ("
@@ -175,7 +181,9 @@ void Run(const WindowOptions& options) {
            << "frame work ms: p50 " << Percentile(workMs, 0.5) << ", p90 " << Percentile(workMs, 0.9) << ", p99 "
            << Percentile(workMs, 0.99) << ", max " << Percentile(workMs, 1.0) << "\n";
     std::cout << report.str();
-    if (failed) throw CommandFailure("some screenshots were not written");
+    if (failures.empty()) return;
+    for (std::size_t i = 0; i + 1 < failures.size(); ++i) std::cerr << "outpost: " << failures[i] << '\n';
+    throw CommandFailure(failures.back());
 }
 
 }  // namespace

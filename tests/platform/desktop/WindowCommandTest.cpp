@@ -71,6 +71,15 @@ TEST(WindowCommand, EveryScreenshotAskedForIsWrittenOrTheRunFails) {
     EXPECT_NE(run.err.find("late.png was not written: the run ended at frame 5"), std::string::npos) << run.err;
 }
 
+TEST(WindowCommand, ATraceNotWrittenWholeFailsTheRun) {
+    REQUIRE_VIRTUAL_DISPLAY();
+    testing_support::TempDir data;
+    const ToolRun run = RunTool({"window", "--frames", "5", "--fixed-step", "--mute", "--size", "64x64", "--trace", "/dev/full",
+                                 "--data-dir", data.Path().string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot write the trace to /dev/full"), std::string::npos) << run.err;
+}
+
 TEST(WindowCommand, ASizeNoWindowCanHaveIsAWrongCommandLineThatTouchesNothing) {
     testing_support::TempDir folder;
     const std::filesystem::path trace = folder.Path() / "run.jsonl";
