@@ -16,6 +16,7 @@
 #include "Commands.h"
 #include "content/Autoplayer.h"
 #include "content/GameData.h"
+#include "content/PlaySession.h"
 #include "content/Scenes.h"
 #include "engine/app/DataFolderLock.h"
 #include "engine/core/Debug.h"
@@ -132,6 +133,7 @@ void Run(const WindowOptions& options) {
     std::vector<double> workMs;
     std::uint64_t frames = 0;
     bool failed = false;
+    std::string unsaved;
     const auto started = std::chrono::steady_clock::now();
     {
         engine::Engine engine(settings);
@@ -162,6 +164,7 @@ void Run(const WindowOptions& options) {
             std::cout << "missions won: " << player->stats().missionsWon << "\nmissions lost: " << player->stats().missionsLost
                       << "\n";
         engine.Quit();  // the profile is committed here, however the window was left
+        unsaved = content::UnsavedProgress(engine, dataDir);
     }
     // A run that ended (--frames, the autoplayer's last result, a closed window) before a frame it was asked for.
     for (auto shot = shots.upper_bound(static_cast<long long>(frames)); shot != shots.end(); ++shot) {
@@ -171,6 +174,7 @@ void Run(const WindowOptions& options) {
     }
     // What the run could not do, each named; the command fails on the last, the others printed before it.
     std::vector<std::string> failures;
+    if (!unsaved.empty()) failures.push_back(unsaved);
     if (failed) failures.push_back("some screenshots were not written");
     // The trace is whole only once it is closed: a full disk shows there.
     if (trace && !trace->Close()) failures.push_back(trace->Error());

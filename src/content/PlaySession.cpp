@@ -134,6 +134,12 @@ std::string RefusalBeforeTheRun(const PlayOptions& options, const GameDocument& 
 
 }  // namespace
 
+std::string UnsavedProgress(engine::Engine& engine, const std::filesystem::path& dataDir) {
+    const engine::PrefsStore* prefs = engine.prefs();
+    if (!prefs || !prefs->IsDirty()) return {};
+    return "the progress of this run was not saved in " + dataDir.string() + ": " + prefs->WriteProblem();
+}
+
 PlaySummary RunPlaySession(const PlayOptions& options) {
     PlaySummary summary;
     const std::filesystem::path assetsDir = options.assetsDir.empty() ? engine::ShippedAssetsDir() : options.assetsDir;
@@ -325,8 +331,7 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
         summary.simulatedSeconds = engine::Time::realtimeSinceStartup();
         summary.frames = engine::Time::frameCount();
         engine.Quit();
-        if (prefs && prefs->IsDirty() && summary.error.empty())
-            summary.error = "the progress of this run was not saved in " + dataDir.string() + ": " + prefs->WriteProblem();
+        if (summary.error.empty()) summary.error = UnsavedProgress(engine, dataDir);
     }
     if (trace && !trace->Close() && summary.error.empty()) summary.error = trace->Error();
     return summary;

@@ -12,6 +12,10 @@
 
 #include "engine/app/Application.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace content {
 
 struct PlayOptions {
@@ -107,5 +111,9 @@ struct PlaySummary {
 
 /// Plays the run; never throws for a game-level failure (see PlaySummary::error).
 PlaySummary RunPlaySession(const PlayOptions& options);
+
+/// Once the engine has quit: why the run's changes to the profile in dataDir are not on disk
+/// (the folder took no write); empty when they are.
+std::string UnsavedProgress(engine::Engine& engine, const std::filesystem::path& dataDir);
 
 }  // namespace content

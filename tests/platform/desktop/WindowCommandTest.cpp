@@ -13,6 +13,7 @@
 #include "outpost/RunTool.h"
 #include "platform/desktop/VirtualDisplay.h"
 #include "support/Files.h"
+#include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST(WindowCommand, AutoplayFightsTheMissionsAfterTheTutorialToTheirResult) {
     ASSERT_EQ(tutorial.status, 0) << tutorial.err;
     outpost_tests::RunHow bounded;
     bounded.limit = std::chrono::minutes(2);  // a few seconds once the autoplayer fights
-    const ToolRun run = RunTool({"window", "--autoplay", "--missions", "1", "--fixed-step", "--mute", "--size", "640x360",
+    const ToolRun run = RunTool({"window", "--autoplay", "--missions", "1", "--fixed-step", "--mute", "--size", "64x64",
                                  "--seed", "3", "--data-dir", data.Path().string()},
                                 bounded);
     ASSERT_FALSE(run.timedOut) << "the mission never ended";
@@ -78,6 +79,20 @@ TEST(WindowCommand, ATraceNotWrittenWholeFailsTheRun) {
                                  "--data-dir", data.Path().string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot write the trace to /dev/full"), std::string::npos) << run.err;
+}
+
+TEST(WindowCommand, ProgressThatCouldNotBeSavedFailsTheRun) {
+    REQUIRE_VIRTUAL_DISPLAY();
+    testing_support::SmallFileSystem fs(4 * 1024 * 1024);
+    const std::string folder = fs.Path().string();
+    const ToolRun first = RunTool({"play", "--offline", "--missions", "1", "--data-dir", folder});
+    ASSERT_EQ(first.status, 0) << first.err;
+    if (!fs.SetReadOnly(true)) GTEST_SKIP() << fs.Limitation();
+    const ToolRun run = RunTool({"window", "--autoplay", "--missions", "1", "--fixed-step", "--mute", "--size", "64x64",
+                                 "--data-dir", folder});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("missions won: 1"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("the progress of this run was not saved in " + folder), std::string::npos) << run.err;
 }
 
 TEST(WindowCommand, ASizeNoWindowCanHaveIsAWrongCommandLineThatTouchesNothing) {
