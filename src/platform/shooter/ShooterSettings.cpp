@@ -42,6 +42,21 @@ NpcSettings DefaultHeavy() {
     return heavy;
 }
 
+namespace {
+
+void Scale(NpcSettings& enemy, const DifficultyStep& step) {
+    enemy.accuracy = std::clamp(enemy.accuracy * step.accuracy, 0.0f, 1.0f);
+    enemy.damage *= step.damage;
+    enemy.hitPoints *= step.hitPoints;
+    // A higher fire rate shortens the pauses between bursts and between their shots.
+    enemy.fireCooldown /= step.fireRate;
+    enemy.burstInterval /= step.fireRate;
+    enemy.hearingRadius *= step.hearing;
+    enemy.reactionTime *= step.reaction;
+}
+
+}  // namespace
+
 std::vector<std::string> ShooterSettings::Problems() const {
     std::vector<std::string> problems;
     auto positive = [&](float value, const std::string& what) {
@@ -108,12 +123,27 @@ std::vector<std::string> ShooterSettings::Problems() const {
         if (step.fromMission <= previous) problems.push_back(what + " must come after the step before it");
         previous = step.fromMission;
         // Bounded, so that a slip of the keyboard cannot scale hit points to infinity.
+        bool bounded = true;
         for (float factor : {step.accuracy, step.damage, step.hitPoints, step.fireRate, step.hearing, step.reaction})
             if (!(factor > 0.0f && factor <= MAX_DIFFICULTY_FACTOR)) {
                 problems.push_back(what + ": every factor must be a positive number up to " +
                                    std::to_string(static_cast<int>(MAX_DIFFICULTY_FACTOR)));
+                bounded = false;
                 break;
             }
+        if (!bounded) continue;
+        // A bounded factor still carries a value near the largest float past it (and a tiny fire
+        // rate a pause past it), which the fight would meet as infinity.
+        for (const auto& [kind, enemy] : {std::pair<const char*, const NpcSettings&>{"npc", npc}, {"heavy", heavy}}) {
+            NpcSettings scaled = enemy;
+            Scale(scaled, step);
+            for (float value : {scaled.damage, scaled.hitPoints, scaled.fireCooldown, scaled.burstInterval,
+                                scaled.hearingRadius, scaled.reactionTime})
+                if (!std::isfinite(value)) {
+                    problems.push_back(what + " scales the " + kind + "'s settings past the largest number");
+                    break;
+                }
+        }
     }
     notNegative(bodyStayTime, "bodyStayTime");
     return problems;
@@ -126,21 +156,6 @@ DifficultyStep ShooterSettings::StepFor(int missionCounter) const {
         if (step.fromMission <= missionCounter) chosen = step;
     return chosen;
 }
-
-namespace {
-
-void Scale(NpcSettings& enemy, const DifficultyStep& step) {
-    enemy.accuracy = std::clamp(enemy.accuracy * step.accuracy, 0.0f, 1.0f);
-    enemy.damage *= step.damage;
-    enemy.hitPoints *= step.hitPoints;
-    // A higher fire rate shortens the pauses between bursts and between their shots.
-    enemy.fireCooldown /= step.fireRate;
-    enemy.burstInterval /= step.fireRate;
-    enemy.hearingRadius *= step.hearing;
-    enemy.reactionTime *= step.reaction;
-}
-
-}  // namespace
 
 ShooterSettings ShooterSettings::ForMission(int missionCounter) const {
     ShooterSettings scaled = *this;

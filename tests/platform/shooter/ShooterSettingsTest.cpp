@@ -72,6 +72,9 @@ TEST(ShooterSettingsReader, AFaultyMemberKeepsItsValueAndUnplayableSettingsKeepT
         {R"({"difficulty": [{"fromMission": 10}, {"fromMission": 5}]})", "must come after the step before it", true},
         {R"({"difficulty": [{"fromMission": 1, "damage": -1}]})", "every factor must be a positive number", true},
         {R"({"difficulty": [{"fromMission": 1, "hitPoints": 1e30}]})", "every factor must be a positive number", true},
+        {R"({"npc": {"damage": 3e38}, "difficulty": [{"fromMission": 5, "damage": 2}]})",
+         "step from mission 5 scales the npc's settings past the largest number", true},
+        {R"({"difficulty": [{"fromMission": 1, "fireRate": 1e-39}]})", "scales the npc's settings past the largest number", true},
         {R"([1, 2])", "shooter must be an object", true},
     };
     for (const Case& c : cases) {
