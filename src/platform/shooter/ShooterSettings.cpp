@@ -175,7 +175,8 @@ public:
     void Number(const nlohmann::json& block, const char* member, float& field) const {
         const auto it = block.find(member);
         if (it == block.end()) return;
-        if (it->is_number() && std::isfinite(it->get<double>())) field = it->get<float>();
+        // Within the float range: a larger number has no float and would be read as infinity.
+        if (it->is_number() && std::abs(it->get<double>()) <= std::numeric_limits<float>::max()) field = it->get<float>();
         else Complain(member, "a number");
     }
     void Whole(const nlohmann::json& block, const char* member, int& field) const {
