@@ -109,16 +109,17 @@ void Run(const WindowOptions& options) {
     const std::optional<engine::DataFolderLock> folderLock = engine::DataFolderLock::Take(dataDir, inUse);
     if (!folderLock) throw CommandFailure(inUse);
 
+    std::string error;
+    auto window = platform::desktop::Window::Open({width, height, "Outpost Strike", !options.autoplay}, error);
+    if (!window) throw CommandFailure(error);
+
+    // Once there is a window to play in: a run that cannot start leaves an earlier trace as it was.
     std::unique_ptr<engine::TraceFile> trace;
     if (!options.tracePath.empty()) {
         trace = std::make_unique<engine::TraceFile>(options.tracePath);
         if (!trace->ok())
             throw CommandFailure(trace->Error().empty() ? "cannot write the trace to " + options.tracePath : trace->Error());
     }
-
-    std::string error;
-    auto window = platform::desktop::Window::Open({width, height, "Outpost Strike", !options.autoplay}, error);
-    if (!window) throw CommandFailure(error);
 
     engine::EngineSettings settings;
     settings.seed = options.seed;

@@ -124,10 +124,15 @@ TEST(WindowCommand, BadOptionsAndNoDisplayFailWithAMessage) {
     const std::string kept = display ? display : "";
     setenv("DISPLAY", ":65000", 1);
     const ToolRun none = RunTool({"window", "--frames", "5", "--data-dir", data.Path().string()});
+    const std::filesystem::path trace = data.Path() / "run.jsonl";
+    std::ofstream(trace) << "kept\n";
+    const ToolRun traced = RunTool({"window", "--frames", "5", "--data-dir", data.Path().string(), "--trace", trace.string()});
     if (display) setenv("DISPLAY", kept.c_str(), 1);
     else unsetenv("DISPLAY");
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.err.find("cannot open a window"), std::string::npos) << none.err;
+    EXPECT_EQ(traced.status, 1);
+    EXPECT_EQ(testing_support::ReadWholeFile(trace), "kept\n") << "a run that never started keeps the earlier trace";
 }
 
 TEST(WindowCommand, ADataFolderAnotherRunHoldsIsRefusedBeforeTheWindowOpens) {
