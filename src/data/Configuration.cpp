@@ -20,6 +20,23 @@ std::string Configuration::SupportEmail() const {
 namespace {
 // The game uses the device's notifications on Android only.
 bool OnAndroid() { return engine::Application::platform() == engine::RuntimePlatform::Android; }
+
+// The clock counts nanoseconds, which reach about 2.5 million hours either side of 1970: a
+// reminder set further away would wrap round to a time long past, which the phone fires the
+// moment the player leaves. Such a reminder is set at the edge of the clock's range instead.
+std::chrono::system_clock::time_point HoursAfter(std::chrono::system_clock::time_point now, std::int32_t hours) {
+    using Clock = std::chrono::system_clock;
+    using std::chrono::ceil;
+    using std::chrono::floor;
+    // Counted in whole hours, which cannot overflow; the nanoseconds only once the result fits.
+    const auto hour = floor<std::chrono::hours>(now.time_since_epoch());
+    const std::int64_t target = hour.count() + hours;
+    if (target >= floor<std::chrono::hours>(Clock::time_point::max().time_since_epoch()).count())
+        return Clock::time_point::max();
+    if (target <= ceil<std::chrono::hours>(Clock::time_point::min().time_since_epoch()).count())
+        return Clock::time_point::min();
+    return Clock::time_point(std::chrono::hours(target)) + (now.time_since_epoch() - hour);
+}
 }  // namespace
 
 void Configuration::Start() {
@@ -34,7 +51,7 @@ void Configuration::OnApplicationPause(bool paused) {
     notifications.CancelAllNotifications();
     if (!paused) return;
     const auto now = notifications.Now();
-    notifications.SendNotification({title, message, SMALL_ICON, now + std::chrono::hours(durationInHours)},
+    notifications.SendNotification({title, message, SMALL_ICON, HoursAfter(now, durationInHours)},
                                    engine::Application::productName());
     ScheduleDailyRewardNotice(now);
 }

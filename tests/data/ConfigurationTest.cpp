@@ -1,6 +1,9 @@
 // The configuration's properties and its notifications around pause and resume.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "data/Configuration.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/dailyrewards/DailyRewards.h"
@@ -59,6 +62,27 @@ TEST_F(ConfigurationNotifications, GoingAwaySchedulesTheReminderAndComingBackCan
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back()["action"], "schedule");
     EXPECT_EQ(lines.back()["fire_time"], LocalNotifications::LocalIso8601(now + 24h));
+}
+
+TEST_F(ConfigurationNotifications, AReminderBeyondTheClocksRangeIsSetAtItsEdgeNotWrappedRound) {
+    using Clock = std::chrono::system_clock;
+    struct Case {
+        std::int32_t hours;
+        Clock::time_point fireTime;
+    };
+    const Case cases[] = {
+        {2'000'000, now + std::chrono::hours(2'000'000)},
+        {-3'000'000, Clock::time_point(std::chrono::hours(-2'500'000))},  // now is hour 500,000
+        {std::numeric_limits<std::int32_t>::max(), Clock::time_point::max()},
+        {std::numeric_limits<std::int32_t>::min(), Clock::time_point::min()},
+    };
+    for (const Case& c : cases) {
+        configuration->durationInHours = c.hours;
+        engine().SetApplicationPaused(true);
+        ASSERT_EQ(Scheduled().size(), 1u);
+        EXPECT_EQ(Scheduled()[0].notification.fireTime, c.fireTime) << c.hours << " hours";
+        engine().SetApplicationPaused(false);
+    }
 }
 
 TEST_F(ConfigurationNotifications, TheSupportAddressBelongsToTheBrindlewickAccountOnly) {
