@@ -29,7 +29,8 @@ engine::Routine PickupTrigger::SetTimer() {
 }
 
 std::string PickupTrigger::ConvertSecondsToTimeString(int seconds) {
-    // Negative durations read as their size with a sign, as a time span prints them.
+    // Negative durations read as their size with a sign, as a time span prints them. The hours run on
+    // past a day rather than starting again at 00: a duration never reads shorter than it is.
     const bool negative = seconds < 0;
     const long long total = negative ? -static_cast<long long>(seconds) : seconds;
     char text[32];

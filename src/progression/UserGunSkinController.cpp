@@ -23,6 +23,8 @@ std::string UserGunSkinController::OwnershipKey(int hero, int skin) {
     return profile_keys::GUN_SKIN_PREFIX + std::to_string(hero) + profile_keys::GUN_SKIN_INFIX + std::to_string(skin);
 }
 
+// Only the 1 a purchase stores marks a skin owned, for the preview as for the items: any other
+// stored value would apply a skin for free while its item still reads Locked with its price.
 bool UserGunSkinController::IsSkinOwned(int hero, int skin) {
     return engine::PlayerPrefs::GetInt(OwnershipKey(hero, skin), 0) == 1;
 }
