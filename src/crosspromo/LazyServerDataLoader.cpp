@@ -8,6 +8,7 @@
 #include "crosspromo/CatalogueError.h"
 #include "crosspromo/CatalogueText.h"
 #include "crosspromo/Constants.h"
+#include "crosspromo/StoredCatalogue.h"
 #include "data/SecurePlayerPrefs.h"
 #include "engine/web/Web.h"
 
@@ -40,11 +41,8 @@ LazyServerDataLoader* LazyServerDataLoader::SharedInstance() { return engine::Sh
 void LazyServerDataLoader::Awake() { engine::SharedSlot<LazyServerDataLoader>::Claim(*this, true); }
 
 void LazyServerDataLoader::FetchRemainingGenres(std::span<const GameGenreType> gameGenres, int startIndex, int length) {
-    const bool completing = SecurePlayerPrefs::HasKey(Constants::TEMP_VERSION_KEY) &&
-                            (!SecurePlayerPrefs::HasKey(Constants::VERSION_KEY) ||
-                             SecurePlayerPrefs::GetInt(Constants::VERSION_KEY, true) !=
-                                 SecurePlayerPrefs::GetInt(Constants::TEMP_VERSION_KEY, true));
-    if (!completing) {
+    const std::optional<std::int32_t> downloading = StoredVersion(Constants::TEMP_VERSION_KEY);
+    if (!downloading || StoredVersion(Constants::VERSION_KEY) == downloading) {
         DestroyObject();
         return;
     }
@@ -58,12 +56,17 @@ void LazyServerDataLoader::FetchRemainingGenres(std::span<const GameGenreType> g
         }
         return;
     }
-    SecurePlayerPrefs::SetInt(Constants::VERSION_KEY, SecurePlayerPrefs::GetInt(Constants::TEMP_VERSION_KEY, true), true);
+    SecurePlayerPrefs::SetInt(Constants::VERSION_KEY, *downloading, true);
     OnAllGenresLoadedEvent.Invoke();
 }
 
 void LazyServerDataLoader::FetchFallbackGenres(std::span<const GameGenreType> gameGenres, bool isForced) {
-    const std::string stored = SecurePlayerPrefs::GetString(Constants::LOCAL_CROSS_KEY, "", true);
+    std::string stored;
+    try {
+        stored = StoredCatalogue();
+    } catch (const CatalogueError&) {
+        // Read as empty: the fallback records then find nothing to go into, which InsertNewData reports.
+    }
     if (!isForced && !stored.empty() && stored != "[]") {
         DestroyObject();
         return;
@@ -87,15 +90,14 @@ void LazyServerDataLoader::OnGenreDataReceived(std::string_view data) {
     if (genreWaitingCount > 0) return;
     InsertNewData(remainingGenreData);
     remainingGenreData.clear();
-    if (SecurePlayerPrefs::HasKey(Constants::TEMP_VERSION_KEY))
-        SecurePlayerPrefs::SetInt(Constants::VERSION_KEY, SecurePlayerPrefs::GetInt(Constants::TEMP_VERSION_KEY, true), true);
+    if (const auto downloading = StoredVersion(Constants::TEMP_VERSION_KEY))
+        SecurePlayerPrefs::SetInt(Constants::VERSION_KEY, *downloading, true);
     OnAllGenresLoadedEvent.Invoke();
 }
 
 void LazyServerDataLoader::InsertNewData(std::string_view data) {
-    const std::string stored = SecurePlayerPrefs::GetString(Constants::LOCAL_CROSS_KEY, "", true);
     try {
-        SecurePlayerPrefs::SetString(Constants::LOCAL_CROSS_KEY, CatalogueText::InsertRecords(stored, data), true);
+        SecurePlayerPrefs::SetString(Constants::LOCAL_CROSS_KEY, CatalogueText::InsertRecords(StoredCatalogue(), data), true);
     } catch (const CatalogueError& error) {
         engine::Debug::LogWarning(std::string("CrossPromo: genre records not stored: ") + error.what());
     }

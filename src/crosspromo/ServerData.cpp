@@ -10,6 +10,7 @@
 #include "crosspromo/CatalogueError.h"
 #include "crosspromo/CatalogueText.h"
 #include "crosspromo/Constants.h"
+#include "crosspromo/StoredCatalogue.h"
 #include "crosspromo/Utility.h"
 #include "data/SecurePlayerPrefs.h"
 #include "engine/app/Application.h"
@@ -76,15 +77,14 @@ engine::Routine ServerData::FetchDataIfRequired(GameGenreType gameGenre) {
         StartCoroutine(FetchData(gameGenre, NO_VERSION));
         co_return;
     }
-    const std::int32_t stored = SecurePlayerPrefs::GetInt(Constants::VERSION_KEY, NO_VERSION, true);
-    if (version != stored) {
+    if (StoredVersion(Constants::VERSION_KEY) != version) {
         DeleteCachedAdImages();
         StartCoroutine(FetchData(gameGenre, version));
         co_return;
     }
     std::vector<CrossPromoModel> models;
     try {
-        models = ParseData(SecurePlayerPrefs::GetString(Constants::LOCAL_CROSS_KEY, "", true));
+        models = ParseData(StoredCatalogue());
     } catch (const CatalogueError& error) {
         Fail(std::string("the stored catalogue cannot be read: ") + error.what());
         co_return;

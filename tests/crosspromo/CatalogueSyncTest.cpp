@@ -217,6 +217,37 @@ TEST_F(CatalogueSync, UnreadableDocumentsAreFailedLoadsAndNeverStored) {
     }
 }
 
+// A stored entry that no longer decrypts (a damaged store) still ends the start in one answer:
+// the splash waits for it.
+TEST_F(CatalogueSync, AStoredEntryThatCannotBeDecryptedStillAnswersOnce) {
+    struct Case {
+        std::string_view key;
+        std::vector<std::int64_t> received;
+    };
+    const std::vector<Case> cases{
+        {Constants::LOCAL_CROSS_KEY, {}},    // unchanged version: a failed load
+        {Constants::VERSION_KEY, {1}},       // taken as none: downloaded again, the version stored anew
+        {Constants::TEMP_VERSION_KEY, {5}},  // taken as none: the stored catalogue, the loader ends
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key));
+        Restart();
+        answers = 0;
+        StoreCatalogue("[" + Record(5).dump() + "]", 7);
+        SecurePlayerPrefs::SetInt(Constants::TEMP_VERSION_KEY, 7, true);
+        engine::PlayerPrefs::SetString(c.key, "not an encrypted text");
+        web().Respond(VERSION_URL, "7");
+        web().Respond(GenreURL(G::Action), Answer({Record(1)}));
+        for (G genre : {G::Fighting, G::Sports, G::Adventure}) web().Respond(GenreURL(genre), "{}");
+        AnswerAll();
+        Init();
+        RunFrames(4);
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(Received(), c.received);
+        EXPECT_EQ(StoredInt(Constants::VERSION_KEY), 7);
+    }
+}
+
 // One bad record in another genre would fail every later start at this version.
 TEST_F(CatalogueSync, AGenreAnswerWithAnUnreadableRecordIsLeftOutOfTheBatch) {
     web().Respond(VERSION_URL, "7");
