@@ -2,6 +2,7 @@
 // banners, the exit dialog's slots, the More Games list and its display
 // protocol, the icon and the interstitial, and the store links they open.
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 #include "content/CrossPromoContent.h"
@@ -278,6 +279,29 @@ TEST_F(Promotions, AListOfCachedPicturesIsReadyInsideInitAndOneRowNeverIs) {
     manager->CacheListView();
     RunFrames(3);
     EXPECT_FALSE(manager->isCrossPromoListCached);
+}
+
+// Rows whose pictures are in the cache report at once; a row after them still waiting for its
+// picture keeps the list from being ready, as a row whose picture never comes does.
+TEST_F(Promotions, CachedRowsBeforeARowStillLoadingDoNotMakeTheListReady) {
+    content::RegisterCrossPromoTemplates(engine());
+    std::vector<CrossPromoModel> rows = Models({1, 2});
+    rows.push_back(Model(9));  // its picture is never answered
+    ASSERT_TRUE(Utility::CreateDirectoryIfNotExists());
+    for (CrossPromoModel* model : {&rows[0], &rows[1]}) {
+        const std::string path = Utility::GetImageDownloadPath(model->ListItemImage.ImageName);
+        const auto png = PictureBytes();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        model->ListItemImage.Hash = Utility::GetSHA1Hash(path);
+    }
+    auto* object = Utility::CreateChildUI(engine::Resources::LoadTemplate(Constants::LIST_VIEW_PREFAB_PATH), manager->transform());
+    auto* list = object->GetComponent<CrossPromoListView>();
+    int ready = 0;
+    list->OnCrossPromoListCached.Add([&] { ++ready; });
+    list->InitAd(rows);
+    RunFrames(3);
+    EXPECT_EQ(list->cachedCount, 2);
+    EXPECT_EQ(ready, 0);
 }
 
 TEST_F(Promotions, TheIconPulsesAndATapReportsOneClickAndOpensItsFixedGame) {

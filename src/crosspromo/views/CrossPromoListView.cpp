@@ -17,9 +17,13 @@ void CrossPromoListView::InitAd(const std::vector<CrossPromoModel>& modelList) {
     if (!listContent) return;
     const engine::Template* row = engine::Resources::LoadTemplate(Constants::LIST_ITEM_PREFAB_PATH);
     engine::Ref<CrossPromoListView> self(this);
+    // Every row is in the list before the first one loads: a cached picture reports at once,
+    // and it must be counted against all the rows, not against those made so far, or two
+    // cached rows would make the list ready while a third still waits for its picture.
+    std::vector<const CrossPromoModel*> rowModels;
     for (const CrossPromoModel& model : modelList) {
         engine::GameObject* object = Utility::CreateChildUI(row, *listContent);
-        if (!object) return;
+        if (!object) break;
         if (auto* rect = object->GetComponent<engine::RectTransform>()) {
             rect->SetSizeDelta({0, Constants::LIST_ITEM_HEIGHT});
             // One under the other, as the list's layout would stack them.
@@ -39,8 +43,10 @@ void CrossPromoListView::InitAd(const std::vector<CrossPromoModel>& modelList) {
         });
         rowHandles_.push_back(handles);
         listItemViews.emplace_back(view);
-        view->InitAd(model);
+        rowModels.push_back(&model);
     }
+    for (std::size_t i = 0; i < listItemViews.size(); ++i)
+        if (listItemViews[i]) listItemViews[i]->InitAd(*rowModels[i]);
 }
 
 bool CrossPromoListView::ShowAd(const std::shared_ptr<engine::Texture2D>& moreGamesLocalImage) {
