@@ -12,46 +12,35 @@
 #include "Commands.h"
 #include "engine/app/AssetsLocation.h"
 #include "engine/core/Debug.h"
-#include "engine/core/FileDescriptor.h"
+#include "engine/core/BoundedRead.h"
 
 namespace outpost {
 
 namespace {
 
-std::string TooLarge(const std::string& name, const ReadLimit& limit) {
-    return name + " is larger than " + std::to_string(limit.bytes) + " bytes, " + limit.why;
-}
-
-// Reads to the end, refusing more than the limit; `name` is what the messages call the source.
-std::string ReadUpTo(int fd, const std::string& name, const ReadLimit& limit) {
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw CommandFailure("cannot read " + name + ": " + std::strerror(errno));
-        if (got == 0) return text;
-        // A file may have grown since it was measured, and a pipe is never measured.
-        if (static_cast<std::size_t>(got) > limit.bytes - text.size()) throw CommandFailure(TooLarge(name, limit));
-        text.append(buffer, static_cast<std::size_t>(got));
+// The messages name the source first, as every command's errors do.
+std::string Whole(engine::BoundedText read, const std::string& name, const ReadLimit& limit) {
+    using Problem = engine::BoundedText::Problem;
+    switch (read.problem) {
+        case Problem::None: return std::move(read.text);
+        case Problem::CannotOpen: throw CommandFailure("cannot open " + name + ": " + std::strerror(read.error));
+        case Problem::CannotRead: throw CommandFailure("cannot read " + name + ": " + std::strerror(read.error));
+        case Problem::TooLarge: throw CommandFailure(name + " " + read.Describe(limit.bytes) + ", " + limit.why);
+        case Problem::Folder:
+        case Problem::NotRegular: throw CommandFailure(name + " " + read.Describe(limit.bytes));
     }
+    throw CommandFailure("cannot read " + name);
 }
 
 }  // namespace
 
 std::string ReadFileText(const std::string& path, const ReadLimit& limit) {
-    // Non-blocking, so that opening a FIFO with no writer cannot hang the tool.
-    const engine::FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0) throw CommandFailure("cannot open " + path + ": " + std::strerror(errno));
-    struct stat info {};
-    if (fstat(file.get(), &info) != 0) throw CommandFailure("cannot read " + path + ": " + std::strerror(errno));
-    if (S_ISDIR(info.st_mode)) throw CommandFailure(path + " is a folder, not a file");
-    if (!S_ISREG(info.st_mode)) throw CommandFailure(path + " is not a regular file (a device, pipe or socket)");
-    if (static_cast<unsigned long long>(info.st_size) > limit.bytes) throw CommandFailure(TooLarge(path, limit));
-    return ReadUpTo(file.get(), path, limit);
+    return Whole(engine::ReadRegularFile(path, limit.bytes), path, limit);
 }
 
-std::string ReadStandardInput(const ReadLimit& limit) { return ReadUpTo(STDIN_FILENO, "standard input", limit); }
+std::string ReadStandardInput(const ReadLimit& limit) {
+    return Whole(engine::ReadToEnd(STDIN_FILENO, limit.bytes), "standard input", limit);
+}
 
 namespace {
 

@@ -4,11 +4,12 @@
 #include "crosspromo/Utility.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/core/BoundedRead.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Hash.h"
 #include "engine/runtime/Trace.h"
 #include "engine/ui/RectTransform.h"
@@ -45,22 +46,12 @@ bool Utility::DeleteExistingImage(const std::string& fileName) {
 // picture of ours (or was grown by something else): it is refused after
 // reading just past the limit, not taken whole into memory.
 std::optional<std::vector<std::uint8_t>> Utility::ReadCachedFile(const std::string& fileName) {
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    char buffer[64 * 1024];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        const auto got = static_cast<std::size_t>(file.gcount());
-        if (got > maxCachedFileBytes - bytes.size()) {
-            engine::Debug::LogWarning("Cached picture " + fileName + " is larger than " +
-                                      std::to_string(maxCachedFileBytes) +
-                                      " bytes, the most a download may bring: taken as no cached copy");
-            return std::nullopt;
-        }
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    }
-    if (file.bad()) return std::nullopt;
-    return bytes;
+    const engine::BoundedText read = engine::ReadRegularFile(fileName, maxCachedFileBytes);
+    if (read.problem == engine::BoundedText::Problem::TooLarge)
+        engine::Debug::LogWarning("Cached picture " + fileName + " is larger than " + std::to_string(maxCachedFileBytes) +
+                                  " bytes, the most a download may bring: taken as no cached copy");
+    if (!read.ok()) return std::nullopt;
+    return std::vector<std::uint8_t>(read.text.begin(), read.text.end());
 }
 
 std::string Utility::GetSHA1Hash(const std::string& fileName) {
