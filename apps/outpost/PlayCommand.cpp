@@ -129,32 +129,28 @@ void RegisterPlayCommand(CLI::App& app) {
         options->assetsDir = AssetsDir();
         EndingSignals ending;
         options->stopRequest = &EndingSignals::Request();
-        // By default the sample catalogue is served from this process; it lives as long as the run.
-        std::optional<EmbeddedCatalogue> embedded;
-        // A run stopped by a signal has ended as a quit does; the process then ends by that signal,
-        // once nothing of the run is left behind.
-        auto endIfSignalled = [&](const char* failure) {
-            if (!EndingSignals::Request().load()) return;
-            embedded.reset();
-            if (failure) std::cerr << "outpost: " << failure << '\n';
-            ending.EndIfReceived();
-        };
-        try {
-            if (catalogueOption->count() > 0) {
-                options->catalogueUrl = *catalogue;
-            } else if (!*offline) {
-                embedded.emplace(options->assetsDir / "catalogue");
-                options->catalogueUrl = EmbeddedCatalogue::BASE_URL;
-                options->caFile = embedded->caFile();
-                options->connectTo = {embedded->connectTo()};
-                options->catalogueSource = "embedded sample";
+        {
+            // By default the sample catalogue is served from this process; it lives as long as the run.
+            std::optional<EmbeddedCatalogue> embedded;
+            try {
+                if (catalogueOption->count() > 0) {
+                    options->catalogueUrl = *catalogue;
+                } else if (!*offline) {
+                    embedded.emplace(options->assetsDir / "catalogue");
+                    options->catalogueUrl = EmbeddedCatalogue::BASE_URL;
+                    options->caFile = embedded->caFile();
+                    options->connectTo = {embedded->connectTo()};
+                    options->catalogueSource = "embedded sample";
+                }
+                RunPlay(*options);
+            } catch (const std::exception& failure) {
+                if (!EndingSignals::Request().load()) throw;
+                std::cerr << "outpost: " << failure.what() << '\n';
             }
-            RunPlay(*options);
-        } catch (const std::exception& failure) {
-            endIfSignalled(failure.what());
-            throw;
         }
-        endIfSignalled(nullptr);
+        // A run stopped by a signal has ended as a quit does and left nothing behind: the
+        // process now ends by that signal.
+        ending.EndIfReceived();
     });
 }
 
