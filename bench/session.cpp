@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <string>
 
 #include "content/PlaySession.h"
 #include "engine/core/Debug.h"
@@ -84,6 +85,43 @@ BENCHMARK(BM_PlaySession)
     ->Args({100, 0})
     ->Args({10, 10})
     ->Args({10, 100})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The mission frames of 10 and of 100 missions from a fresh profile, each timed and counted by the
+// living enemies it updated: the cost of a frame at each load, so that the two lengths can be
+// compared at equal load (scripts/session-figures weighs them by one run's mix of loads). A clock
+// read a frame, so this is a run of its own, apart from the figures above.
+void BM_PlaySessionByLoad(benchmark::State& state) {
+    engine::Debug::SetStderrEnabled(false);
+    content::FrameCostsByLoad costs;
+    for (auto _ : state) {
+        content::PlayOptions options;
+        options.missions = static_cast<int>(state.range(0));
+        options.seed = 1;
+        options.frameCosts = &costs;
+        const content::PlaySummary summary = content::RunPlaySession(options);
+        if (!summary.error.empty()) {
+            state.SkipWithError(summary.error.c_str());
+            return;
+        }
+    }
+    for (std::size_t enemies = 0; enemies < costs.frames.size(); ++enemies) {
+        if (costs.frames[enemies] == 0) continue;
+        const std::string load = std::to_string(enemies);
+        state.counters["ns_at_" + load] =
+            costs.wallSeconds[enemies] * 1e9 / static_cast<double>(costs.frames[enemies]);
+        state.counters["frames_at_" + load] =
+            benchmark::Counter(static_cast<double>(costs.frames[enemies]), benchmark::Counter::kAvgIterations);
+    }
+}
+BENCHMARK(BM_PlaySessionByLoad)
+    ->ArgNames({"missions"})
+    ->Arg(10)
+    ->Arg(100)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)

@@ -285,7 +285,16 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
                                 player.activity() + ")";
                 break;
             }
-            engine.Step();
+            if (options.frameCosts && phase == Autoplayer::Phase::Mission) {
+                const std::uint64_t updates = platform::shooter::FightTally::Running().enemyUpdates;
+                const auto start = std::chrono::steady_clock::now();
+                engine.Step();
+                const auto end = std::chrono::steady_clock::now();
+                options.frameCosts->Add(platform::shooter::FightTally::Running().enemyUpdates - updates,
+                                        std::chrono::duration<double>(end - start).count());
+            } else {
+                engine.Step();
+            }
             if (options.progress && (player.stats().missionsPlayed() != lastPlayed || engine::Time::frameCount() % 600 == 0)) {
                 lastPlayed = player.stats().missionsPlayed();
                 *options.progress << "\rmission " << std::min(lastPlayed + 1, options.missions) << "/" << options.missions

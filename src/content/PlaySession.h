@@ -18,6 +18,21 @@ class Engine;
 
 namespace content {
 
+/// The wall cost of the mission frames by the load they carried: frames and their wall seconds for
+/// each number of living enemies the frame updated (the last entry takes that many and more). Two
+/// runs compared entry by entry compare frames of equal load, whatever mix of loads each run had.
+struct FrameCostsByLoad {
+    static constexpr std::size_t SIZE = 16;
+    std::array<std::uint64_t, SIZE> frames{};
+    std::array<double, SIZE> wallSeconds{};
+
+    void Add(std::uint64_t enemies, double seconds) {
+        const std::size_t at = enemies < SIZE ? static_cast<std::size_t>(enemies) : SIZE - 1;
+        ++frames[at];
+        wallSeconds[at] += seconds;
+    }
+};
+
 struct PlayOptions {
     int missions = 3;
     std::uint64_t seed = 1;
@@ -54,6 +69,8 @@ struct PlayOptions {
     /// Set (to what asked, e.g. "SIGINT") from outside the loop, even from a signal handler: the run
     /// stops at the end of its frame and ends as a quit does, its progress saved. nullptr: never.
     const std::atomic<const char*>* stopRequest = nullptr;
+    /// Each mission frame timed and counted here by its load; nullptr: no clock read per frame.
+    FrameCostsByLoad* frameCosts = nullptr;
 };
 
 struct PlaySummary {

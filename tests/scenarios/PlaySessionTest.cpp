@@ -274,4 +274,41 @@ TEST_F(PlaySession, AMissionStartedAtACounterReportsTheFightAsItsTraceTellsIt) {
         EXPECT_NE(text.find(figure), std::string::npos) << figure;
 }
 
+// Timing each mission frame by its load reads the clock and nothing else: the run is the one played
+// without it, and the frames it counts are the summary's mission frames, each under its own load.
+TEST_F(PlaySession, FramesTimedByTheirLoadAreTheMissionFramesAndLeaveTheRunAsItWas) {
+    auto play = [&](content::FrameCostsByLoad* costs, const char* name) {
+        testing_support::TempDir data;
+        content::PlayOptions options;
+        options.missions = 2;
+        options.seed = 1;
+        options.startMission = 40;
+        options.dataDir = data.Path();
+        options.tracePath = (traceDir.Path() / name).string();
+        options.frameCosts = costs;
+        return content::RunPlaySession(options);
+    };
+    content::FrameCostsByLoad costs;
+    const content::PlaySummary timed = play(&costs, "timed.jsonl");
+    const content::PlaySummary plain = play(nullptr, "plain.jsonl");
+    ASSERT_TRUE(timed.error.empty() && plain.error.empty()) << timed.error << plain.error;
+    EXPECT_EQ(ReadTrace(traceDir.Path() / "timed.jsonl"), ReadTrace(traceDir.Path() / "plain.jsonl"));
+
+    std::uint64_t frames = 0, updates = 0;
+    int loaded = 0;
+    for (std::size_t load = 0; load < costs.frames.size(); ++load) {
+        frames += costs.frames[load];
+        updates += load * costs.frames[load];
+        if (costs.frames[load] == 0) continue;
+        ++loaded;
+        EXPECT_GT(costs.wallSeconds[load], 0.0) << load;
+    }
+    ASSERT_LT(costs.frames.back(), 1u) << "no frame beyond the table, so each load is its own entry";
+    EXPECT_EQ(frames, timed.missionFrames);
+    // The rest of the updates ran under a loading panel (a lost mission's enemies live on until the next scene).
+    EXPECT_LE(updates, timed.enemyUpdates);
+    EXPECT_GT(updates, timed.enemyUpdates * 99 / 100);
+    EXPECT_GT(loaded, 3) << "a fight from counter 40 carries several loads";
+}
+
 }  // namespace
