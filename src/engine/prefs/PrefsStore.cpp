@@ -213,8 +213,12 @@ PrefsStore::PrefsStore(const std::filesystem::path& dataDir) : PrefsStore(dataDi
                             "); preferences will not be saved this session");
             return;
         }
+        std::error_code ec;
+        const std::filesystem::path shown = std::filesystem::exists(std::filesystem::symlink_status(movedTo, ec))
+                                                ? movedTo
+                                                : WithSuffix(movedTo, "-wal");
         Debug::LogError("Prefs database " + where + " cannot be read (" + reason + "); moved aside to " +
-                        movedTo.string() + ", starting with empty preferences");
+                        shown.string() + ", starting with empty preferences");
         result = Connect(Access::Write, OPEN_BUSY_TIMEOUT_MS, values_, reason);
     }
     if (result == OpenResult::Ok) return;
@@ -307,15 +311,22 @@ PrefsStore::OpenResult PrefsStore::CheckHeader(std::string& reason) const {
         reason = std::move(problem);
         return OpenResult::Unavailable;
     }
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path_, ec);
-    if (!ec && size == 0) {
+    // A -wal without the file it belongs to is deleted just the same, and it
+    // may hold every page of the profile: a leftover log, kept aside too.
+    const auto leftoverLog = [this] {
         std::error_code walError;
         const auto walSize = std::filesystem::file_size(WithSuffix(path_, "-wal"), walError);
-        if (!walError && walSize > 0) {
-            reason = "empty database beside a leftover -wal file";
-            return OpenResult::Unreadable;
-        }
+        return !walError && walSize > 0;
+    };
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path_, ec);
+    if (ec == std::errc::no_such_file_or_directory && leftoverLog()) {
+        reason = "a leftover -wal file without its database";
+        return OpenResult::Unreadable;
+    }
+    if (!ec && size == 0 && leftoverLog()) {
+        reason = "empty database beside a leftover -wal file";
+        return OpenResult::Unreadable;
     }
     if (!ec && size > 0) {
         static constexpr char MAGIC[] = "SQLite format 3";  // 16 bytes with its NUL
@@ -606,7 +617,9 @@ bool PrefsStore::MoveAside(std::filesystem::path& movedTo, std::string& reason) 
         for (const char* suffix : SIDE_FILE_SUFFIXES) taken = taken || std::filesystem::exists(WithSuffix(target, suffix), ec);
         if (taken) return CorruptCopyClaim::Taken;
         int error = 0;
-        if (!RenameNoReplace(path_, target, error)) {
+        // Only a leftover -wal may stand there without its database; it goes alone.
+        const bool hasFile = std::filesystem::exists(std::filesystem::symlink_status(path_, ec));
+        if (hasFile && !RenameNoReplace(path_, target, error)) {
             if (error == EEXIST) return CorruptCopyClaim::Taken;
             why = std::strerror(error);
             return CorruptCopyClaim::Failed;

@@ -45,7 +45,8 @@ struct PrefsEntry {
 /// Reads and writes work on memory; Flush() commits everything changed since
 /// the last flush in one transaction, and never waits for a lock. A database
 /// whose content cannot be read (including a key stored twice) is moved aside
-/// to prefs.sqlite.corrupt-<n> and the store starts empty (a -wal whose header
+/// to prefs.sqlite.corrupt-<n> and the store starts empty (so is a -wal left
+/// beside an empty database or without one, which SQLite would delete; a -wal whose header
 /// SQLite cannot read is copied to prefs.sqlite-wal.corrupt-<n> before the
 /// log is written over); a database that
 /// merely cannot be written (locked, read-only folder, full disk) is left

@@ -213,3 +213,30 @@ TEST(PrefsLog, ALogWhoseHeaderSqliteCannotReadIsCopiedAsideBeforeItIsWrittenOver
     EXPECT_EQ(PrefsStore(damaged.Path()).GetInt("cash"), 150);
     EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u) << "once: the new log is sound";
 }
+
+// SQLite deletes a -wal it finds without a database file: the commits in it are
+// the profile's newest, so they are moved aside as a 0-byte file's would be.
+TEST(PrefsLog, ALogLeftWithoutItsDatabaseIsMovedAsideNotDeleted) {
+    engine::Debug::SetStderrEnabled(false);
+    testing_support::TempDir dir;
+    ProfileWithACommitInItsLog(dir.Path());
+    const fs::path db = dir.Path() / "prefs.sqlite";
+    fs::remove(db);
+    const std::string log = testing_support::ReadWholeFile(db.string() + "-wal");
+    testing_support::LogCapture capture;
+    {
+        PrefsStore store(dir.Path());
+        ASSERT_TRUE(store.IsPersistent());
+        EXPECT_TRUE(store.Entries().empty());
+        store.SetInt("after", 1);
+        EXPECT_TRUE(store.Flush());
+    }
+    const fs::path kept = db.string() + ".corrupt-1-wal";
+    EXPECT_TRUE(testing_support::ReadWholeFile(kept) == log) << kept << " holds the log, byte for byte";
+    const auto errors = capture.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("without its database"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(kept.string()), std::string::npos) << errors[0];
+    EXPECT_EQ(PrefsStore(dir.Path()).GetInt("after"), 1);
+    EXPECT_EQ(capture.Texts(LogLevel::Error).size(), 1u);
+}
