@@ -17,9 +17,14 @@ int Profile::SaturatingAdd(int a, int b) {
 
 namespace {
 
-/// Adds to a stock count that never goes below 0.
-void AddToStock(const char* key, int fallback, int amount) {
-    PlayerPrefs::SetInt(key, std::max(0, Profile::SaturatingAdd(PlayerPrefs::GetInt(key, fallback), amount)));
+// A stored count or balance below 0 (hand-edited, or left by an older build)
+// is no debt the player owes: it reads as none, so it is never shown, and what
+// is added starts from none.
+int CountOf(const char* key, int fallback) { return std::max(0, PlayerPrefs::GetInt(key, fallback)); }
+
+/// Adds to a count that never goes below 0.
+void AddToCount(const char* key, int fallback, int amount) {
+    PlayerPrefs::SetInt(key, std::max(0, Profile::SaturatingAdd(CountOf(key, fallback), amount)));
 }
 
 bool TakeOne(const char* key, int fallback) {
@@ -31,14 +36,14 @@ bool TakeOne(const char* key, int fallback) {
 
 }  // namespace
 
-int Profile::Cash() { return PlayerPrefs::GetInt(keys::CASH, 0); }
+int Profile::Cash() { return CountOf(keys::CASH, 0); }
 
 void Profile::SetCash(int value) {
     PlayerPrefs::SetInt(keys::CASH, value);
     CashChanged().Invoke(value);
 }
 
-void Profile::AddCash(int amount) { SetCash(SaturatingAdd(Cash(), amount)); }
+void Profile::AddCash(int amount) { SetCash(std::max(0, SaturatingAdd(Cash(), amount))); }
 
 bool Profile::SpendCash(int price) {
     const int cash = Cash();
@@ -57,12 +62,12 @@ void Profile::SetUnlockedLevel(int value) {
 int Profile::Mission() { return PlayerPrefs::GetInt(keys::MISSION, 1); }
 void Profile::NextMission() { PlayerPrefs::SetInt(keys::MISSION, keys::Next(Mission())); }
 
-int Profile::Grenades() { return PlayerPrefs::GetInt(keys::GRENADES, keys::DEFAULT_GRENADES); }
-void Profile::AddGrenades(int amount) { AddToStock(keys::GRENADES, keys::DEFAULT_GRENADES, amount); }
+int Profile::Grenades() { return CountOf(keys::GRENADES, keys::DEFAULT_GRENADES); }
+void Profile::AddGrenades(int amount) { AddToCount(keys::GRENADES, keys::DEFAULT_GRENADES, amount); }
 bool Profile::UseGrenade() { return TakeOne(keys::GRENADES, keys::DEFAULT_GRENADES); }
 
-int Profile::Medkits() { return PlayerPrefs::GetInt(keys::HEAL, keys::DEFAULT_HEAL); }
-void Profile::AddMedkits(int amount) { AddToStock(keys::HEAL, keys::DEFAULT_HEAL, amount); }
+int Profile::Medkits() { return CountOf(keys::HEAL, keys::DEFAULT_HEAL); }
+void Profile::AddMedkits(int amount) { AddToCount(keys::HEAL, keys::DEFAULT_HEAL, amount); }
 bool Profile::UseMedkit() { return TakeOne(keys::HEAL, keys::DEFAULT_HEAL); }
 
 int Profile::SelectedHero() { return PlayerPrefs::GetInt(keys::SELECTED_HERO, 0); }

@@ -8,10 +8,11 @@
 
 class Profile {
 public:
+    /// The stored cash, 0 for a stored balance below 0 (as for the grenades and medkits).
     static int Cash();
     /// Stores the cash as given, then tells CashChanged.
     static void SetCash(int value);
-    /// Adds a reward, staying inside the int range.
+    /// Adds a reward to the cash read, staying between 0 and the largest int.
     static void AddCash(int amount);
     /// Takes the price if the cash covers it; false (and nothing changes) otherwise.
     static bool SpendCash(int price);

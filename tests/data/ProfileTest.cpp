@@ -1,5 +1,6 @@
 // The profile's own operations: every change saturates at the int range,
-// stock never goes below zero, a spend needs the cash, and labels hear cash.
+// cash and stock never read or go below zero, a spend needs the cash, and
+// labels hear cash.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -24,10 +25,11 @@ TEST_F(ProfileOperations, AdditionsStayInsideTheIntRangeWhateverIsStored) {
     };
     const Case cases[] = {
         {"_cash", INT_MAX, Profile::AddCash, 150, INT_MAX},
-        {"_cash", INT_MIN, Profile::AddCash, -1, INT_MIN},
+        {"_cash", INT_MIN, Profile::AddCash, -1, 0},
         {"_cash", 100, Profile::AddCash, 50, 150},
+        {"_cash", -5000, Profile::AddCash, 100, 100},
         {"Grenades", INT_MAX, Profile::AddGrenades, 1, INT_MAX},
-        {"Grenades", -5, Profile::AddGrenades, 2, 0},
+        {"Grenades", -5, Profile::AddGrenades, 2, 2},
         {"Heal", INT_MAX - 1, Profile::AddMedkits, 3, INT_MAX},
     };
     for (const Case& c : cases) {
@@ -35,6 +37,26 @@ TEST_F(ProfileOperations, AdditionsStayInsideTheIntRangeWhateverIsStored) {
         c.add(c.amount);
         EXPECT_EQ(PlayerPrefs::GetInt(c.key), c.expected) << c.key << " " << c.stored << " + " << c.amount;
     }
+}
+
+// A hand-edited store may hold a balance or a count below 0: it is no debt.
+TEST_F(ProfileOperations, ABalanceOrCountStoredBelowZeroReadsAsNone) {
+    struct Case {
+        const char* key;
+        int (*read)();
+    };
+    const Case cases[] = {{"_cash", Profile::Cash}, {"Grenades", Profile::Grenades}, {"Heal", Profile::Medkits}};
+    for (const Case& c : cases) {
+        for (const int stored : {-1, -5000, INT_MIN}) {
+            PlayerPrefs::SetInt(c.key, stored);
+            EXPECT_EQ(c.read(), 0) << c.key << " stored as " << stored;
+        }
+    }
+    PlayerPrefs::SetInt("_cash", -5000);
+    std::vector<int> heard;
+    auto connection = Profile::CashChanged().Connect([&](int cash) { heard.push_back(cash); });
+    Profile::AddCash(250);
+    EXPECT_EQ(heard, (std::vector<int>{250})) << "the labels show the reward over none";
 }
 
 TEST_F(ProfileOperations, TheMissionCounterStopsAtTheLargestInt) {
