@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
+#include <vector>
 
 #include "Commands.h"
 #include "engine/app/AssetsLocation.h"
@@ -81,16 +83,21 @@ std::unique_ptr<engine::PrefsStore> OpenPrefsToRead(const std::string& dataDir) 
         !problem.empty())
         throw CommandFailure("cannot read the preferences in " + dataDir + ": " + problem);
     // The store says why it cannot open; that reason belongs in the one message, not in a second line.
+    // Its warnings name what the values read leave out (a -wal it could not read, so they are the
+    // last checkpointed; a row of a kind it does not know): the reader is told, as a warning.
     std::string reason;
+    std::vector<std::string> warnings;
     const bool echo = engine::Debug::StderrEnabled();
     engine::Debug::SetStderrEnabled(false);
-    const int sink = engine::Debug::AddSink([&reason](engine::LogLevel level, const std::string& text) {
+    const int sink = engine::Debug::AddSink([&reason, &warnings](engine::LogLevel level, const std::string& text) {
         if (level == engine::LogLevel::Error && reason.empty()) reason = text;
+        if (level == engine::LogLevel::Warning) warnings.push_back(text);
     });
     auto store = engine::PrefsStore::OpenReadOnly(dataDir);
     engine::Debug::RemoveSink(sink);
     engine::Debug::SetStderrEnabled(echo);
     if (!store) throw CommandFailure("cannot read the preferences in " + dataDir + (reason.empty() ? "" : ": " + reason));
+    for (const std::string& warning : warnings) std::cerr << "outpost: warning: " << warning << '\n';
     return store;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -96,6 +97,48 @@ TEST_F(PrefsCommand, ListsAReadOnlyFolderAndTheCommitsStillInTheLog) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<Json> expected300 = {{{"key", "_cash"}, {"kind", "int"}, {"value", 300}}};
     EXPECT_EQ(Lines(run.out), expected300);
+}
+
+// What the listing cannot show is said on standard error: a row of a kind the
+// store does not know, and a -wal that cannot be read (a read-only folder
+// without the log's -shm), where the values shown are the last checkpointed.
+TEST_F(PrefsCommand, WhatTheListingLeavesOutIsSaid) {
+    {
+        engine::PrefsStore store(dir_.Path());
+        store.SetInt("_Mission", 7);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_.Path() / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES('odd', 'INT', 5)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const ToolRun odd = RunTool({"prefs", "list", "--data-dir", DataDir()});
+    ASSERT_EQ(odd.status, 0) << odd.err;
+    EXPECT_EQ(odd.out.find("\"odd\""), std::string::npos);
+    EXPECT_NE(odd.err.find("warning: Prefs key \"odd\" has an unknown kind \"INT\""), std::string::npos) << odd.err;
+
+    testing_support::SmallFileSystem fs;
+    {
+        testing_support::TempDir live;
+        {
+            engine::PrefsStore store(live.Path());
+            store.SetInt("_Mission", 7);
+        }
+        // A killed game's newest commit, still in its -wal; the -shm is not copied along.
+        engine::PrefsStore game(live.Path());
+        game.SetInt("_Mission", 9);
+        ASSERT_TRUE(game.Flush());
+        for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal"})
+            std::filesystem::copy_file(live.Path() / name, fs.Path() / name);
+    }
+    if (!fs.SetReadOnly(true)) GTEST_SKIP() << fs.Limitation();
+    const ToolRun stale = RunTool({"prefs", "list", "--data-dir", fs.Path().string()});
+    ASSERT_TRUE(fs.SetReadOnly(false));
+    ASSERT_EQ(stale.status, 0) << stale.err;
+    if (stale.out.find("\"value\":9") != std::string::npos) GTEST_SKIP() << "SQLite read the log here";
+    EXPECT_NE(stale.out.find("\"value\":7"), std::string::npos) << stale.out;
+    EXPECT_NE(stale.err.find("warning: Prefs database " + (fs.Path() / "prefs.sqlite").string() + " read without its -wal file"),
+              std::string::npos)
+        << stale.err;
 }
 
 TEST_F(PrefsCommand, DecryptShowsTheTextOfEncryptedValuesOnly) {
