@@ -236,7 +236,16 @@ PrefsStore::PrefsStore(const std::filesystem::path& dataDir) : PrefsStore(dataDi
         return;
     }
     std::string readReason;
-    if (LoadReadOnly(values_, readReason) == OpenResult::Ok) {
+    const OpenResult loaded = LoadReadOnly(values_, readReason);
+    if (loaded == OpenResult::Ok && logPassedOver_) {
+        // What was read is older than the commits in the log: once the file
+        // took writes again, this session's values would go over the newer ones.
+        reconnectable_ = false;
+        writeProblem_ = reason + "; read without the newer commits in its -wal file, which saving would write over";
+        Debug::LogError("Prefs database " + where + " cannot be written (" + reason +
+                        "); loaded read-only as last checkpointed, without the newer commits in its -wal file, "
+                        "which saving would write over: preferences will not be saved this session");
+    } else if (loaded == OpenResult::Ok) {
         Debug::LogError("Prefs database " + where + " cannot be written (" + reason +
                         "); loaded read-only, changes are kept in memory and saved once it can be written");
     } else {
@@ -292,6 +301,7 @@ PrefsStore::OpenResult PrefsStore::LoadReadOnly(Values& into, std::string& reaso
         CloseDatabase();
         if (result != OpenResult::Unavailable) return result;
         Debug::LogWarning("Prefs database " + path_.string() + " read without its -wal file (" + reason + ")");
+        logPassedOver_ = true;
     }
     result = Connect(Access::Snapshot, 0, into, reason);
     CloseDatabase();

@@ -164,7 +164,8 @@ private:
     std::set<std::string, std::less<>> dirtyKeys_;  // set or deleted since the last flush
     bool clearPending_ = false;                      // DeleteAll since the last flush
     bool flushFailing_ = false;                      // logs once per run of failures
-    bool reconnectable_ = true;                      // false: a damaged file that must not be written over
+    bool reconnectable_ = true;                      // false: a file that must not be written over (damaged, or newer than memory)
+    bool logPassedOver_ = false;                     // read as last checkpointed: the -wal could not be read
     int retryInterval_ = 1;                          // flushes between attempts to open for writing
     int flushesSinceRetry_ = 0;
     std::string writeProblem_;

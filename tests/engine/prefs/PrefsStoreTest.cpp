@@ -428,6 +428,37 @@ TEST_F(PrefsStoreTest, FlushNowTriesAnUnwritableDatabaseAtOnce) {
     EXPECT_FALSE(store.IsDirty());
 }
 
+// A read-only folder whose -wal lies there without its -shm: only the main
+// file can be read, older than the log. Once the folder takes writes again,
+// the log is read with the file, and the session's values must not go over it.
+TEST_F(PrefsStoreTest, AProfileReadWithoutItsLogIsNeverWrittenOverIt) {
+    testing_support::SmallFileSystem fs;
+    {
+        testing_support::TempDir live;
+        {
+            PrefsStore store(live.Path());
+            store.SetInt("cash", 100);
+        }
+        RawDatabase writer(live.Path() / "prefs.sqlite");
+        writer.Exec("PRAGMA wal_autocheckpoint=0; UPDATE prefs SET value = 500 WHERE key = 'cash'");
+        for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal"})
+            std::filesystem::copy_file(live.Path() / name, fs.Path() / name);
+    }
+    if (!fs.SetReadOnly(true)) GTEST_SKIP() << fs.Limitation();
+    {
+        PrefsStore store(fs.Path());
+        if (store.GetInt("cash") == 500) GTEST_SKIP() << "SQLite read the log here";
+        EXPECT_EQ(store.GetInt("cash"), 100) << "as last checkpointed";
+        store.SetInt("cash", 150);
+        EXPECT_FALSE(store.Flush());
+        ASSERT_TRUE(fs.SetReadOnly(false));
+        EXPECT_FALSE(store.FlushNow());
+        EXPECT_NE(store.WriteProblem().find("-wal"), std::string::npos) << store.WriteProblem();
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "preferences will not be saved this session"));
+    }
+    EXPECT_EQ(PrefsStore(fs.Path()).GetInt("cash"), 500) << "the newer commit is still there";
+}
+
 TEST_F(PrefsStoreTest, FolderThatCannotHoldADatabaseKeepsChangesInMemory) {
     const std::filesystem::path notAFolder = dir.Path() / "file";
     std::ofstream(notAFolder) << "x";
