@@ -67,6 +67,9 @@ nlohmann::ordered_json StoredValueJson(const engine::PrefsEntry& entry);
 /// Adds `--assets DIR` to a command: the folder with game.json and Resources/ (every command takes it);
 /// a DIR that is no folder or has no game.json is a usage error.
 void AddAssetsOption(CLI::App& command);
+/// The check of every --data-dir: an empty name (a shell variable never set) names no folder, where
+/// play would have thrown its profile away with a temporary one and window used the player's own.
+CLI::Validator DataFolderName();
 /// The folder --assets named, or the program's own game data (found from where the program is).
 std::filesystem::path AssetsDir();
 /// A JSON document a tool checks: ReadFileText, refusing a folder and a text that starts with a byte-order mark.

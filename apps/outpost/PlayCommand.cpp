@@ -88,7 +88,8 @@ void RegisterPlayCommand(CLI::App& app) {
                                              std::to_string(std::numeric_limits<std::uint64_t>::max());
             },
             "UINT64"));
-    play->add_option("--data-dir", *dataDir, "Data folder kept between runs (default: a fresh temporary one)");
+    play->add_option("--data-dir", *dataDir, "Data folder kept between runs (default: a fresh temporary one)")
+        ->check(DataFolderName());
     play->add_option("--trace", options->tracePath, "Write the trace to FILE, or - for standard output");
     play->add_option("--mission", options->startMission,
                      "Start the profile at this mission counter, tutorial done (default: the profile as it is)")

@@ -39,7 +39,9 @@ void RegisterPrefsCommand(CLI::App& app) {
     CLI::App* list = prefs->add_subcommand("list", "List the stored keys with their kinds and values, one JSON object a line");
     AddAssetsOption(*list);
     list->footer("Example: outpost prefs list --data-dir profile --decrypt");
-    list->add_option("--data-dir", options->dataDir, "The data directory that holds prefs.sqlite")->required();
+    list->add_option("--data-dir", options->dataDir, "The data directory that holds prefs.sqlite")
+        ->required()
+        ->check(DataFolderName());
     list->add_flag("--decrypt", options->decrypt, "Also show the text held by values that are encrypted texts");
     list->callback([options] {
         std::optional<Secure::SecuritySettings> settings;

@@ -98,7 +98,8 @@ void RegisterReportCommand(CLI::App& app) {
     report->footer("Example: outpost play --missions 30 --trace run.jsonl && outpost report --trace run.jsonl --out report.html");
     report->add_option("--trace", options->tracePath, "The trace of a run (one JSON object a line), or - for standard input")
         ->required();
-    report->add_option("--data-dir", options->dataDir, "Also show the profile stored in this data directory");
+    report->add_option("--data-dir", options->dataDir, "Also show the profile stored in this data directory")
+        ->check(DataFolderName());
     report->add_option("--out", options->outPath, "Where to write the page, or - for standard output")->required();
     report->callback([options] {
         std::ifstream file;

@@ -125,6 +125,12 @@ void AddAssetsOption(CLI::App& command) {
         });
 }
 
+CLI::Validator DataFolderName() {
+    return CLI::Validator(
+        [](std::string& name) { return name.empty() ? std::string("must name a folder, not be empty") : std::string(); },
+        "DIR");
+}
+
 std::filesystem::path AssetsDir() {
     return ChosenAssets().empty() ? engine::ShippedAssetsDir() : ChosenAssets();
 }

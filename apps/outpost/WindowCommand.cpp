@@ -200,7 +200,8 @@ void RegisterWindowCommand(CLI::App& app) {
     command->footer("Example: outpost window --size 1600x900 --data-dir profile   (or --autoplay to watch a mission)");
     command->add_option("--seed", options->seed, "Seed of the random stream");
     command->add_option("--data-dir", options->dataDir,
-                        "Data folder (default: $XDG_DATA_HOME/outpost-strike or ~/.local/share/outpost-strike)");
+                        "Data folder (default: $XDG_DATA_HOME/outpost-strike or ~/.local/share/outpost-strike)")
+        ->check(DataFolderName());
     command->add_option("--size", options->size, "Window size, WIDTHxHEIGHT")->capture_default_str();
     command->add_flag("--autoplay", options->autoplay, "Let the autoplayer press the buttons; quits after --missions results");
     command->add_option("--missions", options->missions, "Missions the autoplayer plays")->check(CLI::Range(1, 100000));

@@ -134,3 +134,27 @@ TEST(PlayRefusals, SideFilesThatAreNoFilesLeaveTheProfileReadOnly) {
         EXPECT_NE(run.err.find("the progress of this run was not saved in " + folder), std::string::npos) << run.err;
     }
 }
+
+// An empty --data-dir (a shell variable that was never set) played on a fresh temporary profile
+// that was thrown away (play), or on the player's own profile (window), and exited 0.
+TEST(PlayRefusals, AnEmptyDataFolderNameIsAUsageErrorOfEveryCommandThatTakesOne) {
+    testing_support::TempDir dir;
+    const std::string trace = (dir.Path() / "run.jsonl").string();
+    std::ofstream(trace) << "{\"frame\":0,\"t\":0,\"kind\":\"scene\",\"index\":0,\"phase\":\"begin\"}\n";
+    const std::vector<std::vector<std::string>> commands = {
+        {"play", "--missions", "1", "--offline", "--data-dir", ""},
+        {"window", "--frames", "1", "--data-dir", ""},
+        {"prefs", "list", "--data-dir", ""},
+        {"report", "--trace", trace, "--out", (dir.Path() / "page.html").string(), "--data-dir", ""},
+    };
+    RunHow briefly;
+    briefly.limit = std::chrono::seconds(30);
+    for (const auto& arguments : commands) {
+        SCOPED_TRACE(arguments[0]);
+        const ToolRun run = RunTool(arguments, briefly);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find("--data-dir"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "page.html"));
+}
