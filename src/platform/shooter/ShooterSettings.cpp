@@ -89,6 +89,13 @@ std::vector<std::string> ShooterSettings::Problems() const {
     }
     if (startWeapon < 0 || startWeapon >= static_cast<int>(weapons.size()))
         problems.push_back("startWeapon must be a slot of the weapon order");
+    // No arm throws at half this speed. A speed near the largest float, which the reader takes, squares a
+    // frame's step of the flight past it: the grenade went through the walls, then flew to NaN.
+    for (const auto& [speed, what] : {std::pair<float, const char*>{grenade.throwSpeed, "grenade throwSpeed"},
+                                      {grenade.throwUpSpeed, "grenade throwUpSpeed"}})
+        if (!(std::abs(speed) <= MAX_THROW_SPEED))
+            problems.push_back(std::string(what) + " must be from -" + std::to_string(static_cast<int>(MAX_THROW_SPEED)) +
+                               " to " + std::to_string(static_cast<int>(MAX_THROW_SPEED)) + " metres a second");
     positive(grenade.fuseTime, "grenade fuseTime");
     positive(grenade.blastRadius, "grenade blastRadius");
     notNegative(grenade.blastDamage, "grenade blastDamage");

@@ -63,6 +63,9 @@ struct WeaponSettings {
     float spreadDegrees = 1.0f;
 };
 
+/// The fastest a grenade may leave the hand, either way, in metres per second.
+inline constexpr float MAX_THROW_SPEED = 100.0f;
+
 struct GrenadeSettings {
     /// Speed along the aim at the throw (the aim's tilt decides how far it goes).
     float throwSpeed = 11.0f;

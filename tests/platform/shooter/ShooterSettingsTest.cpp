@@ -77,6 +77,8 @@ TEST(ShooterSettingsReader, AFaultyMemberKeepsItsValueAndUnplayableSettingsKeepT
         {R"({"npc": {"damage": 3e38}, "difficulty": [{"fromMission": 5, "damage": 2}]})",
          "step from mission 5 scales the npc's settings past the largest number", true},
         {R"({"difficulty": [{"fromMission": 1, "fireRate": 1e-39}]})", "scales the npc's settings past the largest number", true},
+        {R"({"grenade": {"throwSpeed": 3e38}})", "grenade throwSpeed must be from -100 to 100 metres a second", true},
+        {R"({"grenade": {"throwUpSpeed": -1e21}})", "grenade throwUpSpeed must be from -100 to 100", true},
         {R"([1, 2])", "shooter must be an object", true},
     };
     for (const Case& c : cases) {
@@ -92,6 +94,8 @@ TEST(ShooterSettingsReader, AFaultyMemberKeepsItsValueAndUnplayableSettingsKeepT
         if (c.keepsBase) {
             EXPECT_FLOAT_EQ(read.npc.accuracy, base.npc.accuracy);
             EXPECT_TRUE(read.difficulty.empty());
+            EXPECT_FLOAT_EQ(read.grenade.throwSpeed, base.grenade.throwSpeed);
+            EXPECT_FLOAT_EQ(read.grenade.throwUpSpeed, base.grenade.throwUpSpeed);
         }
     }
     const ShooterSettings read = ReadShooterSettings(
