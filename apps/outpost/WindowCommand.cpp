@@ -135,6 +135,7 @@ void Run(const WindowOptions& options) {
     std::uint64_t frames = 0;
     bool failed = false;
     std::string unsaved;
+    std::string overran;
     const auto started = std::chrono::steady_clock::now();
     {
         engine::Engine engine(settings);
@@ -142,12 +143,22 @@ void Run(const WindowOptions& options) {
         content::RegisterGameScenes(engine, data);
         engine.LoadFirstScene(content::SPLASH_SCENE);
         std::optional<content::Autoplayer> player;
-        if (options.autoplay) player.emplace(options.missions);
+        // Unattended, as play is: a part of the run that never ends fails it instead of holding it for good.
+        std::optional<content::PhaseAllowance> allowance;
+        if (options.autoplay) {
+            player.emplace(options.missions);
+            allowance.emplace(*player, content::PlayOptions{}.phaseLimitSeconds,
+                              options.fixedStep ? "simulated seconds" : "seconds");
+        }
 
         while (!engine.quitRequested()) {
             const auto frameStart = std::chrono::steady_clock::now();
             if (!window->PumpEvents(engine)) break;  // the person closed the window
             if (player && !player->Tick(engine)) break;
+            if (allowance) {
+                overran = allowance->Overrun(*player);
+                if (!overran.empty()) break;
+            }
             engine.Step();
             window->Draw(engine);
             ++frames;
@@ -175,6 +186,7 @@ void Run(const WindowOptions& options) {
     }
     // What the run could not do, each named; the command fails on the last, the others printed before it.
     std::vector<std::string> failures;
+    if (!overran.empty()) failures.push_back(overran);
     if (!unsaved.empty()) failures.push_back(unsaved);
     if (failed) failures.push_back("some screenshots were not written");
     // The trace is whole only once it is closed: a full disk shows there.

@@ -1,6 +1,7 @@
 #include "content/Autoplayer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "content/CrossPromoContent.h"
 #include "content/Scenes.h"
@@ -248,6 +249,29 @@ bool Autoplayer::Tick(engine::Engine& engine) {
         break;
     }
     return stats_.missionsPlayed() < missions_;
+}
+
+PhaseAllowance::PhaseAllowance(const Autoplayer& player, double limitSeconds, std::string clock)
+    : limitSeconds_(limitSeconds),
+      clock_(std::move(clock)),
+      phase_(player.phase()),
+      scene_(engine::SceneManager::ActiveSceneLoadedFrame()),
+      results_(player.stats().missionsPlayed()),
+      start_(engine::Time::realtimeSinceStartup()) {}
+
+std::string PhaseAllowance::Overrun(const Autoplayer& player) {
+    const std::uint64_t scene = engine::SceneManager::ActiveSceneLoadedFrame();
+    const int results = player.stats().missionsPlayed();
+    if (player.phase() != phase_ || scene != scene_ || results != results_) {
+        phase_ = player.phase();
+        scene_ = scene;
+        results_ = results;
+        start_ = engine::Time::realtimeSinceStartup();
+    }
+    if (engine::Time::realtimeSinceStartup() - start_ < limitSeconds_) return {};
+    return std::string(Autoplayer::PhaseName(phase_)) + " took longer than " +
+           std::to_string(static_cast<long long>(limitSeconds_)) + " " + clock_ + " (mission " +
+           std::to_string(results + 1) + ", " + player.activity() + ")";
 }
 
 }  // namespace content

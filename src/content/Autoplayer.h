@@ -9,6 +9,7 @@
 // In a mission it plugs the shooter kit's autopilot into the player.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -126,6 +127,26 @@ private:
     bool fighting_ = false;
     double fightStartedAt_ = 0;
     ProgressionPlayer progression_;
+};
+
+/// The time each part of an autoplayed run may take: a mission, a menu visit or a load has its own
+/// allowance, and a new one starts with a new scene, a new kind of part or a new result. A run of
+/// any length is fine; a part that outlasts its allowance is one that will never end by itself (a
+/// mission nobody can win or lose), which ends the run as a failure rather than going on for ever.
+class PhaseAllowance {
+public:
+    /// `clock` names the seconds in the failure ("simulated seconds" on the virtual clock).
+    PhaseAllowance(const Autoplayer& player, double limitSeconds, std::string clock = "simulated seconds");
+    /// Looked at after each tick: empty while the part under way is within its allowance, else what outlasted it.
+    std::string Overrun(const Autoplayer& player);
+
+private:
+    double limitSeconds_;
+    std::string clock_;
+    Autoplayer::Phase phase_;
+    std::uint64_t scene_;
+    int results_;
+    double start_;
 };
 
 }  // namespace content

@@ -23,7 +23,6 @@
 #include "engine/app/DataFolderLock.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Trace.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/web/FakeTransport.h"
 #include "crosspromo/Constants.h"
 #include "crosspromo/CrossPromoManager.h"
@@ -243,12 +242,8 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
 
         Autoplayer player(options.missions);
         int lastPlayed = -1;
-        // Each mission, menu visit and load has its own allowance: a new one starts with a new
-        // scene, a new kind of phase or a new result.
+        PhaseAllowance allowance(player, options.phaseLimitSeconds);
         Autoplayer::Phase phase = player.phase();
-        std::uint64_t phaseScene = engine::SceneManager::ActiveSceneLoadedFrame();
-        int phaseResults = 0;
-        double phaseStart = engine::Time::realtimeSinceStartup();
         const auto loopStart = std::chrono::steady_clock::now();
         const double loopCpuStart = ThreadCpuSeconds();
         // The clock is read only where the phase changes, so timing the missions costs the loop nothing.
@@ -264,25 +259,18 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
             segmentFrames = engine::Time::frameCount();
         };
         while (player.Tick(engine)) {
-            const std::uint64_t scene = engine::SceneManager::ActiveSceneLoadedFrame();
             const int results = player.stats().missionsPlayed();
-            if (player.phase() != phase || scene != phaseScene || results != phaseResults) {
-                if (player.phase() != phase) closeSegment();
+            if (player.phase() != phase) {
+                closeSegment();
                 phase = player.phase();
-                phaseScene = scene;
-                phaseResults = results;
-                phaseStart = engine::Time::realtimeSinceStartup();
             }
             if (const char* cause = options.stopRequest ? options.stopRequest->load(std::memory_order_relaxed) : nullptr) {
                 summary.error = std::string("stopped by ") + cause + " (mission " + std::to_string(results + 1) + ", " +
                                 player.activity() + ")";
                 break;
             }
-            if (engine::Time::realtimeSinceStartup() - phaseStart >= options.phaseLimitSeconds) {
-                summary.error = std::string(Autoplayer::PhaseName(phase)) + " took longer than " +
-                                std::to_string(static_cast<long long>(options.phaseLimitSeconds)) +
-                                " simulated seconds (mission " + std::to_string(results + 1) + ", " +
-                                player.activity() + ")";
+            if (std::string overrun = allowance.Overrun(player); !overrun.empty()) {
+                summary.error = std::move(overrun);
                 break;
             }
             if (options.frameCosts && phase == Autoplayer::Phase::Mission) {

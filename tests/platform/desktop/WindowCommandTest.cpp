@@ -12,6 +12,7 @@
 #include "engine/app/DataFolderLock.h"
 #include "outpost/RunTool.h"
 #include "platform/desktop/VirtualDisplay.h"
+#include "support/AssetsCopy.h"
 #include "support/Files.h"
 #include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
@@ -54,6 +55,21 @@ TEST(WindowCommand, AutoplayFightsTheMissionsAfterTheTutorialToTheirResult) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.out.find("missions won: 1") != std::string::npos || run.out.find("missions lost: 1") != std::string::npos)
         << run.out;
+}
+
+// Unattended as play is, so held to play's allowance for each part of the run.
+TEST(WindowCommand, AnAutoplayedMissionThatCanNeverEndFailsTheRunAtItsTimeLimit) {
+    REQUIRE_VIRTUAL_DISPLAY();
+    // The tutorial's first hint waits for ever, so the tutorial is never over.
+    const testing_support::AssetsCopy assets([](nlohmann::json& game) { game["tutorial"]["hints"][0]["delay"] = 1e9; });
+    testing_support::TempDir data;
+    const ToolRun run = RunTool({"window", "--assets", assets.Path().string(), "--autoplay", "--missions", "1", "--fixed-step",
+                                 "--mute", "--size", "16x16", "--data-dir", data.Path().string()});
+    ASSERT_FALSE(run.timedOut) << "the run went on past the mission's allowance";
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("outpost: a mission took longer than 900 simulated seconds (mission 1, "), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("missions won: 0\nmissions lost: 0\nframes: "), std::string::npos) << run.out;
 }
 
 TEST(WindowCommand, EveryScreenshotAskedForIsWrittenOrTheRunFails) {
