@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "engine/Behaviour.h"
 
@@ -12,6 +13,18 @@ namespace {
 using nlohmann::json;
 
 bool NonNegativeNumber(const json& value) { return value.is_number() && value.get<double>() >= 0.0; }
+
+/// A whole number an int holds; one beyond it would be cut to its low bits (5000000000 to 705032704).
+bool IntValue(const json& value, int& out) {
+    if (value.is_number_unsigned()) {
+        if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
+    } else if (!value.is_number_integer() || value.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+               value.get<std::int64_t>() > std::numeric_limits<int>::max()) {
+        return false;
+    }
+    out = static_cast<int>(value.get<std::int64_t>());
+    return true;
+}
 
 bool ReadColor(const json& value, engine::Color32& color) {
     if (!value.is_string()) return false;
@@ -152,13 +165,21 @@ GameData GameData::FromDocument(nlohmann::json document) {
     }
     if (auto rewards = document.find("dailyRewards"); rewards != document.end() && rewards->is_array()) {
         for (const auto& reward : *rewards) {
+            int amount = 0;
             if (!reward.is_object() || !reward.value("unit", nlohmann::json()).is_string() ||
                 !reward.value("amount", nlohmann::json()).is_number_integer()) {
                 engine::Debug::LogError("game data: a daily reward needs a unit and a whole amount; calendar not used");
                 data.dailyRewards.clear();
                 break;
             }
-            data.dailyRewards.push_back({reward["unit"].get<std::string>(), reward["amount"].get<int>()});
+            if (!IntValue(reward["amount"], amount)) {
+                engine::Debug::LogError("game data: daily reward of day " + std::to_string(data.dailyRewards.size() + 1) +
+                                        ": amount " + reward["amount"].dump() + " is beyond " +
+                                        std::to_string(std::numeric_limits<int>::max()) + " either way; calendar not used");
+                data.dailyRewards.clear();
+                break;
+            }
+            data.dailyRewards.push_back({reward["unit"].get<std::string>(), amount});
         }
     }
     // A bad entry makes the whole list unusable: a hero or skin index must mean the same thing in every build.

@@ -107,6 +107,25 @@ TEST_F(ProgressionData, SkinsNeedANamePatternAndTwoColours) {
     EXPECT_EQ(Errors().size(), 1u);
 }
 
+// The calendar is paid as it is read: an amount cut to fit an int would pay another one.
+TEST_F(ProgressionData, ADailyRewardBeyondTheWholeNumbersTheGameCountsLeavesTheKitsCalendar) {
+    const auto day = [](const nlohmann::json& amount) { return nlohmann::json{{"unit", "Coins"}, {"amount", amount}}; };
+    for (const nlohmann::json& amount : {nlohmann::json(5000000000LL), nlohmann::json(4294967396LL),
+                                         nlohmann::json(-2147483649LL), nlohmann::json(18446744073709551516ULL)}) {
+        SCOPED_TRACE(amount.dump());
+        log_.Clear();
+        EXPECT_TRUE(LoadWith("dailyRewards", nlohmann::json::array({day(100), day(amount)})).dailyRewards.empty());
+        ASSERT_EQ(Errors().size(), 1u);
+        EXPECT_NE(Errors()[0].find("daily reward of day 2: amount " + amount.dump()), std::string::npos) << Errors()[0];
+    }
+    log_.Clear();
+    const GameData edge = LoadWith("dailyRewards", nlohmann::json::array({day(2147483647), day(-5)}));
+    ASSERT_EQ(edge.dailyRewards.size(), 2u);
+    EXPECT_EQ(edge.dailyRewards[0].amount, 2147483647);
+    EXPECT_EQ(edge.dailyRewards[1].amount, -5) << "the payout turns a negative day down itself";
+    EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(ProgressionData, EachShippedSkinIsADifferentSmallPicture) {
     const GameData data = GameData::Load(OUTPOST_SOURCE_DIR "/assets");
     std::vector<std::shared_ptr<engine::Texture2D>> made;
