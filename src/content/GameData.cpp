@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 #include "engine/Behaviour.h"
+#include "engine/core/BoundedRead.h"
+#include "engine/scene/Resources.h"
 
 namespace {
 
@@ -99,16 +99,19 @@ std::string ReadGunSkin(const json& entry, GunSkinData& skin) {
 GameDocument GameDocument::Read(const std::filesystem::path& assetsDir) {
     const std::filesystem::path path = assetsDir / "game.json";
     GameDocument read;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Bounded as the game's other documents are: the parsed tree takes some twenty times the text,
+    // so a game.json of 30 MB took three quarters of a gigabyte, and under a memory limit the run
+    // ended in std::bad_alloc (an abort).
+    const engine::BoundedText file = engine::ReadRegularFile(path, engine::Resources::MAX_TEXT_BYTES);
+    if (file.problem == engine::BoundedText::Problem::CannotOpen) {
         read.problem = "cannot open " + path.string();
         return read;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        read.problem = "cannot read " + path.string();
+    if (!file.ok()) {
+        read.problem = "cannot read " + path.string() + ": it " + file.Describe(engine::Resources::MAX_TEXT_BYTES);
         return read;
     }
+    const std::string& text = file.text;
     try {
         read.document = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {

@@ -72,7 +72,8 @@ TEST(PlayCommand, GameDataThatCannotBeReadFailsTheRunBeforeAnythingIsWritten) {
     };
     for (const Case& c : {Case{"", "it is empty"}, Case{std::string("\x8f\x01{\xff", 4), "not JSON (the error is at byte 1)"},
                           Case{"[]", "not a JSON object (it is an array)"},
-                          Case{shipped.substr(0, shipped.rfind('}')), "not JSON (it ends before the document does)"}}) {
+                          Case{shipped.substr(0, shipped.rfind('}')), "not JSON (it ends before the document does)"},
+                          Case{shipped + std::string(9 << 20, ' '), "it is larger than 8388608 bytes"}}) {
         SCOPED_TRACE(c.reason);
         std::ofstream(game, std::ios::binary | std::ios::trunc) << c.text;
         std::ofstream(trace, std::ios::trunc) << "{\"earlier\":true}\n";

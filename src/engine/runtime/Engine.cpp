@@ -1,12 +1,12 @@
 #include "engine/runtime/Engine.h"
 #include "engine/internal/WorldFrame.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/app/AssetsLocation.h"
+#include "engine/core/BoundedRead.h"
 #include "engine/core/Debug.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -14,6 +14,7 @@
 #include "engine/web/CurlTransport.h"
 #include "engine/core/Random.h"
 #include "engine/runtime/Trace.h"
+#include "engine/scene/Resources.h"
 
 namespace engine {
 
@@ -139,9 +140,10 @@ void Engine::FillApplicationSettings() {
     ApplicationSettings& app = settings_.application;
     if (!app.productName.empty() && !app.identifier.empty() && !app.version.empty()) return;
     const std::filesystem::path path = settings_.assetsDir / "game.json";
-    std::ifstream in(path);
-    if (!in) return;
-    const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+    // Within the limit of a document; the game's own reader of the file names what is wrong with it.
+    const BoundedText file = ReadRegularFile(path, Resources::MAX_TEXT_BYTES);
+    if (!file.ok()) return;
+    const nlohmann::json document = nlohmann::json::parse(file.text, nullptr, false);
     if (document.is_discarded() || !document.is_object()) {
         Debug::LogError("Cannot read " + path.string() + ": not a JSON object");
         return;
