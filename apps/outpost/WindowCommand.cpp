@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "EndingSignals.h"
 #include "content/Autoplayer.h"
 #include "content/GameData.h"
 #include "content/PlaySession.h"
@@ -109,6 +110,9 @@ void Run(const WindowOptions& options) {
     const std::optional<engine::DataFolderLock> folderLock = engine::DataFolderLock::Take(dataDir, inUse);
     if (!folderLock) throw CommandFailure(inUse);
 
+    // Before the window: SDL leaves a handler it finds in place, where its own would turn a kill
+    // into a closed window and the run into a success.
+    EndingSignals ending;
     std::string error;
     auto window = platform::desktop::Window::Open({width, height, "Outpost Strike", !options.autoplay}, error);
     if (!window) throw CommandFailure(error);
@@ -154,6 +158,7 @@ void Run(const WindowOptions& options) {
         while (!engine.quitRequested()) {
             const auto frameStart = std::chrono::steady_clock::now();
             if (!window->PumpEvents(engine)) break;  // the person closed the window
+            if (EndingSignals::Request().load(std::memory_order_relaxed)) break;
             if (player && !player->Tick(engine)) break;
             if (allowance) {
                 overran = allowance->Overrun(*player);
@@ -198,6 +203,13 @@ void Run(const WindowOptions& options) {
            << "frame work ms: p50 " << Percentile(workMs, 0.5) << ", p90 " << Percentile(workMs, 0.9) << ", p99 "
            << Percentile(workMs, 0.99) << ", max " << Percentile(workMs, 1.0) << "\n";
     std::cout << report.str();
+    // Stopped from outside as a quit (the progress kept, the figures printed): the process now
+    // ends by that signal, as play's does, so the run does not pass for one that did its work.
+    if (const char* signal = EndingSignals::Request().load()) {
+        for (const std::string& failure : failures) std::cerr << "outpost: " << failure << '\n';
+        std::cerr << "outpost: stopped by " << signal << " at frame " << frames << '\n';
+        ending.EndIfReceived();
+    }
     if (failures.empty()) return;
     for (std::size_t i = 0; i + 1 < failures.size(); ++i) std::cerr << "outpost: " << failures[i] << '\n';
     throw CommandFailure(failures.back());

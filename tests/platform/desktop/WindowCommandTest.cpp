@@ -4,15 +4,20 @@
 // fail with a message, never as success.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/app/DataFolderLock.h"
 #include "outpost/RunTool.h"
 #include "platform/desktop/VirtualDisplay.h"
 #include "support/AssetsCopy.h"
+#include "support/ChildProcess.h"
 #include "support/Files.h"
 #include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
@@ -70,6 +75,40 @@ TEST(WindowCommand, AnAutoplayedMissionThatCanNeverEndFailsTheRunAtItsTimeLimit)
     EXPECT_NE(run.err.find("outpost: a mission took longer than 900 simulated seconds (mission 1, "), std::string::npos)
         << run.err;
     EXPECT_NE(run.out.find("missions won: 0\nmissions lost: 0\nframes: "), std::string::npos) << run.out;
+}
+
+// A kill is no closed window: the run ends as a quit does, its progress kept and its figures
+// printed, and then the process ends by the signal, as play's does, rather than passing for done.
+TEST(WindowCommand, ARunStoppedByASignalKeepsItsProgressAndEndsByThatSignal) {
+    REQUIRE_VIRTUAL_DISPLAY();
+    testing_support::TempDir data, output;
+    const std::filesystem::path out = output.Path() / "out", err = output.Path() / "err";
+    const pid_t window = testing_support::SpawnChild(
+        OUTPOST_BINARY_DIR "/apps/outpost/outpost",
+        {"window", "--autoplay", "--missions", "100000", "--fixed-step", "--mute", "--size", "16x16", "--data-dir",
+         data.Path().string()},
+        out, err);
+    ASSERT_GT(window, 0);
+    // A mission in, so that there is progress to keep.
+    const auto givenUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (RunTool({"prefs", "list", "--data-dir", data.Path().string()}).out.find("\"_Mission\"") == std::string::npos &&
+           std::chrono::steady_clock::now() < givenUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(window, SIGTERM);
+    int status = 0;
+    if (!testing_support::WaitForChildUntil(window, std::chrono::steady_clock::now() + std::chrono::seconds(60), status)) {
+        testing_support::KillAndReap(window);
+        FAIL() << "the run went on after SIGTERM";
+    }
+    const std::string printed = testing_support::ReadWholeFile(out), said = testing_support::ReadWholeFile(err);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status) << "\n" << printed << said;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_NE(said.find("outpost: stopped by SIGTERM at frame "), std::string::npos) << said;
+    EXPECT_NE(printed.find("missions won: "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("frame work ms: p50"), std::string::npos) << printed;
+    const ToolRun prefs = RunTool({"prefs", "list", "--data-dir", data.Path().string()});
+    ASSERT_EQ(prefs.status, 0) << prefs.err;
+    EXPECT_NE(prefs.out.find("\"_Mission\""), std::string::npos) << "the progress was kept: " << prefs.out;
 }
 
 TEST(WindowCommand, EveryScreenshotAskedForIsWrittenOrTheRunFails) {
