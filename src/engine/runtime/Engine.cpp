@@ -46,8 +46,9 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
         PlayerPrefs::Attach(prefs_.get());
     }
     audio_ = settings_.makeAudio ? settings_.makeAudio() : std::make_unique<SilentAudioBackend>();
-    web_ = std::make_unique<WebService>(settings_.makeTransport ? settings_.makeTransport(settings_.web)
-                                                                : std::make_unique<CurlTransport>(settings_.web),
+    const WebSettings transport = settings_.web.ForTransport();
+    web_ = std::make_unique<WebService>(settings_.makeTransport ? settings_.makeTransport(transport)
+                                                                : std::make_unique<CurlTransport>(transport),
                                         settings_.pictureLimits, settings_.web, [this] { return time_.realtime; });
     resources_ = std::make_unique<Resources>(settings_.assetsDir);
     scheduler_ = std::make_unique<Scheduler>(time_);

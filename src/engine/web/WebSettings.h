@@ -41,6 +41,19 @@ struct WebSettings {
     double simulatedLatencySeconds = 0.1;
     /// While paced: the wall-clock time a request may take in all before it ends as a time-out.
     long wallClockLimitMs = 10000;
+
+    /// What the transport runs under. While paced the wall-clock limit is the one a request was
+    /// promised, so the transport's own connect and total limits are raised to it where they
+    /// are shorter: a limit of 60 s otherwise still ended a slow answer at 30 s.
+    WebSettings ForTransport() const {
+        WebSettings transport = *this;
+        if (!paceToVirtualClock || wallClockLimitMs <= 0) return transport;
+        if (transport.connectTimeoutMs > 0 && transport.connectTimeoutMs < wallClockLimitMs)
+            transport.connectTimeoutMs = wallClockLimitMs;
+        if (transport.totalTimeoutMs > 0 && transport.totalTimeoutMs < wallClockLimitMs)
+            transport.totalTimeoutMs = wallClockLimitMs;
+        return transport;
+    }
 };
 
 }  // namespace engine

@@ -3,6 +3,11 @@
 // a request that never answers ends as a time-out instead of holding the run.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "WebTestServer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/web/FakeTransport.h"
 #include "engine/web/Web.h"
@@ -45,6 +50,38 @@ TEST_F(PacedDelivery, AnswersDueTogetherComeInOneFrameAndAMissingOneTimesOut) {
     ASSERT_TRUE(never.isDone()) << "the loop waited its wall-clock limit, then gave up";
     EXPECT_NE(never.error().find("timed out"), std::string::npos) << never.error();
     EXPECT_EQ(first.text(), "1");
+}
+
+// On the real transport: the wall-clock limit is the time a request was given, so an answer
+// that comes after the transport's own (shorter) limits but within it still arrives.
+class PacedOverTheNetwork : public PacedDelivery {
+protected:
+    void SetUp() override {
+        setenv("no_proxy", "*", 1);
+        PacedDelivery::SetUp();
+    }
+    engine::EngineSettings Settings() const override {
+        engine::EngineSettings settings = PacedDelivery::Settings();
+        settings.makeTransport = nullptr;
+        settings.web.wallClockLimitMs = 5000;
+        settings.web.connectTimeoutMs = 100;
+        settings.web.totalTimeoutMs = 200;
+        return settings;
+    }
+};
+
+TEST_F(PacedOverTheNetwork, AnAnswerLaterThanTheTransportsOwnLimitsButWithinTheWallClockLimitArrives) {
+    web_test::WebTestServer server;
+    const engine::WebOperation operation = engine::Web::Get(server.Url("/gate/late"));
+    std::thread opener([&server] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        server.RequestGates().Open("late");
+    });
+    RunFrames(7);
+    opener.join();
+    ASSERT_TRUE(operation.isDone());
+    EXPECT_EQ(operation.error(), "");
+    EXPECT_EQ(operation.text(), "gate late");
 }
 
 }  // namespace
