@@ -11,6 +11,8 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/JsonText.h"
+
 namespace promo {
 namespace {
 
@@ -38,11 +40,11 @@ std::optional<Json> ReadJson(const std::filesystem::path& path, std::string& pro
             return std::nullopt;
         }
     }
-    Json parsed = Json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) {
-        problem = path.filename().string() + " is not JSON";
-        return std::nullopt;
-    }
+    // Counted before parsing: copying a subtree into an answer and writing it out recurse once a
+    // level, and a million nested brackets (2 MB) ended the server, or play serving it, on its stack.
+    std::string why;
+    std::optional<Json> parsed = engine::ParseJsonLimited(text, Database::MAX_DEPTH, why);
+    if (!parsed) problem = path.filename().string() + " " + why;
     return parsed;
 }
 

@@ -27,6 +27,8 @@ public:
     /// The most either file may hold: what the game takes in one answer (its web settings'
     /// body limit), so a larger tree could never be fetched whole anyway.
     static constexpr std::size_t MAX_FILE_BYTES = 8 * 1024 * 1024;
+    /// The deepest either file may nest: as deep as the game reads any document it is sent.
+    static constexpr int MAX_DEPTH = 64;
 
     /// The answer to GET <path>.json?<query>: `path` without ".json" ("/", "/crossPromos", ...).
     RestAnswer Get(std::string_view path, const std::multimap<std::string, std::string>& query);

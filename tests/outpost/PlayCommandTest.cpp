@@ -97,9 +97,12 @@ TEST(PlayCommand, AnEmbeddedCatalogueThatCannotBeReadIsRefusedAsAMissingOneIs) {
         const char* text;  // nullptr: no database.json
         const char* reason;
     };
+    // Served as it was, a record this deep ended the run on SIGSEGV at the first genre query.
+    const std::string deep = "{\"crossPromos\": {\"1\": {\"gameGenre\": 3, \"x\": " + std::string(1000000, '[') + std::string(1000000, ']') + "}}}";
     for (const Case& c : {Case{nullptr, "(no database.json)"}, Case{"", "(database.json is not JSON)"},
                           Case{"{\"crossPromos\": {", "(database.json is not JSON)"},
-                          Case{"[]", "(database.json is not a JSON object)"}}) {
+                          Case{"[]", "(database.json is not a JSON object)"},
+                          Case{deep.c_str(), "(database.json is nested too deeply)"}}) {
         SCOPED_TRACE(c.reason);
         std::filesystem::remove(database);
         if (c.text) std::ofstream(database) << c.text;

@@ -110,6 +110,14 @@ TEST(CatalogueDatabase, AChangedFileIsReadAgainAndABrokenOneIsAnErrorNotACrash) 
               "{\"version\": 7, \"pad\": \"" + std::string(promo::Database::MAX_FILE_BYTES, 'x') + "\"}");
     EXPECT_EQ(database.Get("/version", {}).status, 500);
     EXPECT_EQ(database.Problem(), "database.json is larger than 8388608 bytes, the most the game takes in one answer");
+    // Small, but a million levels deep: answering it copied and wrote it out a level a call, and
+    // the stack ran out (the server, or play serving its sample, ended on SIGSEGV).
+    const std::size_t levels = 1000000;
+    WriteFile(dir.Path() / "database.json",
+              "{\"version\": 7, \"deep\": " + std::string(levels, '[') + std::string(levels, ']') + "}");
+    EXPECT_EQ(database.Get("/", {}).status, 500);
+    EXPECT_EQ(database.Get("/deep", {}).status, 500);
+    EXPECT_EQ(database.Problem(), "database.json is nested too deeply");
 }
 
 TEST(FaultRules, ParseAndMatchByPathPattern) {
