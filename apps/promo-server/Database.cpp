@@ -19,7 +19,11 @@ namespace {
 // The document keeps its members in file order; a query answer in sort order.
 using Json = nlohmann::ordered_json;
 
-RestAnswer Error(int status, const std::string& reason) { return {status, nlohmann::json{{"error", reason}}.dump()}; }
+// A reason may quote the client's path or parameter, which need not be UTF-8: its bytes are
+// written as U+FFFD, where the JSON writer threw and the client got an empty 500.
+RestAnswer Error(int status, const std::string& reason) {
+    return {status, nlohmann::json{{"error", reason}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+}
 
 std::optional<Json> ReadJson(const std::filesystem::path& path, std::string& problem) {
     std::ifstream in(path, std::ios::binary);

@@ -82,6 +82,9 @@ TEST(CatalogueDatabase, AnswersPathsAndQueriesAsTheHostedInterfaceDoes) {
         {"/crossPromos", Params({{"shallow", "true"}}), 400, R"({"error":"Invalid parameter: shallow"})"},
         {"/crossPromos", Params({{"print", "ugly"}}), 400, R"({"error":"print must be either 'pretty' or 'silent'"})"},
         {"/cross.Promos", {}, 400, R"({"error":"Invalid path: /cross.Promos"})"},
+        // What the client sent is quoted whatever its bytes: no 500 for a path or name that is no UTF-8.
+        {"/\xFF.x", {}, 400, "{\"error\":\"Invalid path: /\xEF\xBF\xBD.x\"}"},
+        {"/crossPromos", Params({{"\xFF", "1"}}), 400, "{\"error\":\"Invalid parameter: \xEF\xBF\xBD\"}"},
     };
     for (const Case& c : cases) {
         const promo::RestAnswer answer = database.Get(c.path, c.query);
