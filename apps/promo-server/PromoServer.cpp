@@ -8,13 +8,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 
 #include "Certificate.h"
 #include "Database.h"
+#include "engine/core/BoundedRead.h"
 
 namespace promo {
 namespace {
@@ -43,12 +42,11 @@ std::string ErrorBody(const std::string& reason) {
     return body + "}";
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+// A picture is read whole up to what the game takes in one answer: a larger one is no picture
+// it could load, and a file of gigabytes was read into memory at every request (a 5 GiB one
+// answered as 200 with its first GiB after seconds).
+engine::BoundedText ReadPicture(const std::filesystem::path& path) {
+    return engine::ReadRegularFile(path, Database::MAX_FILE_BYTES);
 }
 
 // Inside the pictures folder only: no ".." segment, and the resolved path
@@ -199,12 +197,16 @@ void PromoServer::Route() {
         if (path.starts_with(PICTURES)) {
             const std::filesystem::path folder = options_.dataDir / "pictures";
             const auto file = PicturePath(folder, std::string_view(path).substr(PICTURES.size()));
-            std::optional<std::string> bytes = file ? ReadFile(*file) : std::nullopt;
-            if (!bytes) {
+            engine::BoundedText read = file ? ReadPicture(*file) : engine::BoundedText{{}, engine::BoundedText::Problem::CannotOpen};
+            if (read.problem == engine::BoundedText::Problem::TooLarge) {
+                status = 500;
+                body = ErrorBody("picture larger than " + std::to_string(Database::MAX_FILE_BYTES) +
+                                 " bytes, the most the game takes in one answer");
+            } else if (!read.ok()) {
                 status = 404;
                 body = ErrorBody("Not found");
             } else {
-                body = std::move(*bytes);
+                body = std::move(read.text);
                 type = ContentType(*file);
                 if (fault && fault->kind == FaultKind::WrongPicture) {
                     // The next picture of the folder, so the bytes are a real picture with another hash.
@@ -213,8 +215,9 @@ void PromoServer::Route() {
                     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
                         if (entry.is_regular_file() && entry.path() != *file) all.push_back(entry.path());
                     std::sort(all.begin(), all.end());
-                    auto other = all.empty() ? std::nullopt : ReadFile(all.front());
-                    body = other ? *other : TinyPng();
+                    engine::BoundedText other;
+                    if (!all.empty()) other = ReadPicture(all.front());
+                    body = !all.empty() && other.ok() ? std::move(other.text) : TinyPng();
                 }
             }
         } else if (path.ends_with(".json")) {

@@ -201,6 +201,12 @@ TEST_F(Served, HttpsWithItsOwnCertificateOnlyGetAndHeadAndOnlyThePicturesFolder)
     EXPECT_EQ(client->Get("/pictures/a.png")->body, "picture-a");
     for (const char* escape : {"/pictures/../secret.txt", "/pictures/%2e%2e/secret.txt", "/pictures/"})
         EXPECT_EQ(client->Get(escape)->status, 404) << escape;
+    // Larger than the game takes: named at once rather than read whole at every request.
+    WriteFile(dir_.Path() / "pictures" / "huge.png", std::string(promo::Database::MAX_FILE_BYTES + 1, 'x'));
+    const auto huge = client->Get("/pictures/huge.png");
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->status, 500);
+    EXPECT_NE(huge->body.find("picture larger than 8388608 bytes"), std::string::npos) << huge->body.substr(0, 80);
 
     EXPECT_FALSE(Client(false)->Get("/version.json")) << "a client that does not trust the certificate gets nothing";
 }
