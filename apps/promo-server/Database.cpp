@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <fstream>
 #include <optional>
 #include <set>
 #include <vector>
 
+#include "engine/core/BoundedRead.h"
 #include "engine/core/JsonText.h"
 
 namespace promo {
@@ -26,29 +26,32 @@ RestAnswer Error(int status, const std::string& reason) {
 }
 
 std::optional<Json> ReadJson(const std::filesystem::path& path, std::string& problem) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problem = "cannot read " + path.filename().string();
-        return std::nullopt;
-    }
     // Reading and parsing happen under the lock every request takes, and parsing an object
     // costs more than its size (each member is looked for among the ones before it): a file
     // of a hundred megabytes held every request for minutes. The limit keeps that short.
-    std::string text;
-    char chunk[64 * 1024];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        text.append(chunk, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > Database::MAX_FILE_BYTES) {
-            problem = path.filename().string() + " is larger than " + std::to_string(Database::MAX_FILE_BYTES) +
-                      " bytes, the most the game takes in one answer";
-            return std::nullopt;
-        }
+    // A FIFO by the name is not opened for reading: its open waited for a writer under the
+    // lock, holding every request, and the pool's end, so the server no longer stopped.
+    const std::string name = path.filename().string();
+    engine::BoundedText read = engine::ReadRegularFile(path, Database::MAX_FILE_BYTES);
+    if (read.problem == engine::BoundedText::Problem::CannotOpen) {
+        problem = "cannot read " + name;
+        return std::nullopt;
     }
+    if (read.problem == engine::BoundedText::Problem::TooLarge) {
+        problem = name + " is larger than " + std::to_string(Database::MAX_FILE_BYTES) +
+                  " bytes, the most the game takes in one answer";
+        return std::nullopt;
+    }
+    if (!read.ok()) {
+        problem = name + " " + read.Describe(Database::MAX_FILE_BYTES);
+        return std::nullopt;
+    }
+    const std::string& text = read.text;
     // Counted before parsing: copying a subtree into an answer and writing it out recurse once a
     // level, and a million nested brackets (2 MB) ended the server, or play serving it, on its stack.
     std::string why;
     std::optional<Json> parsed = engine::ParseJsonLimited(text, Database::MAX_DEPTH, why);
-    if (!parsed) problem = path.filename().string() + " " + why;
+    if (!parsed) problem = name + " " + why;
     return parsed;
 }
 

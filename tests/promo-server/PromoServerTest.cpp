@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <httplib.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -121,6 +122,24 @@ TEST(CatalogueDatabase, AChangedFileIsReadAgainAndABrokenOneIsAnErrorNotACrash) 
     EXPECT_EQ(database.Get("/", {}).status, 500);
     EXPECT_EQ(database.Get("/deep", {}).status, 500);
     EXPECT_EQ(database.Problem(), "database.json is nested too deeply");
+}
+
+// A pipe by the name of the tree: its open waited for a writer under the lock every request
+// takes, so every answer waited and the server could not be stopped. A hang would hold the
+// whole suite, so it ends this program with a failure instead.
+TEST(CatalogueDatabase, AFileThatIsNoRegularFileIsAnErrorAndNeverWaitedOn) {
+    testing_support::TempDir dir;
+    WriteCatalogue(dir.Path(), 7);
+    std::filesystem::remove(dir.Path() / "database.json");
+    ASSERT_EQ(mkfifo((dir.Path() / "database.json").c_str(), 0600), 0);
+    promo::Database database(dir.Path());
+    auto answer = std::async(std::launch::async, [&] { return database.Get("/version", {}); });
+    if (answer.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        std::fprintf(stderr, "the database waited on a pipe\n");
+        std::_Exit(1);
+    }
+    EXPECT_EQ(answer.get().status, 500);
+    EXPECT_EQ(database.Problem(), "database.json is not a regular file (a device, pipe or socket)");
 }
 
 TEST(FaultRules, ParseAndMatchByPathPattern) {
