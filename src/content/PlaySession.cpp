@@ -96,7 +96,8 @@ std::string PlaySummary::Text() const {
         << "analytics events: " << analyticsEvents << "\n"
         << "catalogue: " << catalogueSource << ", " << promotions << (promotions == 1 ? " promotion, " : " promotions, ")
         << picturesDownloaded << (picturesDownloaded == 1 ? " picture" : " pictures") << " downloaded, "
-        << picturesFromCache << " from the cache\n"
+        << picturesFromCache << " from the cache"
+        << (catalogueProblem.empty() ? "" : " (no catalogue this start: " + catalogueProblem + ")") << "\n"
         << "shots: " << shots << ", hit rate: " << HitRate(hits, shots) << "\n"
         << "hits taken: " << hitsTaken << "\n"
         << "grenades thrown: " << grenadesThrown << "\n"
@@ -319,6 +320,8 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
             summary.promotions = crossPromo->crossPromoAds ? static_cast<int>(crossPromo->crossPromoAds->size()) : 0;
             summary.picturesDownloaded = crossPromo->picturesDownloaded;
             summary.picturesFromCache = crossPromo->picturesFromCache;
+            // Offline says why already: every request fails there by choice.
+            if (online) summary.catalogueProblem = crossPromo->catalogueProblem;
         }
         if (auto* analytics = AnalyticsManager::SharedInstance())
             summary.analyticsEvents = static_cast<int>(analytics->service().sentCount());

@@ -93,6 +93,9 @@ struct PlaySummary {
     int promotions = 0;
     int picturesDownloaded = 0;
     int picturesFromCache = 0;
+    /// Why the run got no catalogue from its source; empty when it got one. Shown after the
+    /// counts, so a download that failed does not read as a catalogue with nothing in it.
+    std::string catalogueProblem;
     /// The fight: the player's shots and hits, hits taken, grenades thrown,
     /// pickups collected, and the missions fought with their summed length.
     int shots = 0;

@@ -34,6 +34,7 @@ void CrossPromoManager::Init() {
     auto* server = ServerData::SharedInstance();
     if (!server || configuration->GameGenres().empty()) {
         engine::Debug::LogError("CrossPromo: no catalogue loader or no game genre; no promotions this run");
+        catalogueProblem = "no catalogue loader or no game genre";
         OnDataLoadedFailedEventHandler();
         return;
     }
@@ -58,6 +59,7 @@ void CrossPromoManager::OnDataLoadedSuccessEventHandler(const std::vector<CrossP
         server->OnDataLoadedSuccess.Remove(std::exchange(successHandle_, 0));
         server->OnDataLoadedFailed.Remove(std::exchange(failedHandle_, 0));
     }
+    catalogueProblem.clear();
     std::vector<CrossPromoModel> unique;
     std::set<std::int64_t> seen;
     for (const CrossPromoModel& model : list)
@@ -77,6 +79,7 @@ void CrossPromoManager::OnDataLoadedSuccessEventHandler(const std::vector<CrossP
 
 void CrossPromoManager::OnDataLoadedFailedEventHandler() {
     if (auto* server = ServerData::SharedInstance()) {
+        if (!server->failure.empty()) catalogueProblem = server->failure;
         server->OnDataLoadedSuccess.Remove(std::exchange(successHandle_, 0));
         server->OnDataLoadedFailed.Remove(std::exchange(failedHandle_, 0));
     }

@@ -48,6 +48,8 @@ public:
     bool isCrossPromoListCached = false;
     /// The More Games list is on screen.
     bool isCrossPromoListDisplayed = false;
+    /// Why this run got no catalogue ("the genre query failed: ..."); empty when it got one.
+    std::string catalogueProblem;
     /// The pictures this run put into views, by where they came from (LazyImageLoader counts them).
     int picturesDownloaded = 0;
     int picturesFromCache = 0;

@@ -42,6 +42,7 @@ bool ParseCatalogueVersion(std::string_view body, std::int32_t& version) {
 void ServerData::Init(GameGenreType gameGenre) {
     const auto platform = engine::Application::platform();
     if (platform != engine::RuntimePlatform::Android && platform != engine::RuntimePlatform::IPhonePlayer) {
+        failure = "the catalogue is fetched on Android and iOS only";
         OnDataLoadedFailed.Invoke();
         return;
     }
@@ -66,6 +67,7 @@ void ServerData::DeleteCachedAdImages() {
 
 void ServerData::Fail(const std::string& why) {
     engine::Debug::LogWarning("CrossPromo: no catalogue this start: " + why);
+    failure = why;
     OnDataLoadedFailed.Invoke();
 }
 

@@ -23,6 +23,8 @@ public:
     engine::Event<const std::vector<CrossPromoModel>&> OnDataLoadedSuccess;
     /// Fired once per start when none could be obtained.
     engine::Event<> OnDataLoadedFailed;
+    /// Why OnDataLoadedFailed fired ("the genre query failed: ..."); empty before it did.
+    std::string failure;
 
     void Awake() override;
 

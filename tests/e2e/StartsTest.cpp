@@ -158,6 +158,9 @@ TEST_F(Starts, AServerTheGameDoesNotTrustGivesNoCatalogueAndTheMenuStillComes) {
         EXPECT_TRUE(MenuLoadedAt(trace)) << "the menu came";
         EXPECT_TRUE(CatalogueLine(run.out).starts_with("catalogue: " + server.url() + ", 0 promotions, 0 pictures downloaded"))
             << CatalogueLine(run.out);
+        EXPECT_NE(CatalogueLine(run.out).find("(no catalogue this start: the genre query failed: SSL certificate problem"),
+                  std::string::npos)
+            << CatalogueLine(run.out);
         EXPECT_FALSE(ReadStored(data.Path()).text);
         EXPECT_TRUE(server.LogLines().empty()) << "no request got past the handshake: " << server.LogLines().front();
     }

@@ -35,6 +35,11 @@ protected:
     void SetUp() override {
         server_.Get("/version.json", [](const httplib::Request&, httplib::Response& res) { res.set_content("4", "application/json"); });
         server_.Get("/crossPromos.json", [this](const httplib::Request& req, httplib::Response& res) {
+            if (!genreBody_.empty()) {
+                res.status = genreStatus_;
+                res.set_content(genreBody_, "application/json");
+                return;
+            }
             nlohmann::ordered_json answer = nlohmann::ordered_json::object();
             if (req.get_param_value("equalTo") == "3" && req.get_param_value("orderBy") == "\"gameGenre\"") {
                 for (int id : {21, 22, 23}) {
@@ -60,6 +65,9 @@ protected:
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
     httplib::Server server_;
+    // Set before a run: every genre query is answered so instead of with the three games.
+    int genreStatus_ = 200;
+    std::string genreBody_;
     int port_ = -1;
     std::thread thread_;
     testing_support::TempDir dir_;
@@ -92,6 +100,30 @@ TEST_F(LoopbackCatalogue, TheServedCatalogueShowsMoreGamesIsStoredAndCachesItsPi
 std::string LineStarting(const std::string& text, const std::string& start) {
     const auto at = text.find(start);
     return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+}
+
+// A catalogue that did not come says why on its line; it read as an empty catalogue served.
+TEST_F(LoopbackCatalogue, ACatalogueThatDidNotComeIsNamedOnTheSummaryLine) {
+    struct Case {
+        int status;
+        const char* body;
+        const char* why;  // nullptr: a catalogue came, empty
+    };
+    const Case cases[] = {
+        {500, "{}", "the genre query failed: HTTP/1.1 500 Internal Server Error"},
+        {200, "<html>", "the genre answer cannot be read: catalogue is not JSON"},
+        {200, "{}", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        genreStatus_ = c.status;
+        genreBody_ = c.body;
+        const auto run = RunTool({"play", "--missions", "1", "--catalogue", Url("/"), "--web-timeout-ms", "2000"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::string expected = "catalogue: " + Url("/") + ", 0 promotions, 0 pictures downloaded, 0 from the cache";
+        if (c.why) expected += std::string(" (no catalogue this start: ") + c.why + ")";
+        EXPECT_EQ(LineStarting(run.out, "catalogue: "), expected);
+    }
 }
 
 // The run's temporary folders (profile, the catalogue's certificate) go under TMPDIR,
