@@ -302,7 +302,8 @@ void Autopilot::Update() {
     const bool gun = weapon && !weapon->settings.thrown;
     const bool reloading = weapons && weapons->reloading();
     const bool empty = gun && weapon->loadedRounds <= 0;
-    const bool low = gun && weapon->loadedRounds < weapon->settings.clipSize * 3 / 10;
+    // Widened: a clip as large as the game data may give would overflow the product.
+    const bool low = gun && weapon->loadedRounds < static_cast<long long>(weapon->settings.clipSize) * 3 / 10;
     if ((!gun || (empty && weapon->ammo <= 0)) && now >= nextSwitchTap_) {
         Tap(PlayerWeapons::NEXT_WEAPON_BUTTON);
         nextSwitchTap_ = now + 1.0;

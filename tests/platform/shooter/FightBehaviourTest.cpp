@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -245,6 +246,19 @@ TEST_F(FightBehaviourTest, TheAutopilotShootsAnEnemyThatStandsInTheLineOfFireOfT
     second->hitRadius = 1.5f;
     const bool bothDown = engine().RunUntil([&] { return first->dead() && second->dead(); }, 60 * 30);
     EXPECT_TRUE(bothDown) << "it held its fire for the one behind";
+}
+
+// The game data may give a clip as large as a whole number goes; the autopilot's look at how full
+// it is must not overflow on it (the sanitizer build catches that).
+TEST_F(FightBehaviourTest, TheAutopilotFightsWithTheLargestClipTheDataAllows) {
+    settings.weapons[1].clipSize = std::numeric_limits<int>::max();
+    settings.weapons[1].maxAmmo = std::numeric_limits<int>::max();
+    engine::GameObject& playerObject = Player();
+    playerObject.AddComponent<Autopilot>();
+    engine::GameObject& enemy = NpcFacingOrigin({0, 0, 9});
+    enemy.GetComponent<NpcAi>()->SetEnabled(false);
+    NpcHealth* health = enemy.GetComponent<NpcHealth>();
+    EXPECT_TRUE(engine().RunUntil([&] { return health->dead(); }, 60 * 30));
 }
 
 // The hiding side of a long crate right in front of it: it walks straight into the crate, and
