@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <cstdlib>
 #include <thread>
@@ -35,11 +36,13 @@ protected:
     void SetUp() override {
         server_.Get("/version.json", [](const httplib::Request&, httplib::Response& res) { res.set_content("4", "application/json"); });
         server_.Get("/crossPromos.json", [this](const httplib::Request& req, httplib::Response& res) {
+            std::unique_lock served(genreMutex_);
             if (!genreBody_.empty()) {
                 res.status = genreStatus_;
                 res.set_content(genreBody_, "application/json");
                 return;
             }
+            served.unlock();
             nlohmann::ordered_json answer = nlohmann::ordered_json::object();
             if (req.get_param_value("equalTo") == "3" && req.get_param_value("orderBy") == "\"gameGenre\"") {
                 for (int id : {21, 22, 23}) {
@@ -65,7 +68,14 @@ protected:
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
     httplib::Server server_;
-    // Set before a run: every genre query is answered so instead of with the three games.
+    // Set before a run: every genre query is answered so instead of with the three games. Under
+    // the lock: the server's threads read them, and a run's last answer may still be on its way.
+    void ServeGenre(int status, std::string body) {
+        const std::lock_guard held(genreMutex_);
+        genreStatus_ = status;
+        genreBody_ = std::move(body);
+    }
+    std::mutex genreMutex_;
     int genreStatus_ = 200;
     std::string genreBody_;
     int port_ = -1;
@@ -116,8 +126,7 @@ TEST_F(LoopbackCatalogue, ACatalogueThatDidNotComeIsNamedOnTheSummaryLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
-        genreStatus_ = c.status;
-        genreBody_ = c.body;
+        ServeGenre(c.status, c.body);
         const auto run = RunTool({"play", "--missions", "1", "--catalogue", Url("/"), "--web-timeout-ms", "2000"});
         ASSERT_EQ(run.status, 0) << run.err;
         std::string expected = "catalogue: " + Url("/") + ", 0 promotions, 0 pictures downloaded, 0 from the cache";
