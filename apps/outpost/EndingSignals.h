@@ -1,8 +1,8 @@
-// Ctrl-C, a kill or a closed terminal during `outpost play`. The first such signal asks the
-// frame loop to stop at the end of its frame, so the run ends as a quit does: the progress
-// saved, the summary printed, the temporary profile and the catalogue's key removed, and only
-// then the process ended by that signal. A second one ends it at once (a frame may be waiting
-// for the network), removing only the files named beforehand.
+// Ctrl-C, a kill or a closed terminal during `outpost play` or `outpost window`. The first such
+// signal asks the frame loop to stop at the end of its frame, so the run ends as a quit does: the
+// progress saved, the summary printed, the temporary profile and the catalogue's key removed, and
+// only then the process ended by that signal. A second one ends it at once (a frame may be
+// waiting for the network), removing only the files named beforehand.
 #pragma once
 
 #include <atomic>

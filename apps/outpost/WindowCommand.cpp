@@ -160,9 +160,9 @@ void Run(const WindowOptions& options) {
             if (!window->PumpEvents(engine)) break;  // the person closed the window
             if (EndingSignals::Request().load(std::memory_order_relaxed)) break;
             if (player && !player->Tick(engine)) break;
-            if (allowance) {
-                overran = allowance->Overrun(*player);
-                if (!overran.empty()) break;
+            if (allowance && allowance->Overrun(*player)) {
+                overran = allowance->Problem(*player);
+                break;
             }
             engine.Step();
             window->Draw(engine);

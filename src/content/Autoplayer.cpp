@@ -259,7 +259,8 @@ PhaseAllowance::PhaseAllowance(const Autoplayer& player, double limitSeconds, st
       results_(player.stats().missionsPlayed()),
       start_(engine::Time::realtimeSinceStartup()) {}
 
-std::string PhaseAllowance::Overrun(const Autoplayer& player) {
+// Asked every frame: it makes no text, which only the one overrun of a run needs.
+bool PhaseAllowance::Overrun(const Autoplayer& player) {
     const std::uint64_t scene = engine::SceneManager::ActiveSceneLoadedFrame();
     const int results = player.stats().missionsPlayed();
     if (player.phase() != phase_ || scene != scene_ || results != results_) {
@@ -268,10 +269,13 @@ std::string PhaseAllowance::Overrun(const Autoplayer& player) {
         results_ = results;
         start_ = engine::Time::realtimeSinceStartup();
     }
-    if (engine::Time::realtimeSinceStartup() - start_ < limitSeconds_) return {};
+    return engine::Time::realtimeSinceStartup() - start_ >= limitSeconds_;
+}
+
+std::string PhaseAllowance::Problem(const Autoplayer& player) const {
     return std::string(Autoplayer::PhaseName(phase_)) + " took longer than " +
            std::to_string(static_cast<long long>(limitSeconds_)) + " " + clock_ + " (mission " +
-           std::to_string(results + 1) + ", " + player.activity() + ")";
+           std::to_string(results_ + 1) + ", " + player.activity() + ")";
 }
 
 }  // namespace content

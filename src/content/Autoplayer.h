@@ -137,8 +137,10 @@ class PhaseAllowance {
 public:
     /// `clock` names the seconds in the failure ("simulated seconds" on the virtual clock).
     PhaseAllowance(const Autoplayer& player, double limitSeconds, std::string clock = "simulated seconds");
-    /// Looked at after each tick: empty while the part under way is within its allowance, else what outlasted it.
-    std::string Overrun(const Autoplayer& player);
+    /// Looked at after each tick: false while the part under way is within its allowance.
+    bool Overrun(const Autoplayer& player);
+    /// What outlasted its allowance, once Overrun said so.
+    std::string Problem(const Autoplayer& player) const;
 
 private:
     double limitSeconds_;

@@ -270,8 +270,8 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
                                 player.activity() + ")";
                 break;
             }
-            if (std::string overrun = allowance.Overrun(player); !overrun.empty()) {
-                summary.error = std::move(overrun);
+            if (allowance.Overrun(player)) {
+                summary.error = allowance.Problem(player);
                 break;
             }
             if (options.frameCosts && phase == Autoplayer::Phase::Mission) {
