@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/core/JsonText.h"
 
 namespace content {
 namespace {
@@ -33,23 +34,16 @@ template <class Int>
 void Read(const nlohmann::json& block, const char* member, Int& field) {
     auto it = block.find(member);
     if (it == block.end()) return;
-    if (it->is_number_integer()) {
-        const auto value = it->get<long long>();
-        if (value >= std::numeric_limits<Int>::min() && value <= std::numeric_limits<Int>::max()) {
-            field = static_cast<Int>(value);
-            return;
-        }
-    }
-    Report(member);
+    if (const auto whole = engine::JsonWhole<Int>(*it)) field = *whole;
+    else Report(member);
 }
 
 // A reward is paid as it stands: a negative one would take the player's cash away.
 void ReadReward(const nlohmann::json& block, const char* member, std::int32_t& field) {
     auto it = block.find(member);
     if (it == block.end()) return;
-    if (it->is_number_integer() && it->get<long long>() >= 0 &&
-        it->get<long long>() <= std::numeric_limits<std::int32_t>::max()) {
-        field = static_cast<std::int32_t>(it->get<long long>());
+    if (const auto whole = engine::JsonWhole<std::int32_t>(*it); whole && *whole >= 0) {
+        field = *whole;
         return;
     }
     engine::Debug::LogError(std::string("game data: configuration.") + member +

@@ -6,6 +6,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/core/BoundedRead.h"
+#include "engine/core/JsonText.h"
 #include "engine/scene/Resources.h"
 
 namespace {
@@ -13,18 +14,6 @@ namespace {
 using nlohmann::json;
 
 bool NonNegativeNumber(const json& value) { return value.is_number() && value.get<double>() >= 0.0; }
-
-/// A whole number an int holds; one beyond it would be cut to its low bits (5000000000 to 705032704).
-bool IntValue(const json& value, int& out) {
-    if (value.is_number_unsigned()) {
-        if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
-    } else if (!value.is_number_integer() || value.get<std::int64_t>() < std::numeric_limits<int>::min() ||
-               value.get<std::int64_t>() > std::numeric_limits<int>::max()) {
-        return false;
-    }
-    out = static_cast<int>(value.get<std::int64_t>());
-    return true;
-}
 
 bool ReadColor(const json& value, engine::Color32& color) {
     if (!value.is_string()) return false;
@@ -60,9 +49,9 @@ std::string ReadHero(const json& entry, HeroData& hero) {
     if (!prices.is_array()) return "skinPrices must be a list";
     hero.stats.skinPrices.clear();
     for (const json& price : prices) {
-        if (!price.is_number_integer() || price.get<long long>() < 0 || price.get<long long>() > 2147483647LL)
-            return "every skin price must be a whole number of 0 or more";
-        hero.stats.skinPrices.push_back(static_cast<int>(price.get<long long>()));
+        const auto whole = engine::JsonWhole<int>(price);
+        if (!whole || *whole < 0) return "every skin price must be a whole number of 0 or more";
+        hero.stats.skinPrices.push_back(*whole);
     }
     const json locked = entry.value("isLocked", json());
     if (!locked.is_boolean()) return "isLocked must be true or false";
@@ -72,9 +61,9 @@ std::string ReadHero(const json& entry, HeroData& hero) {
         return "unlockCriteria must be 0, 1, 2 or 3";
     hero.unlock.unlockCriteria = static_cast<HeroUnlockCriteria>(criteria.get<int>());
     const json value = entry.value("primaryUnlockValue", json());
-    if (!value.is_number_integer() || value.get<long long>() < 0 || value.get<long long>() > 2147483647LL)
-        return "primaryUnlockValue must be a whole number of 0 or more";
-    hero.unlock.primaryUnlockValue = static_cast<int>(value.get<long long>());
+    const auto unlockValue = engine::JsonWhole<int>(value);
+    if (!unlockValue || *unlockValue < 0) return "primaryUnlockValue must be a whole number of 0 or more";
+    hero.unlock.primaryUnlockValue = *unlockValue;
     return {};
 }
 
@@ -168,21 +157,21 @@ GameData GameData::FromDocument(nlohmann::json document) {
     }
     if (auto rewards = document.find("dailyRewards"); rewards != document.end() && rewards->is_array()) {
         for (const auto& reward : *rewards) {
-            int amount = 0;
             if (!reward.is_object() || !reward.value("unit", nlohmann::json()).is_string() ||
                 !reward.value("amount", nlohmann::json()).is_number_integer()) {
                 engine::Debug::LogError("game data: a daily reward needs a unit and a whole amount; calendar not used");
                 data.dailyRewards.clear();
                 break;
             }
-            if (!IntValue(reward["amount"], amount)) {
+            const auto amount = engine::JsonWhole<int>(reward["amount"]);
+            if (!amount) {
                 engine::Debug::LogError("game data: daily reward of day " + std::to_string(data.dailyRewards.size() + 1) +
                                         ": amount " + reward["amount"].dump() + " is beyond " +
                                         std::to_string(std::numeric_limits<int>::max()) + " either way; calendar not used");
                 data.dailyRewards.clear();
                 break;
             }
-            data.dailyRewards.push_back({reward["unit"].get<std::string>(), amount});
+            data.dailyRewards.push_back({reward["unit"].get<std::string>(), *amount});
         }
     }
     // A bad entry makes the whole list unusable: a hero or skin index must mean the same thing in every build.

@@ -42,4 +42,20 @@ TEST_F(ConfigurationData, ARewardBelowZeroIsReportedAndTheDefaultKept) {
     }
 }
 
+// A whole number the field cannot hold is refused, however the document writes it: the largest
+// the parser keeps (unsigned, 2^64 - 1) was cut to -1 and taken.
+TEST_F(ConfigurationData, AWholeNumberBeyondTheFieldIsReportedAndTheDefaultKept) {
+    using RezavazOrod::Configuration;
+    for (const char* value : {"18446744073709551615", "4294967295", "-2147483649"}) {
+        SCOPED_TRACE(value);
+        log_.Clear();
+        Configuration& configuration = Make("Configuration").AddComponent<Configuration>();
+        configuration.durationInHours = 24;
+        content::ApplyConfiguration(configuration, nlohmann::json::parse(std::string(R"({"durationInHours": )") + value + "}"));
+        EXPECT_EQ(configuration.durationInHours, 24);
+        ASSERT_EQ(Errors().size(), 1u);
+        EXPECT_NE(Errors()[0].find("durationInHours"), std::string::npos) << Errors()[0];
+    }
+}
+
 }  // namespace

@@ -5,9 +5,11 @@
 // strings holding one).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +21,21 @@ int JsonNestingDepth(std::string_view text);
 /// The document of an outside text, or nullopt with `problem` set to "is
 /// nested too deeply" (deeper than maxDepth, checked before parsing) or "is not JSON".
 std::optional<nlohmann::ordered_json> ParseJsonLimited(std::string_view text, int maxDepth, std::string& problem);
+
+/// The value as a whole number of Int's range; nullopt for anything else: a fraction, a text, or a
+/// whole number beyond the range, which a plain conversion would cut to its low bits (a number the
+/// parser keeps unsigned, up to 2^64 - 1, even to a small negative one).
+template <class Int, class Json>
+std::optional<Int> JsonWhole(const Json& value) {
+    if (value.is_number_unsigned()) {
+        const auto whole = value.template get<std::uint64_t>();
+        if (std::in_range<Int>(whole)) return static_cast<Int>(whole);
+    } else if (value.is_number_integer()) {
+        const auto whole = value.template get<std::int64_t>();
+        if (std::in_range<Int>(whole)) return static_cast<Int>(whole);
+    }
+    return std::nullopt;
+}
 
 /// A string gives itself, a number its decimal text (a whole number written
 /// with a fraction or exponent, 42.0 or 4.2e1, reads as that number), a truth

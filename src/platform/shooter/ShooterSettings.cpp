@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
+#include "engine/core/JsonText.h"
 
 namespace platform::shooter {
 
@@ -189,9 +190,7 @@ public:
     void Whole(const nlohmann::json& block, const char* member, int& field) const {
         const auto it = block.find(member);
         if (it == block.end()) return;
-        if (it->is_number_integer() && it->get<long long>() >= std::numeric_limits<int>::min() &&
-            it->get<long long>() <= std::numeric_limits<int>::max())
-            field = it->get<int>();
+        if (const auto whole = engine::JsonWhole<int>(*it)) field = *whole;
         else Complain(member, "a whole number");
     }
     void Flag(const nlohmann::json& block, const char* member, bool& field) const {

@@ -67,6 +67,7 @@ TEST(ShooterSettingsReader, AFaultyMemberKeepsItsValueAndUnplayableSettingsKeepT
         {R"({"npc": {"accuracy": 0.3, "burstLength": 4}})", "", false},
         {R"({"npc": {"accuracy": "high"}})", "shooter.npc.accuracy must be a number", false},
         {R"({"npc": {"burstLength": 2.5}})", "shooter.npc.burstLength must be a whole number", false},
+        {R"({"npc": {"burstLength": 18446744073709551615}})", "shooter.npc.burstLength must be a whole number", false},
         {R"({"grenade": {"throwSpeed": 1e300}})", "shooter.grenade.throwSpeed must be a number", false},
         {R"({"npc": {"walkSpeed": -1e39}})", "shooter.npc.walkSpeed must be a number", false},
         {R"({"weapons": {"Bazooka": {"damage": 900}}})", "shooter.weapons.Bazooka must be", false},
