@@ -11,7 +11,7 @@
 #include "engine/core/BoundedRead.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Hash.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/ui/RectTransform.h"
 
 namespace CrossPromoSDK {

@@ -8,7 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"

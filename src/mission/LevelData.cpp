@@ -4,7 +4,7 @@
 
 #include "data/Profile.h"
 #include "engine/core/Random.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 
 int LevelData::UsableStartPoints(int missionCounter) {
     if (missionCounter <= 9) return 3;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "crosspromo/CrossPromoManager.h"
-#include "engine/runtime/Messages.h"
+#include "engine/core/Messages.h"
 #include "engine/scene/SceneManager.h"
 #include "ui/BackStackController.h"
 #include "shell/UIManager.h"

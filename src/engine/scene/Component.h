@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "engine/scene/ComponentPool.h"
-#include "engine/runtime/Messages.h"
+#include "engine/core/Messages.h"
 #include "engine/core/Object.h"
-#include "engine/runtime/Routine.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 

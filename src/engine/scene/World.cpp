@@ -4,14 +4,14 @@
 // deactivated it).
 #include "engine/scene/World.h"
 
-#include "engine/internal/WorldFrame.h"
 
 #include <algorithm>
 #include <atomic>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Guard.h"
-#include "engine/runtime/Scheduler.h"
+#include "engine/core/Services.h"
+#include "engine/scene/Scheduler.h"
 
 namespace engine {
 namespace {
@@ -91,15 +91,7 @@ void World::EndBuildScope() {
     if (--buildDepth_ == 0) EndBuild();
 }
 
-GameObject& Build(const std::function<GameObject&(GameObject* parent)>& builder, GameObject* parent) {
-    WorldFrame::BuildScope scope(CurrentWorld());
-    return builder(parent);
-}
-
-void Build(const std::function<void()>& builder) {
-    WorldFrame::BuildScope scope(CurrentWorld());
-    builder();
-}
+World& CurrentWorld() { return Service<World>::Get(); }
 
 void World::EndBuild() {
     auto built = std::move(builtObjects_);

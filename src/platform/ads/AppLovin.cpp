@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/Behaviour.h"
-#include "engine/runtime/MainThread.h"
+#include "engine/core/MainThread.h"
 
 namespace platform::ads {
 namespace {

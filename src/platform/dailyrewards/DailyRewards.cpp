@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "engine/Behaviour.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace platform::dailyrewards {

@@ -7,7 +7,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/minimap/MinimapItem.h"
 #include "platform/shooter/Grenade.h"

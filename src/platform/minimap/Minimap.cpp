@@ -9,7 +9,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 #include "platform/minimap/MinimapItem.h"
 
 namespace platform::minimap {

@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "engine/Behaviour.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 
 namespace platform::notifications {
 

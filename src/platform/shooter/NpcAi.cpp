@@ -13,7 +13,7 @@
 #include "engine/Behaviour.h"
 #include "engine/core/SameBits.h"
 #include "engine/core/Random.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 #include "platform/shooter/CoverPoint.h"
 #include "platform/shooter/FightTally.h"
 #include "platform/shooter/Level.h"

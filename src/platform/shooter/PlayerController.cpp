@@ -9,7 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/Behaviour.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/scene/Transform.h"
 #include "engine/input/Input.h"
 #include "platform/shooter/FightTally.h"

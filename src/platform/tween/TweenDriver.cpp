@@ -10,7 +10,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/core/Guard.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 
 namespace platform::tween {
 namespace {

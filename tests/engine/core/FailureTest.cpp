@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/Recorder.h"
-#include "engine/runtime/MainThread.h"
+#include "engine/core/MainThread.h"
 #include "support/EngineFixture.h"
 
 using engine::GameObject;

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Objects.h"
 #include "engine/core/Ref.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "support/EngineFixture.h"
 
 using engine::GameObject;

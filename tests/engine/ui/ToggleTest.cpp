@@ -6,7 +6,6 @@
 
 #include "engine/scene/Objects.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/ToggleGroup.h"
 #include "support/EngineFixture.h"
 
 using engine::GameObject;

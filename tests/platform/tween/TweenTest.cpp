@@ -12,7 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/Objects.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/Tween.h"
 #include "support/EngineFixture.h"

@@ -15,7 +15,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/runtime/Routine.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 
