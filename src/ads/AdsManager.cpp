@@ -16,6 +16,8 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/Random.h"
 #include "engine/app/Application.h"
+#include "engine/core/Messages.h"
+#include "engine/scene/Shared.h"
 
 namespace AdsSDK {
 

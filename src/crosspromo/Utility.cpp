@@ -13,6 +13,8 @@
 #include "engine/core/Hash.h"
 #include "engine/core/Trace.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Transform.h"
 
 namespace CrossPromoSDK {
 

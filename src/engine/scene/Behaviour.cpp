@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Messages.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Services.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -24,6 +26,8 @@ Coroutine Behaviour::StartCoroutine(Routine routine) {
     }
     return Service<Scheduler>::Get().Start(*this, std::move(routine), {});
 }
+
+Coroutine Behaviour::StartCoroutine(std::string_view name) { return StartCoroutine(name, MessageArg{}); }
 
 Coroutine Behaviour::StartCoroutine(std::string_view name, const MessageArg& arg) {
     const MessageTable* table = Messages();

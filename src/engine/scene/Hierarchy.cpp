@@ -44,12 +44,35 @@ void GameObject::SetActive(bool active) {
     if (wasActive != nowActive) world_->ActiveChanged(*this, nowActive);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, bool wantsUpdate) {
-    component->owner_ = this;
-    Component* added = component.get();
-    components_.push_back(std::move(component));
-    world_->Attached(*this, *added, added->isBehaviour_ ? static_cast<Behaviour*>(added) : nullptr, wantsUpdate);
+GameObject::~GameObject() {
+    for (Component* component : components_) delete component;
 }
+
+void GameObject::Attach(Component* component, bool wantsUpdate) {
+    component->owner_ = this;
+    try {
+        components_.push_back(component);
+    } catch (...) {
+        delete component;
+        throw;
+    }
+    world_->Attached(*this, *component, component->isBehaviour_ ? static_cast<Behaviour*>(component) : nullptr, wantsUpdate);
+}
+
+GameObject* GameObject::parentObject() const {
+    const Transform* parent = transform_->parent();
+    return parent ? &parent->gameObject() : nullptr;
+}
+
+void GameObject::VisitInChildren(bool includeInactive, void (*visit)(const GameObject& object, void* context), void* context) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    visit(*this, context);
+    for (Transform* child : transform_->children()) child->gameObject().VisitInChildren(includeInactive, visit, context);
+}
+
+void Destroy(GameObject& object) { CurrentWorld().Destroy(object); }
+void Destroy(Component& component) { CurrentWorld().Destroy(component); }
+void DontDestroyOnLoad(GameObject& object) { CurrentWorld().DontDestroyOnLoad(object); }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) { return Service<World>::Get().Find(nameOrPath); }
 

@@ -8,6 +8,8 @@
 #include "engine/core/Services.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Time.h"
+#include "engine/core/Messages.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 namespace {

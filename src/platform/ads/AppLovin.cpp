@@ -4,6 +4,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/core/MainThread.h"
+#include "engine/scene/Objects.h"
 
 namespace platform::ads {
 namespace {

@@ -11,6 +11,7 @@
 #include "engine/Behaviour.h"
 #include "engine/core/Trace.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Shared.h"
 
 namespace platform::dailyrewards {
 

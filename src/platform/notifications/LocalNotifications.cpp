@@ -4,6 +4,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/core/Trace.h"
+#include "engine/scene/Shared.h"
 
 namespace platform::notifications {
 

@@ -14,6 +14,7 @@
 #include "engine/core/SameBits.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
+#include "engine/scene/Transform.h"
 #include "platform/shooter/CoverPoint.h"
 #include "platform/shooter/FightTally.h"
 #include "platform/shooter/Level.h"

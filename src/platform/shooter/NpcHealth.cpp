@@ -5,6 +5,7 @@
 #include "engine/Behaviour.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/Transform.h"
+#include "engine/core/Routine.h"
 #include "platform/shooter/NpcAi.h"
 #include "platform/shooter/ShooterKit.h"
 

@@ -12,6 +12,7 @@
 #include "engine/core/Trace.h"
 #include "engine/scene/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/core/Routine.h"
 #include "platform/shooter/FightTally.h"
 #include "platform/shooter/Level.h"
 #include "platform/shooter/PlayerWeapons.h"

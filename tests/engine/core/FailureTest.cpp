@@ -4,6 +4,9 @@
 
 #include "engine/Recorder.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Messages.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/World.h"
 #include "support/EngineFixture.h"
 
 using engine::GameObject;

@@ -16,6 +16,8 @@
 #include "engine/image/Png.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/World.h"
 #include "support/EngineFixture.h"
 #include "support/TraceCapture.h"
 

@@ -13,6 +13,8 @@
 
 #include "engine/scene/Objects.h"
 #include "engine/core/Time.h"
+#include "engine/core/Messages.h"
+#include "engine/scene/Transform.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/Tween.h"
 #include "support/EngineFixture.h"
