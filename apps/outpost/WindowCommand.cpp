@@ -22,7 +22,7 @@
 #include "engine/app/DataFolderLock.h"
 #include "engine/core/Debug.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 #include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/Window.h"
 

@@ -13,9 +13,11 @@
 #include "data/SecurityManager.h"
 #include "engine/Behaviour.h"
 #include "engine/core/Guard.h"
-#include "engine/runtime/MainThread.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Random.h"
 #include "engine/app/Application.h"
+#include "engine/core/Messages.h"
+#include "engine/scene/Shared.h"
 
 namespace AdsSDK {
 

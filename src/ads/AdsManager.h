@@ -17,6 +17,7 @@
 #include "ads/Location.h"
 #include "engine/Behaviour.h"
 #include "engine/core/Backoff.h"
+#include "engine/core/Messages.h"
 #include "platform/ads/AdMob.h"
 #include "platform/ads/AdSimulation.h"
 #include "platform/ads/AppLovin.h"

@@ -6,6 +6,7 @@
 #include "ads/AdKeysController.h"
 #include "engine/scene/Resources.h"
 #include "engine/Behaviour.h"
+#include "engine/scene/Shared.h"
 
 namespace AdsSDK {
 namespace {

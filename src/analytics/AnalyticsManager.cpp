@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/Behaviour.h"
+#include "engine/scene/Shared.h"
 
 using platform::AdvertisingNetwork;
 using platform::AnalyticsValue;

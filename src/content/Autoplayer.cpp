@@ -12,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Raycast.h"
+#include "engine/scene/Objects.h"
 #include "mission/GamePlayController.h"
 #include "platform/shooter/Autopilot.h"
 #include "platform/shooter/PlayerController.h"

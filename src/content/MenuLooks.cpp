@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/scene/Transform.h"
 #include "platform/tween/TweenArgs.h"
 #include "ui/SlideInAnimation.h"
 #include "ui/TweenAnimations.h"

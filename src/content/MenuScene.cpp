@@ -10,6 +10,8 @@
 #include "content/ProgressionScreens.h"
 #include "content/UiBuild.h"
 #include "engine/Behaviour.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Transform.h"
 #include "mission/LevelsStats.h"
 #include "platform/dailyrewards/DailyRewards.h"
 #include "progression/IntegrationDailyRewards.h"

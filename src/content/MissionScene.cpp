@@ -15,6 +15,7 @@
 #include "mission/GamePlayController.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/scene/Transform.h"
 #include "mission/CameraScript.h"
 #include "mission/CoverTrigger.h"
 #include "mission/EdgeClimbTriggerActivate.h"

@@ -1,4 +1,6 @@
 #include "content/PathRef.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 namespace content {
 namespace {

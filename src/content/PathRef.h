@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/scene/World.h"
 
 namespace content {
 

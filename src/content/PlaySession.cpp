@@ -22,7 +22,7 @@
 #include "engine/app/AssetsLocation.h"
 #include "engine/app/DataFolderLock.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/web/FakeTransport.h"
 #include "crosspromo/Constants.h"
 #include "crosspromo/CrossPromoManager.h"

@@ -7,6 +7,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/scene/Transform.h"
 #include "progression/SkinUnlocker.h"
 #include "progression/UserGunSkinController.h"
 #include "progression/UserHeroController.h"

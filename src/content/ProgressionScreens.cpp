@@ -6,7 +6,7 @@
 #include "content/UiBuild.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/ToggleGroup.h"
+#include "engine/scene/Transform.h"
 #include "progression/GrenadeItem.h"
 #include "progression/GunsUnlocking.h"
 #include "progression/SkinUnlocker.h"

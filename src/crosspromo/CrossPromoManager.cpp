@@ -18,6 +18,7 @@
 #include "data/Configuration.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/Shared.h"
 
 namespace CrossPromoSDK {
 

@@ -16,6 +16,7 @@
 #include "engine/image/Png.h"
 #include "engine/runtime/Engine.h"
 #include "engine/web/Web.h"
+#include "engine/core/Routine.h"
 
 namespace CrossPromoSDK {
 namespace {

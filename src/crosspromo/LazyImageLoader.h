@@ -8,7 +8,7 @@
 #include "crosspromo/ImageResource.h"
 #include "engine/Behaviour.h"
 #include "engine/image/Sprite.h"
-#include "engine/runtime/Routine.h"
+#include "engine/core/Routine.h"
 #include "engine/ui/Image.h"
 
 namespace CrossPromoSDK {

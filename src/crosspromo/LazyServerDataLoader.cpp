@@ -11,6 +11,8 @@
 #include "crosspromo/StoredCatalogue.h"
 #include "data/SecurePlayerPrefs.h"
 #include "engine/web/Web.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Shared.h"
 
 namespace CrossPromoSDK {
 

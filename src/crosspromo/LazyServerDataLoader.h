@@ -10,7 +10,7 @@
 
 #include "data/GameGenreType.h"
 #include "engine/Behaviour.h"
-#include "engine/runtime/Routine.h"
+#include "engine/core/Routine.h"
 
 namespace CrossPromoSDK {
 

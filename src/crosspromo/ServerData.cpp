@@ -15,6 +15,8 @@
 #include "data/SecurePlayerPrefs.h"
 #include "engine/app/Application.h"
 #include "engine/web/Web.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Shared.h"
 
 namespace CrossPromoSDK {
 

@@ -11,7 +11,7 @@
 #include "crosspromo/CrossPromoModel.h"
 #include "data/GameGenreType.h"
 #include "engine/Behaviour.h"
-#include "engine/runtime/Routine.h"
+#include "engine/core/Routine.h"
 
 namespace CrossPromoSDK {
 

@@ -11,8 +11,10 @@
 #include "engine/core/BoundedRead.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Hash.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Transform.h"
 
 namespace CrossPromoSDK {
 

@@ -12,6 +12,7 @@
 #include "engine/Behaviour.h"
 #include "engine/scene/Resources.h"
 #include "engine/web/WebSettings.h"
+#include "engine/scene/Transform.h"
 
 namespace CrossPromoSDK {
 

@@ -2,6 +2,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/app/Application.h"
+#include "engine/scene/Shared.h"
 #include "platform/dailyrewards/DailyRewards.h"
 #include "platform/notifications/LocalNotifications.h"
 

@@ -11,6 +11,7 @@
 #include "engine/Behaviour.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Messages.h"
 
 class Instance;
 

@@ -1,6 +1,7 @@
 #include "mission/GiveWeapons.h"
 
 #include "engine/Behaviour.h"
+#include "engine/core/Routine.h"
 #include "platform/shooter/PlayerController.h"
 
 void GiveWeapons::Start() { StartCoroutine(GiveAfterDelay()); }

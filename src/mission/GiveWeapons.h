@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/Behaviour.h"
+#include "engine/core/Routine.h"
 
 class GiveWeapons : public engine::Behaviour {
 public:

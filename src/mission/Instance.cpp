@@ -5,6 +5,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Transform.h"
 #include "mission/GamePlayController.h"
 #include "platform/shooter/NpcAi.h"
 #include "platform/shooter/NpcHealth.h"

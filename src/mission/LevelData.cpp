@@ -4,7 +4,8 @@
 
 #include "data/Profile.h"
 #include "engine/core/Random.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
+#include "engine/scene/Transform.h"
 
 int LevelData::UsableStartPoints(int missionCounter) {
     if (missionCounter <= 9) return 3;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/scene/Transform.h"
 
 class LevelData : public engine::Behaviour {
 public:

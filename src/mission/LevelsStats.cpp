@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/core/Messages.h"
 #include "mission/GamePlayController.h"
 #include "platform/tween/Tween.h"
 #include "shell/UIManager.h"

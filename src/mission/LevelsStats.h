@@ -5,6 +5,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Messages.h"
 
 class LevelsStats : public engine::Behaviour {
 public:

@@ -5,6 +5,8 @@
 
 #include "engine/Behaviour.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/core/Messages.h"
+#include "engine/core/Routine.h"
 #include "mission/GamePlayController.h"
 #include "platform/minimap/MinimapItem.h"
 #include "data/ProfileKeys.h"

@@ -6,6 +6,8 @@
 
 #include "engine/Behaviour.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Messages.h"
+#include "engine/core/Routine.h"
 
 class PickupTrigger : public engine::Behaviour {
 public:

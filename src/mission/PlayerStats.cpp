@@ -8,6 +8,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Objects.h"
 #include "platform/shooter/PlayerWeapons.h"
 #include "platform/shooter/ShooterSettings.h"
 #include "data/ProfileKeys.h"

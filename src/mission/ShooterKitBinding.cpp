@@ -5,7 +5,7 @@
 #include "mission/GamePlayController.h"
 #include "platform/shooter/ShooterKit.h"
 #include "data/ProfileKeys.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 #include "progression/UserGunSkinController.h"
 #include "progression/UserHeroController.h"
 #include "shell/UIManager.h"

@@ -2,6 +2,8 @@
 
 #include "engine/Behaviour.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/core/Messages.h"
+#include "engine/scene/Transform.h"
 
 const engine::MessageTable* TutorialAnimation::Messages() const {
     static const auto table = engine::MessageTableFor<TutorialAnimation>().Call("StartAnim", &TutorialAnimation::StartAnim);

@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/Behaviour.h"
+#include "engine/core/Messages.h"
 
 class TutorialAnimation : public engine::Behaviour {
 public:

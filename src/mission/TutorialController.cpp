@@ -3,6 +3,9 @@
 
 #include "engine/Behaviour.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/core/Messages.h"
+#include "engine/scene/Shared.h"
+#include "engine/scene/Transform.h"
 #include "mission/GamePlayController.h"
 #include "platform/tween/Tween.h"
 #include "data/ProfileKeys.h"

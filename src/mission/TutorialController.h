@@ -8,6 +8,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Messages.h"
 
 struct TutorialObject {
     std::string tutorialText;

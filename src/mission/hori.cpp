@@ -4,6 +4,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/scene/Transform.h"
 
 void hori::OnEnable() {
     auto* rect = gameObject().GetComponent<engine::RectTransform>();

@@ -6,6 +6,7 @@
 #include "data/Profile.h"
 #include "data/ProfileKeys.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Transform.h"
 #include "progression/SkinUnlocker.h"
 #include "progression/UserHeroController.h"
 #include "progression/UserHeroSelection.h"

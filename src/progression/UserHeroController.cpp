@@ -4,6 +4,7 @@
 #include "data/ProfileKeys.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Objects.h"
+#include "engine/scene/Shared.h"
 #include "progression/UserHeroSelection.h"
 #include "shell/UIManager.h"
 

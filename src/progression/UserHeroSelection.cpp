@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Toggle.h"
+#include "engine/scene/Transform.h"
 #include "progression/RewardedCash.h"
 #include "progression/UserGunSkinController.h"
 #include "progression/UserHeroController.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/ToggleGroup.h"
+#include "engine/ui/Toggle.h"
 
 class UserHeroController;
 

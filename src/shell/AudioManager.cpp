@@ -2,6 +2,7 @@
 #include "shell/AudioManager.h"
 
 #include "engine/Behaviour.h"
+#include "engine/scene/Shared.h"
 
 AudioManager* AudioManager::SharedInstance() { return engine::SharedSlot<AudioManager>::Get(); }
 

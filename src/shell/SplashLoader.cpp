@@ -8,6 +8,7 @@
 #include "engine/Behaviour.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/app/Application.h"
+#include "engine/core/Routine.h"
 
 namespace AdsSDK {
 

@@ -6,6 +6,7 @@
 #include "engine/Behaviour.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Routine.h"
 
 namespace AdsSDK {
 

@@ -18,6 +18,13 @@
 #include "ui/WelcomeDialog.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/core/Messages.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Shared.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "data/ProfileKeys.h"
 
 using engine::PlayerPrefs;

@@ -12,6 +12,9 @@
 #include "engine/scene/Resources.h"
 #include "engine/image/Texture2D.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Messages.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Transform.h"
 #include "shell/CurrencyFormat.h"
 
 class ExitDialog;

@@ -8,6 +8,7 @@
 #include "engine/Behaviour.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Shared.h"
 
 namespace {
 

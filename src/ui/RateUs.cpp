@@ -5,6 +5,7 @@
 #include "engine/Behaviour.h"
 #include "engine/app/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Shared.h"
 #include "ui/BackStackController.h"
 
 RateUs* RateUs::SharedInstance() { return engine::SharedSlot<RateUs>::Get(); }

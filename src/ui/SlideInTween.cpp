@@ -1,6 +1,7 @@
 #include "ui/SlideInTween.h"
 
 #include "engine/ui/RectTransform.h"
+#include "engine/core/Messages.h"
 #include "platform/tween/Tween.h"
 
 const engine::MessageTable* SlideInTween::Messages() const {

@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/Behaviour.h"
+#include "engine/core/Messages.h"
 #include "ui/SlideInAnimation.h"
 
 namespace engine {

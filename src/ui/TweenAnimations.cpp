@@ -2,6 +2,7 @@
 
 #include "platform/tween/Tween.h"
 #include "ui/AnimationController.h"
+#include "engine/scene/Transform.h"
 
 using platform::tween::EaseType;
 using platform::tween::LoopType;

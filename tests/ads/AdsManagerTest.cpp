@@ -14,7 +14,7 @@
 #include "crosspromo/CrossPromoManager.h"
 #include "data/Configuration.h"
 #include "data/SecurePlayerPrefs.h"
-#include "engine/runtime/MainThread.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Random.h"
 #include "platform/ads/NetworkThread.h"
 #include "support/EngineFixture.h"

@@ -12,6 +12,7 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Objects.h"
 #include "support/EngineFixture.h"
 #include "support/TraceCapture.h"
 

@@ -7,6 +7,7 @@
 
 #include "content/PathRef.h"
 #include "support/EngineFixture.h"
+#include "engine/scene/Transform.h"
 
 namespace {
 

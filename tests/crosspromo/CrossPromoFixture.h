@@ -17,6 +17,7 @@
 #include "data/Configuration.h"
 #include "data/SecurePlayerPrefs.h"
 #include "engine/image/Png.h"
+#include "engine/scene/World.h"
 #include "support/EngineFixture.h"
 
 namespace crosspromo_test {

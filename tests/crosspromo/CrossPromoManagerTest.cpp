@@ -20,6 +20,8 @@
 #include "support/TraceCapture.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/World.h"
 #include "platform/tween/Tween.h"
 
 namespace crosspromo_test {

@@ -3,6 +3,7 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/scene/Transform.h"
 #include "mission/EdgeClimbTriggerActivate.h"
 #include "mission/GiveWeapons.h"
 #include "mission/PlayerStats.h"

@@ -8,6 +8,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "mission/GamePlayController.h"
 #include "mission/Instance.h"
 #include "mission/LevelData.h"

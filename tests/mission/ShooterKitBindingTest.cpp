@@ -4,6 +4,7 @@
 
 #include "data/Profile.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/World.h"
 #include "mission/ShooterKitBinding.h"
 #include "platform/shooter/Builders.h"
 #include "platform/shooter/PlayerController.h"

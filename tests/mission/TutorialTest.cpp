@@ -8,6 +8,7 @@
 #include "support/GameFixture.h"
 #include "shell/UIManager.h"
 #include "engine/scene/Objects.h"
+#include "engine/scene/World.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "ads/AdsManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
+#include "engine/scene/Transform.h"
 #include "progression/UserHeroController.h"
 #include "shell/UIManager.h"
 #include "support/GameFixture.h"

@@ -5,6 +5,7 @@
 
 #include "ads/AdsManager.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Objects.h"
 #include "mission/GamePlayController.h"
 #include "ui/BackStackController.h"
 #include "shell/UIManager.h"

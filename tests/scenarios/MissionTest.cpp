@@ -10,6 +10,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/Transform.h"
 #include "mission/GamePlayController.h"
 #include "mission/Instance.h"
 #include "platform/shooter/Autopilot.h"

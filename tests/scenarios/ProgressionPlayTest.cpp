@@ -12,6 +12,7 @@
 #include "engine/core/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Objects.h"
 #include "platform/shooter/PlayerController.h"
 #include "platform/shooter/PlayerWeapons.h"
 #include "platform/shooter/Weapon.h"

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/scene/Objects.h"
 #include "shell/SplashLoader.h"
 #include "shell/UIManager.h"
 #include "support/GameFixture.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Objects.h"
 #include "shell/AudioManager.h"
 #include "support/EngineFixture.h"
 #include "support/TraceCapture.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Objects.h"
 #include "shell/UIManager.h"
 #include "support/GameFixture.h"
 #include "support/TraceCapture.h"

@@ -12,6 +12,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Objects.h"
 #include "engine/web/FakeTransport.h"
+#include "engine/scene/World.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

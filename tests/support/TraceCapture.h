@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 
 namespace testing_support {
 

@@ -10,6 +10,8 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "platform/fader/UIFader.h"
 #include "support/EngineFixture.h"
 #include "ui/AnimationController.h"

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "crosspromo/CrossPromoManager.h"
-#include "engine/runtime/Messages.h"
+#include "engine/core/Messages.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Objects.h"
 #include "ui/BackStackController.h"
 #include "shell/UIManager.h"
 #include "support/EngineFixture.h"

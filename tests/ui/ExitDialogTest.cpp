@@ -9,6 +9,7 @@
 #include "crosspromo/views/CrossPromoExitAdView.h"
 #include "data/Configuration.h"
 #include "engine/ui/Image.h"
+#include "engine/scene/World.h"
 #include "support/EngineFixture.h"
 #include "support/TraceCapture.h"
 #include "ui/ExitDialog.h"

@@ -8,6 +8,7 @@
 #include "engine/image/Sprite.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/scene/Transform.h"
 
 namespace CrossPromoSDK {
 

@@ -12,6 +12,7 @@
 #include "engine/Behaviour.h"
 #include "engine/image/Texture2D.h"
 #include "engine/ui/Image.h"
+#include "engine/scene/Transform.h"
 
 namespace CrossPromoSDK {
 

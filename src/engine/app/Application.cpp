@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "engine/core/Debug.h"
-#include "engine/runtime/Engine.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Services.h"
+#include "engine/core/Trace.h"
 
 extern char** environ;
 
@@ -103,7 +103,7 @@ void ApplicationState::ReapLaunches() {
 }
 
 namespace {
-ApplicationState& CurrentApplication() { return Engine::Current().application(); }
+ApplicationState& CurrentApplication() { return Service<ApplicationState>::Get(); }
 }  // namespace
 
 const std::string& Application::productName() { return CurrentApplication().settings().productName; }
@@ -112,7 +112,7 @@ const std::string& Application::version() { return CurrentApplication().settings
 RuntimePlatform Application::platform() { return CurrentApplication().settings().platform; }
 std::string Application::persistentDataPath() { return CurrentApplication().dataDir().string(); }
 void Application::OpenURL(std::string_view url) { CurrentApplication().OpenURL(url); }
-void Application::Quit() { Engine::Current().Quit(); }
+void Application::Quit() { CurrentApplication().RequestQuit(); }
 bool Application::isPaused() { return CurrentApplication().paused(); }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,12 @@ public:
     void OpenURL(std::string_view url);
     bool paused() const { return paused_; }
     void SetPaused(bool paused) { paused_ = paused; }
+    /// What quitting does: the engine that owns this state ends its loop (set at its start).
+    void SetQuitHandler(std::function<void()> quit) { quit_ = std::move(quit); }
+    /// Application::Quit: hands over to the quit handler; without one, nothing stops.
+    void RequestQuit() {
+        if (quit_) quit_();
+    }
 
     /// Schemes a link may have to reach the system opener.
     static bool IsLaunchable(std::string_view url);
@@ -54,6 +61,7 @@ private:
     std::filesystem::path dataDir_;
     std::vector<std::string> openedUrls_;
     bool paused_ = false;
+    std::function<void()> quit_;
 };
 
 class Application {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/runtime/Engine.h"
-#include "engine/runtime/Time.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Services.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 
 namespace engine {
 namespace {
@@ -13,7 +13,7 @@ void TraceAudio(const AudioClip& clip, const char* action) {
     Trace::Emit("audio", {{"clip", clip.name()}, {"action", action}});
 }
 
-AudioBackend& Backend() { return Engine::Current().audio(); }
+AudioBackend& Backend() { return Service<AudioBackend>::Get(); }
 
 }  // namespace
 

@@ -2,9 +2,10 @@
 // a capture for tests). Safe to call from any thread.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
+
+#include "engine/core/Callable.h"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ std::string_view LogLevelName(LogLevel level);
 
 class Debug {
 public:
-    using Sink = std::function<void(LogLevel, const std::string&)>;
+    using Sink = Callable<void(LogLevel, const std::string&)>;
     using SinkId = int;
 
     static void Log(std::string_view text);

@@ -1,6 +1,6 @@
 #include "engine/input/Input.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 
@@ -40,7 +40,7 @@ bool Lookup(const std::map<std::string, bool, std::less<>>& map, std::string_vie
     auto it = map.find(name);
     return it != map.end() && it->second;
 }
-InputState& CurrentInput() { return Engine::Current().input(); }
+InputState& CurrentInput() { return Service<InputState>::Get(); }
 }  // namespace
 
 bool InputState::GetButton(std::string_view name) const { return Lookup(held_, name); }
@@ -52,7 +52,7 @@ bool Input::GetButton(std::string_view name) { return CurrentInput().GetButton(n
 bool Input::GetButtonDown(std::string_view name) { return CurrentInput().GetButtonDown(name); }
 bool Input::GetButtonUp(std::string_view name) { return CurrentInput().GetButtonUp(name); }
 float Input::GetAxis(std::string_view name) { return CurrentInput().GetAxis(name); }
-bool Input::IsCovered() { return Engine::HasCurrent() && CurrentInput().IsCovered(); }
+bool Input::IsCovered() { return Service<InputState>::Find() && CurrentInput().IsCovered(); }
 
 CursorLockMode Cursor::lockState() { return CurrentInput().lockState; }
 void Cursor::SetLockState(CursorLockMode mode) { CurrentInput().lockState = mode; }

@@ -8,20 +8,19 @@
 #include "engine/app/AssetsLocation.h"
 #include "engine/core/BoundedRead.h"
 #include "engine/core/Debug.h"
-#include "engine/runtime/MainThread.h"
+#include "engine/core/MainThread.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/web/CurlTransport.h"
 #include "engine/core/Random.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/scene/Resources.h"
 
 namespace engine {
 
 Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
-    if (current_) throw std::logic_error("an engine is already running");
-    current_ = this;
-    Time::clock_ = &time_;
+    services_.Provide<Engine>(*this);
+    services_.Provide<TimeState>(time_);
     if (settings_.assetsDir.empty()) settings_.assetsDir = ShippedAssetsDir();
     if (settings_.realClock) clock_ = std::make_unique<RealClock>(settings_.frameTime, 1.0 / 3.0);
     else clock_ = std::make_unique<VirtualClock>(settings_.frameTime);
@@ -33,6 +32,9 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     });
     FillApplicationSettings();
     application_ = std::make_unique<ApplicationState>(settings_.application, settings_.dataDir);
+    application_->SetQuitHandler([this] { Quit(); });
+    services_.Provide<ApplicationState>(*application_);
+    services_.Provide<InputState>(input_);
     if (!settings_.dataDir.empty()) {
         prefs_ = std::make_unique<PrefsStore>(settings_.dataDir);
         prefs_->onChange = [](const PrefsChange& change) {
@@ -46,33 +48,38 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
         PlayerPrefs::Attach(prefs_.get());
     }
     audio_ = settings_.makeAudio ? settings_.makeAudio() : std::make_unique<SilentAudioBackend>();
+    services_.Provide<AudioBackend>(*audio_);
     const WebSettings transport = settings_.web.ForTransport();
     web_ = std::make_unique<WebService>(settings_.makeTransport ? settings_.makeTransport(transport)
                                                                 : std::make_unique<CurlTransport>(transport),
                                         settings_.pictureLimits, settings_.web, [this] { return time_.realtime; });
+    services_.Provide<WebService>(*web_);
     resources_ = std::make_unique<Resources>(settings_.assetsDir);
+    services_.Provide<Resources>(*resources_);
     scheduler_ = std::make_unique<Scheduler>(time_);
+    services_.Provide<Scheduler>(*scheduler_);
     world_ = std::make_unique<World>(*scheduler_);
-    scenes_ = std::make_unique<SceneManager>(*this);
+    services_.Provide<World>(*world_);
+    scenes_ = std::make_unique<SceneManager>(*world_, time_);
+    services_.Provide<SceneManager>(*scenes_);
 }
 
 Engine::~Engine() {
+    services_.Withdraw<SceneManager>();
     scenes_.reset();
+    services_.Withdraw<World>();
     world_.reset();  // OnDisable / OnDestroy still see the scheduler and the clocks
+    services_.Withdraw<Scheduler>();
     scheduler_.reset();
+    services_.Withdraw<WebService>();
     web_.reset();
     MainThread::Clear();
     FlushPrefs(true);
     if (prefs_) PlayerPrefs::Attach(nullptr);
     prefs_.reset();
     Debug::RemoveSink(logSink_);
-    current_ = nullptr;
-    Time::clock_ = nullptr;
+    services_.WithdrawAll();
 }
-
-World& CurrentWorld() { return Engine::Current().world(); }
-
-void Engine::NoEngine() { throw std::logic_error("no engine is running"); }
 
 // One frame, in this fixed order:
 //   1. clocks advance: unscaled by the frame time, scaled by that times the time scale;
@@ -186,15 +193,6 @@ void Engine::Run() {
 
 void Engine::WaitForNextFrame() { clock_->WaitForNextFrame(); }
 
-void Engine::SetTimeScale(float scale) {
-    if (scale < 0) scale = 0;
-    if (scale == time_.timeScale) return;
-    time_.timeScale = scale;
-    Trace::Emit("timescale", {{"value", scale}});
-}
-
-void Engine::NotifyActive(const GameObject& object, bool active) {
-    if (object.traced()) Trace::Emit("active", {{"object", object.name()}, {"active", active}});
-}
+void Engine::SetTimeScale(float scale) { Time::SetTimeScale(scale); }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
-// The engine: one instance per run (and per test), reachable as
-// Engine::Current() by the static forms game code calls (Time, GameObject::Find,
-// SceneManager::LoadSceneAsync, ...). It owns the world, the clocks, the
-// scheduler, the scenes and the resources, and runs the frame.
+// The engine: one instance per run (and per test), the top of the engine's
+// modules. It owns the world, the clocks, the scheduler, the scenes, the
+// resources and the services, provides each of them to engine::Service<T>
+// at start-up (where the static forms game code calls, Time, GameObject::Find,
+// SceneManager::LoadSceneAsync, ..., reach them), and runs the frame.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +10,12 @@
 #include <functional>
 #include <memory>
 
-#include "engine/runtime/Clock.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Services.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/runtime/Scheduler.h"
-#include "engine/runtime/Time.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/core/Time.h"
 #include "engine/scene/World.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
@@ -49,12 +51,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The running engine. Only one exists at a time. Inline: every clock read goes through it.
-    static Engine& Current() {
-        if (!current_) [[unlikely]] NoEngine();
-        return *current_;
-    }
-    static bool HasCurrent() { return current_ != nullptr; }
+    /// The running engine. Only one exists at a time.
+    static Engine& Current() { return Service<Engine>::Get(); }
+    static bool HasCurrent() { return Service<Engine>::Find() != nullptr; }
 
     World& world() { return *world_; }
     Scheduler& scheduler() { return *scheduler_; }
@@ -92,13 +91,7 @@ public:
     void SetApplicationPaused(bool paused);
     bool quitRequested() const { return quitRequested_; }
 
-    /// Called by objects whose activation changes (for the trace).
-    void NotifyActive(const GameObject& object, bool active);
-
 private:
-    [[noreturn]] static void NoEngine();
-    static inline Engine* current_ = nullptr;
-
     void FlushPrefs(bool now = false);
     void FillApplicationSettings();
 
@@ -116,6 +109,8 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
     bool quitRequested_ = false;
+    // Last, so that the services are withdrawn before anything they point at goes.
+    ServiceContext services_;
 };
 
 }  // namespace engine

@@ -23,10 +23,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/scene/ComponentPool.h"
-#include "engine/runtime/Messages.h"
 #include "engine/core/Object.h"
-#include "engine/runtime/Routine.h"
+#include "engine/scene/ComponentPool.h"
 
 namespace engine {
 
@@ -34,6 +32,10 @@ class GameObject;
 class Transform;
 class Collider;
 class Component;
+// Routines and calls by name have headers of their own (engine/core/Routine.h, engine/core/Messages.h).
+class Routine;
+class MessageTable;
+struct MessageArg;
 
 /// A component class's number, handed out once per class the first time
 /// the class is added or looked up. Lookups compare these numbers instead of
@@ -156,7 +158,8 @@ public:
     /// first wait. Refused (with a warning) when the object is inactive.
     Coroutine StartCoroutine(Routine routine);
     /// Starts the routine of that name from the message table.
-    Coroutine StartCoroutine(std::string_view name, const MessageArg& arg = {});
+    Coroutine StartCoroutine(std::string_view name);
+    Coroutine StartCoroutine(std::string_view name, const MessageArg& arg);
     void StopCoroutine(Coroutine routine);
     /// Stops every routine started by that name.
     void StopCoroutine(std::string_view name);

@@ -1,16 +1,15 @@
 // A scene object: name, tag, active flag, a transform and an ordered list
 // of components. The world owns objects; an object owns its components.
+// The transform's own members are in engine/scene/Transform.h.
 #pragma once
 
-#include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -21,6 +20,8 @@ public:
     /// Creates an object in the current world, under `parent` or as a root of
     /// the active scene. Inside a builder its lifecycle waits for the builder.
     static GameObject& Create(std::string name = "GameObject", GameObject* parent = nullptr);
+    /// Only the world frees an object (at the end of the frame in which it was destroyed).
+    ~GameObject() override;
 
     const std::string& name() const { return name_; }
     /// A new name changes the world's structure version (lookups by path key on it).
@@ -45,13 +46,12 @@ public:
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
-        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* component = new T(std::forward<Args>(args)...);
         component->typeId_ = ComponentTypeOf<T>();
-        T& added = *component;
         bool wantsUpdate = false;
         if constexpr (std::is_base_of_v<Behaviour, T>) wantsUpdate = OverridesUpdate<T>;
-        Attach(std::move(component), wantsUpdate);
-        return added;
+        Attach(component, wantsUpdate);
+        return *component;
     }
 
     /// The first component of type T (build order), or nullptr.
@@ -59,7 +59,7 @@ public:
     T* GetComponent() const {
         for (const auto& component : components_) {
             if (component->destroyed_) continue;
-            if (auto* found = ComponentCast<T>(component.get())) return found;
+            if (auto* found = ComponentCast<T>(component)) return found;
         }
         return nullptr;
     }
@@ -68,14 +68,14 @@ public:
         std::vector<T*> found;
         for (const auto& component : components_)
             if (!component->destroyed_)
-                if (auto* typed = ComponentCast<T>(component.get())) found.push_back(typed);
+                if (auto* typed = ComponentCast<T>(component)) found.push_back(typed);
         return found;
     }
     /// On this object or the nearest parent that has one.
     template <class T>
     T* GetComponentInParent() const {
-        for (const Transform* t = transform_; t; t = t->parent())
-            if (auto* found = t->gameObject().GetComponent<T>()) return found;
+        for (const GameObject* object = this; object; object = object->parentObject())
+            if (auto* found = object->GetComponent<T>()) return found;
         return nullptr;
     }
     /// On this object and its descendants, depth first in build order.
@@ -91,7 +91,10 @@ public:
         return all.empty() ? nullptr : all.front();
     }
 
-    std::span<const std::unique_ptr<Component>> components() const { return components_; }
+    /// Every component, the transform first, in the order added (destroyed ones until the frame ends).
+    const std::vector<Component*>& components() const { return components_; }
+    /// The object of the transform's parent, or nullptr for a root.
+    GameObject* parentObject() const;
 
     /// An active object by name, or by path ("Canvas/MainMenu"), or nullptr.
     static GameObject* Find(std::string_view nameOrPath);
@@ -102,16 +105,20 @@ private:
     friend class World;
     friend class Transform;
     explicit GameObject(World& world, std::string name);
-    void Attach(std::unique_ptr<Component> component, bool wantsUpdate);
+    /// Takes over the component (freed here if attaching fails).
+    void Attach(Component* component, bool wantsUpdate);
 
+    /// Calls `visit` on this object and its descendants, depth first in build order,
+    /// leaving out inactive ones unless asked to.
+    void VisitInChildren(bool includeInactive, void (*visit)(const GameObject& object, void* context), void* context) const;
     template <class T>
-    static void CollectInChildren(const GameObject& object, bool includeInactive, std::vector<T*>& found) {
-        if (!includeInactive && !object.activeInHierarchy()) return;
-        for (const auto& component : object.components_)
-            if (!component->destroyed_)
-                if (auto* typed = ComponentCast<T>(component.get())) found.push_back(typed);
-        for (Transform* child : object.transform_->children())
-            CollectInChildren<T>(child->gameObject(), includeInactive, found);
+    static void CollectInChildren(const GameObject& root, bool includeInactive, std::vector<T*>& found) {
+        root.VisitInChildren(includeInactive, [](const GameObject& object, void* context) {
+            auto& into = *static_cast<std::vector<T*>*>(context);
+            for (Component* component : object.components_)
+                if (!component->destroyed_)
+                    if (auto* typed = ComponentCast<T>(component)) into.push_back(typed);
+        }, &found);
     }
 
     World* world_;
@@ -125,7 +132,7 @@ private:
     std::size_t ownedIndex_ = 0;  // slot in the world's list of owned objects
     std::uint32_t order_ = 0;     // place in the depth-first build order, as the world last numbered it
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Component*> components_;  // owned
 };
 
 template <class T>
@@ -134,5 +141,15 @@ T* Component::GetComponent() const {
 }
 
 inline Transform& Component::transform() const { return owner_->transform(); }
+
+/// Takes effect at once: lifecycle calls, lookups and Refs. Memory is freed
+/// at the end of the frame, so callers still on the stack are safe.
+void Destroy(GameObject& object);
+void Destroy(Component& component);
+inline void Destroy(GameObject* object) {
+    if (object) Destroy(*object);
+}
+/// Keeps a root object (and its children) across scene loads.
+void DontDestroyOnLoad(GameObject& object);
 
 }  // namespace engine

@@ -1,18 +1,16 @@
-// The static forms through which game code creates, finds and destroys
-// scene objects in the current engine. Light on purpose: it reaches the
-// world only, never the engine's services.
+// Finding components across the current world, and calls by name on an
+// object. Creating and destroying objects is in GameObject.h; templates and
+// text resources in Resources.h.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Messages.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
 
 namespace engine {
-
-inline void Destroy(GameObject& object) { CurrentWorld().Destroy(object); }
-inline void Destroy(Component& component) { CurrentWorld().Destroy(component); }
-inline void Destroy(GameObject* object) { if (object) Destroy(*object); }
-inline void DontDestroyOnLoad(GameObject& object) { CurrentWorld().DontDestroyOnLoad(object); }
 
 /// The first active object's component of type T, in build order.
 template <class T>
@@ -30,8 +28,8 @@ namespace engine {
 
 /// Calls the named method on every behaviour of the object that answers to
 /// it; logs an error and returns false when none does.
-bool SendMessage(GameObject& object, std::string_view method, const MessageArg& arg = {});
+bool SendMessage(GameObject& object, std::string_view method, const MessageArg& arg = MessageArg{});
 /// The same on the active object of that name (how an SDK calls back into a named listener).
-bool SendMessage(std::string_view objectName, std::string_view method, const MessageArg& arg = {});
+bool SendMessage(std::string_view objectName, std::string_view method, const MessageArg& arg = MessageArg{});
 
 }  // namespace engine

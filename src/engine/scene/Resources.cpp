@@ -2,7 +2,7 @@
 
 #include "engine/core/BoundedRead.h"
 #include "engine/core/Debug.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -14,9 +14,9 @@ void Resources::RegisterTemplate(std::string path, TemplateBuilder builder) {
     templates_.insert_or_assign(std::move(path), std::move(entry));
 }
 
-const Template* Resources::LoadTemplate(std::string_view path) { return Engine::Current().resources().FindTemplate(path); }
+const Template* Resources::LoadTemplate(std::string_view path) { return Service<Resources>::Get().FindTemplate(path); }
 
-std::optional<std::string> Resources::LoadText(std::string_view name) { return Engine::Current().resources().ReadText(name); }
+std::optional<std::string> Resources::LoadText(std::string_view name) { return Service<Resources>::Get().ReadText(name); }
 
 const Template* Resources::FindTemplate(std::string_view path) const {
     auto it = templates_.find(path);

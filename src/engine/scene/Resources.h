@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/web/WebSettings.h"
+#include "engine/core/Limits.h"
 
 namespace engine {
 
@@ -31,7 +31,7 @@ public:
     /// The template registered under that path ("Prefabs/CrossPromoMoreGames"), or nullptr.
     static const Template* LoadTemplate(std::string_view path);
     /// The most a text resource may hold: what the game reads of any document.
-    static constexpr std::size_t MAX_TEXT_BYTES = WebSettings::DEFAULT_MAX_BODY_BYTES;
+    static constexpr std::size_t MAX_TEXT_BYTES = MAX_DOCUMENT_BYTES;
 
     /// The text of <assets>/Resources/<name>.json or .txt; nothing when neither is there, or when
     /// the file there is a folder, a device or pipe, or larger than MAX_TEXT_BYTES (logged as an error naming it).

@@ -1,31 +1,32 @@
 #include "engine/scene/SceneManager.h"
 
 #include "engine/core/Debug.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/internal/WorldFrame.h"
 #include "engine/core/Guard.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
+SceneManager::SceneManager(World& world, const TimeState& time) : world_(world), time_(time) {}
 
 void SceneManager::Register(int buildIndex, std::string name, SceneBuilder builder) {
     scenes_[buildIndex] = Entry{std::move(name), std::move(builder)};
 }
 
-AsyncOperation SceneManager::LoadSceneAsync(int buildIndex) { return Engine::Current().scenes().RequestLoad(buildIndex); }
+AsyncOperation SceneManager::LoadSceneAsync(int buildIndex) { return Service<SceneManager>::Get().RequestLoad(buildIndex); }
 
-AsyncOperation SceneManager::LoadSceneAsync(std::string_view name) { return Engine::Current().scenes().RequestLoad(name); }
+AsyncOperation SceneManager::LoadSceneAsync(std::string_view name) { return Service<SceneManager>::Get().RequestLoad(name); }
 
-int SceneManager::ActiveSceneIndex() { return Engine::Current().scenes().activeIndex(); }
+int SceneManager::ActiveSceneIndex() { return Service<SceneManager>::Get().activeIndex(); }
 
-std::uint64_t SceneManager::ActiveSceneLoadedFrame() { return Engine::Current().scenes().loadedFrame(); }
+std::uint64_t SceneManager::ActiveSceneLoadedFrame() { return Service<SceneManager>::Get().loadedFrame(); }
 
 bool SceneManager::ActiveSceneHasRunAFrame() {
-    Engine& engine = Engine::Current();
-    return engine.scenes().activeIndex() >= 0 && engine.time().frameCount > engine.scenes().loadedFrame();
+    const SceneManager& scenes = Service<SceneManager>::Get();
+    return scenes.activeIndex() >= 0 && scenes.time_.frameCount > scenes.loadedFrame();
 }
 
 AsyncOperation SceneManager::RequestLoad(int buildIndex) {
@@ -36,7 +37,7 @@ AsyncOperation SceneManager::RequestLoad(int buildIndex) {
         state->done = true;  // nothing will ever load; do not leave awaiting routines hanging
         return AsyncOperation(state);
     }
-    pending_.push_back({state, engine_.time().frameCount});
+    pending_.push_back({state, time_.frameCount});
     return AsyncOperation(state);
 }
 
@@ -58,7 +59,7 @@ void SceneManager::LoadNow(int buildIndex) {
 }
 
 void SceneManager::CompleteReadyLoad() {
-    if (pending_.empty() || pending_.front().requestedInFrame >= engine_.time().frameCount) return;
+    if (pending_.empty() || pending_.front().requestedInFrame >= time_.frameCount) return;
     Pending next = std::move(pending_.front());
     pending_.pop_front();
     Load(next.state->sceneIndex);
@@ -67,10 +68,10 @@ void SceneManager::CompleteReadyLoad() {
 
 void SceneManager::Load(int buildIndex) {
     Trace::Emit("scene", {{"index", buildIndex}, {"phase", "begin"}});
-    World& world = engine_.world();
+    World& world = world_;
     world.DestroySceneObjects();
     activeIndex_ = buildIndex;
-    loadedFrame_ = engine_.time().frameCount;
+    loadedFrame_ = time_.frameCount;
     {
         WorldFrame::BuildScope scope(world);
         Guarded([&] { scenes_[buildIndex].builder(); });

@@ -11,11 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/runtime/Routine.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 
-class Engine;
+class World;
+struct TimeState;
 
 /// A scene load in progress; a routine may `co_await` it.
 class AsyncOperation {
@@ -45,7 +46,7 @@ using SceneBuilder = std::function<void()>;
 
 class SceneManager {
 public:
-    explicit SceneManager(Engine& engine);
+    SceneManager(World& world, const TimeState& time);
 
     /// Registers the builder of a build index, with a name for loads by name.
     void Register(int buildIndex, std::string name, SceneBuilder builder);
@@ -80,7 +81,8 @@ private:
     };
     void Load(int buildIndex);
 
-    Engine& engine_;
+    World& world_;
+    const TimeState& time_;
     std::map<int, Entry> scenes_;
     std::deque<Pending> pending_;
     int activeIndex_ = -1;

@@ -5,36 +5,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
-#include "engine/runtime/Engine.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
 
 namespace engine {
-
-void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == parent_) return;
-    if (parent && (parent == this || parent->IsChildOf(*this) || parent->gameObject().isDestroyed())) return;
-    GameObject& object = gameObject();
-    if (object.isDestroyed()) return;
-    World& world = Engine::Current().world();
-    const glm::vec3 worldPosition = position();
-    const glm::quat worldRotation = rotation();
-    const bool wasActive = object.activeInHierarchy();
-    world.Detach(object);
-    if (parent) {
-        parent_ = parent;
-        parent->children_.push_back(this);
-    } else {
-        world.AttachAsRoot(object);
-    }
-    ParentChanged();
-    if (worldPositionStays) {
-        SetPosition(worldPosition);
-        SetRotation(worldRotation);
-    }
-    const bool nowActive = object.activeInHierarchy();
-    if (wasActive != nowActive) world.ActiveChanged(object, nowActive);
-}
 
 Transform& Transform::root() {
     Transform* t = this;
@@ -47,36 +19,10 @@ Transform* Transform::GetChild(int index) const {
     return children_[static_cast<std::size_t>(index)];
 }
 
-Transform* Transform::Find(std::string_view path) const {
-    const Transform* at = this;
-    while (!path.empty() && at) {
-        const auto slash = path.find('/');
-        const auto part = path.substr(0, slash);
-        const Transform* next = nullptr;
-        for (Transform* child : at->children_)
-            if (child->gameObject().name() == part) {
-                next = child;
-                break;
-            }
-        at = next;
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    }
-    return const_cast<Transform*>(at == this ? nullptr : at);
-}
-
 int Transform::GetSiblingIndex() const {
     if (!parent_) return 0;
     const auto& siblings = parent_->children_;
     return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
-}
-
-void Transform::SetSiblingIndex(int index) {
-    if (!parent_) return;
-    gameObject().world_->OrderChanged();
-    auto& siblings = parent_->children_;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
-    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
-    siblings.insert(siblings.begin() + index, this);
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

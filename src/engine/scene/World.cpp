@@ -4,14 +4,15 @@
 // deactivated it).
 #include "engine/scene/World.h"
 
-#include "engine/internal/WorldFrame.h"
 
 #include <algorithm>
 #include <atomic>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Guard.h"
-#include "engine/runtime/Scheduler.h"
+#include "engine/core/Services.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 namespace {
@@ -52,12 +53,17 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     owned_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
     GameObject& object = *owned_.back();
     object.ownedIndex_ = owned_.size() - 1;
-    auto transform = std::make_unique<Transform>();
-    object.transform_ = transform.get();
+    auto* transform = new Transform();
+    try {
+        object.components_.push_back(transform);  // owned by the object from here on
+    } catch (...) {
+        delete transform;
+        throw;
+    }
+    object.transform_ = transform;
     transform->owner_ = &object;
     transform->typeId_ = ComponentTypeOf<Transform>();
     transform->serial_ = ++serial_;
-    object.components_.push_back(std::move(transform));
     if (parent && !parent->destroyed_) {
         object.transform_->parent_ = parent->transform_;
         parent->transform_->children_.push_back(object.transform_);
@@ -91,15 +97,7 @@ void World::EndBuildScope() {
     if (--buildDepth_ == 0) EndBuild();
 }
 
-GameObject& Build(const std::function<GameObject&(GameObject* parent)>& builder, GameObject* parent) {
-    WorldFrame::BuildScope scope(CurrentWorld());
-    return builder(parent);
-}
-
-void Build(const std::function<void()>& builder) {
-    WorldFrame::BuildScope scope(CurrentWorld());
-    builder();
-}
+World& CurrentWorld() { return Service<World>::Get(); }
 
 void World::EndBuild() {
     auto built = std::move(builtObjects_);
@@ -120,7 +118,7 @@ void World::EndBuild() {
 void World::Activate(GameObject& object) {
     Ref<GameObject> self(&object);
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        Component* component = object.components_[i].get();
+        Component* component = object.components_[i];
         if (component->destroyed_ || !component->isBehaviour_) continue;
         if (!ActivateBehaviour(static_cast<Behaviour&>(*component))) return;
         if (!self || !object.activeInHierarchy()) return;
@@ -169,7 +167,7 @@ void World::QueueStart(Behaviour& behaviour) {
 void World::Deactivate(GameObject& object) {
     // Routines stop with their object, whether or not the behaviour was enabled.
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        Component* component = object.components_[i].get();
+        Component* component = object.components_[i];
         if (component->destroyed_ || !component->isBehaviour_) continue;
         auto& behaviour = static_cast<Behaviour&>(*component);
         scheduler_.StopAll(behaviour);
@@ -438,7 +436,11 @@ void World::FreeDestroyed() {
     }
     for (auto& ref : componentSweep_) {
         if (GameObject* object = ref.get())
-            std::erase_if(object->components_, [](const auto& component) { return component->destroyed_; });
+            std::erase_if(object->components_, [](Component* component) {
+                if (!component->destroyed_) return false;
+                delete component;
+                return true;
+            });
     }
     componentSweep_.clear();
     destroyedObjects_.clear();
@@ -449,7 +451,7 @@ void World::BroadcastApplicationPause(bool paused) {
     ForEachActive([&](GameObject& object) {
         for (auto& component : object.components_)
             if (component->isBehaviour_ && static_cast<Behaviour&>(*component).live_)
-                live.emplace_back(static_cast<Behaviour*>(component.get()));
+                live.emplace_back(static_cast<Behaviour*>(component));
         return true;
     });
     for (auto& ref : live)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/core/Ref.h"
 
 namespace engine {

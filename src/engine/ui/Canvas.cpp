@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 

@@ -1,6 +1,10 @@
-// An on/off switch. In a ToggleGroup it becomes one of a set of choices, of
-// which the group keeps at most one on.
+// An on/off switch, and the group that makes toggles a set of choices: at
+// most one of them on (exactly one, unless the group allows switching off).
+// Toggles join through Toggle::SetGroup; only enabled toggles of active
+// objects take part. The two work on each other's state, so they are one file.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
@@ -46,6 +50,35 @@ private:
     bool isOn_ = false;
     Ref<ToggleGroup> group_;
     bool registered_ = false;
+};
+
+class ToggleGroup final : public Behaviour {
+public:
+    /// Whether all toggles may be off at once.
+    bool allowSwitchOff = false;
+
+    /// Turns off every member but `toggle` (notifying their listeners when asked).
+    void NotifyToggleOn(Toggle& toggle, bool sendCallback = true);
+    bool AnyTogglesOn() const;
+    /// The members that are on, in the order they joined.
+    std::vector<Toggle*> ActiveToggles() const;
+    Toggle* GetFirstActiveToggle() const;
+    /// Turns every member off, switch-off allowed or not.
+    void SetAllTogglesOff(bool sendCallback = true);
+    /// Puts the group right: the first member on when none is and one must be,
+    /// only the first of those that are on when several are.
+    void EnsureValidState();
+
+    void OnEnable() override { EnsureValidState(); }
+    void Start() override { EnsureValidState(); }
+
+private:
+    friend class Toggle;
+    void Register(Toggle& toggle);
+    void Unregister(Toggle& toggle);
+    std::vector<Toggle*> Members() const;
+
+    std::vector<Ref<Toggle>> toggles_;
 };
 
 }  // namespace engine

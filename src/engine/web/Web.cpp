@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <thread>
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 
-WebOperation Web::Get(std::string url) { return Engine::Current().web().Start(std::move(url), false); }
+WebOperation Web::Get(std::string url) { return Service<WebService>::Get().Start(std::move(url), false); }
 
-WebOperation Web::GetTexture(std::string url) { return Engine::Current().web().Start(std::move(url), true); }
+WebOperation Web::GetTexture(std::string url) { return Service<WebService>::Get().Start(std::move(url), true); }
 
 WebService::WebService(std::unique_ptr<WebTransport> transport, PngLimits limits, WebSettings settings,
                        std::function<double()> now)

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Routine.h"
+#include "engine/core/Routine.h"
 #include "engine/image/Png.h"
 #include "engine/image/Texture2D.h"
 #include "engine/web/WebRequest.h"

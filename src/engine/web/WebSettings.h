@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Limits.h"
+
 namespace engine {
 
 struct WebSettings {
-    static constexpr std::size_t DEFAULT_MAX_BODY_BYTES = 8 * 1024 * 1024;
+    static constexpr std::size_t DEFAULT_MAX_BODY_BYTES = MAX_DOCUMENT_BYTES;
 
     /// PEM file of the certificate authorities to trust instead of the system store; empty = system store.
     std::string caFile;

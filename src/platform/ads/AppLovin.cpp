@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #include "engine/Behaviour.h"
-#include "engine/runtime/MainThread.h"
+#include "engine/core/MainThread.h"
+#include "engine/scene/Objects.h"
 
 namespace platform::ads {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "engine/core/Guard.h"
 #include "engine/Behaviour.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 
 namespace platform::ads {
 namespace {

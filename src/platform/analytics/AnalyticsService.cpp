@@ -9,7 +9,7 @@
 #include <set>
 
 #include "engine/Behaviour.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/app/Application.h"
 #include "platform/analytics/EventQueueFile.h"
 

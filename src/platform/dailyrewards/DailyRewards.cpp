@@ -9,8 +9,9 @@
 #include <utility>
 
 #include "engine/Behaviour.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Shared.h"
 
 namespace platform::dailyrewards {
 

@@ -12,6 +12,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 namespace platform::desktop {
 namespace {

@@ -7,7 +7,10 @@
 
 #include "engine/render/Camera.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/minimap/MinimapItem.h"
 #include "platform/shooter/Grenade.h"

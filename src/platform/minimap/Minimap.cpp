@@ -9,7 +9,9 @@
 
 #include "engine/Behaviour.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/Transform.h"
 #include "platform/minimap/MinimapItem.h"
 
 namespace platform::minimap {

@@ -3,7 +3,8 @@
 #include <ctime>
 
 #include "engine/Behaviour.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
+#include "engine/scene/Shared.h"
 
 namespace platform::notifications {
 

@@ -13,6 +13,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/Behaviour.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Transform.h"
 #include "platform/shooter/CoverPoint.h"
 #include "platform/shooter/Grenade.h"
 #include "platform/shooter/Level.h"

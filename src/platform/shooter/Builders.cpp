@@ -11,6 +11,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/World.h"
 #include "platform/shooter/CoverPoint.h"
 #include "platform/shooter/NpcAi.h"
 #include "platform/shooter/NpcHealth.h"

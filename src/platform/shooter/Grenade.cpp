@@ -10,7 +10,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/Behaviour.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/scene/Transform.h"
 #include "platform/shooter/Level.h"
 #include "platform/shooter/NpcAi.h"

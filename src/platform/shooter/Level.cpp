@@ -20,6 +20,9 @@
 #include "engine/Behaviour.h"
 #include "engine/core/Guard.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "platform/shooter/ShooterKit.h"
 #include "platform/shooter/Target.h"
 

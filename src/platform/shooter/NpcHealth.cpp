@@ -3,8 +3,9 @@
 #include "platform/shooter/NpcHealth.h"
 
 #include "engine/Behaviour.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/scene/Transform.h"
+#include "engine/core/Routine.h"
 #include "platform/shooter/NpcAi.h"
 #include "platform/shooter/ShooterKit.h"
 

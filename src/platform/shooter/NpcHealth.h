@@ -7,7 +7,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/runtime/Routine.h"
+#include "engine/core/Routine.h"
 #include "platform/shooter/Target.h"
 
 namespace platform::shooter {

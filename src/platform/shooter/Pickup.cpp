@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/Collider.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/scene/Transform.h"
 #include "platform/shooter/FightTally.h"
 #include "platform/shooter/PlayerController.h"

@@ -9,9 +9,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/Behaviour.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/scene/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/core/Routine.h"
 #include "platform/shooter/FightTally.h"
 #include "platform/shooter/Level.h"
 #include "platform/shooter/PlayerWeapons.h"

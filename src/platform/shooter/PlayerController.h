@@ -7,7 +7,7 @@
 
 #include <limits>
 
-#include "engine/runtime/Routine.h"
+#include "engine/core/Routine.h"
 #include "platform/shooter/ShooterSettings.h"
 #include "platform/shooter/Target.h"
 

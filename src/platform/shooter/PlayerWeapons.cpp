@@ -11,7 +11,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/core/Random.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/scene/Transform.h"
 #include "engine/input/Input.h"
 #include "platform/shooter/FightTally.h"

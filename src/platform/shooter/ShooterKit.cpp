@@ -3,6 +3,8 @@
 #include "platform/shooter/ShooterKit.h"
 
 #include "engine/Behaviour.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/World.h"
 
 namespace platform::shooter {
 

@@ -4,6 +4,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/World.h"
 #include "platform/shooter/GameHooks.h"
 
 namespace platform::shooter {

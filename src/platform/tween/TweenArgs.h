@@ -14,7 +14,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/Behaviour.h"
-#include "engine/runtime/Messages.h"
+#include "engine/core/Messages.h"
 #include "platform/tween/Easing.h"
 
 namespace platform::tween {

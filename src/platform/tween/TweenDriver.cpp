@@ -10,7 +10,11 @@
 
 #include "engine/Behaviour.h"
 #include "engine/core/Guard.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
+#include "engine/core/Messages.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/Shared.h"
+#include "engine/scene/Transform.h"
 
 namespace platform::tween {
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/core/Messages.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenArgs.h"
 

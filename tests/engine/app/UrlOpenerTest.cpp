@@ -18,7 +18,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 #include "support/TempDir.h"
 
 namespace {

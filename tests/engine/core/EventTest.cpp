@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/Event.h"
 
 using engine::Event;
@@ -66,6 +70,32 @@ TEST(Event, ConnectionDetachesWhenItGoesAndOutlivingTheEventIsHarmless) {
     }
     outlives.Disconnect();  // the event is gone: nothing to do, nothing to crash
     EXPECT_FALSE(event.Remove(12345));
+}
+
+// A handler's captures live exactly as long as something holds the handler: the list, or an
+// invocation that is calling it (a handler that removes itself, or destroys the event's owner,
+// finishes with its captures intact).
+TEST(Event, AHandlerIsFreedOnceNeitherTheListNorARunningInvocationHoldsIt) {
+    auto token = std::make_shared<int>(7);
+    auto event = std::make_unique<Event<const std::string&>>();
+    EventHandle self = 0;
+    int seenInside = 0;
+    self = event->Add([&, token](const std::string& text) {
+        event->Remove(self);
+        seenInside = *token + static_cast<int>(text.size());  // the captures are still there
+    });
+    EXPECT_EQ(token.use_count(), 2);
+    event->Invoke("abc");
+    EXPECT_EQ(seenInside, 10);
+    EXPECT_EQ(token.use_count(), 1) << "removed and no longer running: freed";
+
+    event->Add([&, token](const std::string&) { event.reset(); });
+    auto connection = event->Connect([token](const std::string&) {});
+    EXPECT_EQ(token.use_count(), 3);
+    event->Invoke("gone");  // the first handler destroys the event; the snapshot still calls the second
+    EXPECT_EQ(event, nullptr);
+    EXPECT_EQ(token.use_count(), 1);
+    connection.Disconnect();  // its event is gone
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <stdexcept>
 
 #include "engine/Recorder.h"
-#include "engine/runtime/MainThread.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Messages.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/World.h"
 #include "support/EngineFixture.h"
 
 using engine::GameObject;

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Objects.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/scene/Transform.h"
 #include "support/EngineFixture.h"
 
 using engine::BoxCollider;

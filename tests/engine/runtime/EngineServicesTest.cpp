@@ -11,10 +11,13 @@
 
 #include "engine/Recorder.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Services.h"
+#include "engine/core/Time.h"
 #include "engine/image/Png.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/World.h"
 #include "support/EngineFixture.h"
 #include "support/TraceCapture.h"
 
@@ -48,6 +51,34 @@ TEST_F(EngineServices, TheClocksAreTheRunningEnginesAndOnlyWhileItRuns) {
     engine_ = std::make_unique<engine::Engine>(Settings());
     EXPECT_EQ(engine::Time::frameCount(), engine().time().frameCount) << "the new engine's clocks";
     EXPECT_EQ(engine::Time::time(), 0.0);
+}
+
+// The lower modules reach the engine's parts through the service context: each is the running
+// engine's while it runs, a second engine is refused without disturbing the first, and nothing
+// is left pointing at a gone engine.
+TEST_F(EngineServices, EachServiceIsTheRunningEnginesAndWithdrawnWithIt) {
+    EXPECT_EQ(engine::Service<engine::World>::Find(), &engine().world());
+    EXPECT_EQ(engine::Service<engine::Scheduler>::Find(), &engine().scheduler());
+    EXPECT_EQ(engine::Service<engine::SceneManager>::Find(), &engine().scenes());
+    EXPECT_EQ(engine::Service<engine::WebService>::Find(), &engine().web());
+    EXPECT_EQ(engine::Service<engine::InputState>::Find(), &engine().input());
+    EXPECT_EQ(engine::Service<engine::ApplicationState>::Find(), &engine().application());
+    GameObject& made = GameObject::Create("Made");
+    EXPECT_EQ(GameObject::Find("Made"), &made) << "static forms act on the running engine's world";
+
+    EXPECT_THROW(engine::Engine second(Settings()), std::logic_error);
+    EXPECT_EQ(engine::Service<engine::World>::Find(), &engine().world()) << "the refused engine withdrew nothing";
+    EXPECT_EQ(&engine::Engine::Current(), &engine());
+
+    engine_.reset();
+    EXPECT_EQ(engine::Service<engine::World>::Find(), nullptr);
+    EXPECT_EQ(engine::Service<engine::Scheduler>::Find(), nullptr);
+    EXPECT_EQ(engine::Service<engine::WebService>::Find(), nullptr);
+    EXPECT_EQ(engine::Service<engine::AudioBackend>::Find(), nullptr);
+    EXPECT_FALSE(engine::Engine::HasCurrent());
+    EXPECT_THROW(GameObject::Create("Orphan"), std::logic_error);
+    EXPECT_THROW(engine::SceneManager::ActiveSceneIndex(), std::logic_error);
+    EXPECT_FALSE(engine::Input::IsCovered()) << "asked with no engine, the screen is simply not covered";
 }
 
 TEST_F(EngineServices, PreferencesChangedInAFrameAreCommittedAtItsEnd) {

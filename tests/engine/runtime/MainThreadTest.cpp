@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-#include "engine/runtime/MainThread.h"
+#include "engine/core/MainThread.h"
 #include "support/EngineFixture.h"
 
 namespace {

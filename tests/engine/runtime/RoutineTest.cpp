@@ -2,7 +2,9 @@
 
 #include "engine/scene/Objects.h"
 #include "engine/core/Ref.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
+#include "engine/core/Messages.h"
+#include "engine/core/Routine.h"
 #include "support/EngineFixture.h"
 
 using engine::GameObject;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 #include "support/TempDir.h"
 
 TEST(TraceFile, WritesEveryLineAndClosesCleanly) {

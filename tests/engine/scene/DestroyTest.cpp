@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Shared.h"
 #include "engine/scene/ComponentPool.h"
+#include "engine/scene/World.h"
 #include "support/EngineFixture.h"
 
 using engine::GameObject;

@@ -2,6 +2,8 @@
 
 #include "engine/Recorder.h"
 #include "engine/scene/Objects.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "support/EngineFixture.h"
 
 using engine::GameObject;

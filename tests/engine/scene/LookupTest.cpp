@@ -16,6 +16,9 @@
 
 #include "engine/Behaviour.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "engine/Recorder.h"
 #include "engine/scene/Objects.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "support/EngineFixture.h"
 
 using engine::GameObject;

@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/scene/Transform.h"
 #include "support/EngineFixture.h"
 
 using engine::Button;

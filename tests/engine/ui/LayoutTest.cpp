@@ -6,6 +6,7 @@
 #include "engine/scene/Objects.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/scene/Transform.h"
 #include "support/EngineFixture.h"
 
 using engine::GameObject;

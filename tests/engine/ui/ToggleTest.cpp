@@ -6,7 +6,7 @@
 
 #include "engine/scene/Objects.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/ToggleGroup.h"
+#include "engine/scene/World.h"
 #include "support/EngineFixture.h"
 
 using engine::GameObject;

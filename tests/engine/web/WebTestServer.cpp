@@ -3,6 +3,7 @@
 // /redirect?to=<url>, /agent (echoes User-Agent), /gate/<name> (answers once the test opens the
 // gate), /stall (answers only when the server stops).
 #include "WebTestServer.h"
+#include "engine/core/Routine.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

@@ -17,6 +17,7 @@
 
 #include "engine/web/WebRequest.h"
 #include "engine/web/WebTransport.h"
+#include "engine/core/Routine.h"
 
 namespace web_test {
 

@@ -8,7 +8,7 @@
 #include "AdTestSupport.h"
 #include "engine/core/Random.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/MainThread.h"
+#include "engine/core/MainThread.h"
 #include "platform/ads/AdMob.h"
 #include "support/EngineFixture.h"
 

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/Component.h"
-#include "engine/runtime/Messages.h"
+#include "engine/core/Messages.h"
 #include "support/TraceCapture.h"
 
 namespace ads_test {

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "AdTestSupport.h"
-#include "engine/runtime/MainThread.h"
+#include "engine/core/MainThread.h"
 #include "platform/ads/AppLovin.h"
 #include "support/EngineFixture.h"
 

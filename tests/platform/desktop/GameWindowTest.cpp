@@ -15,6 +15,7 @@
 
 #include "data/Profile.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/scene/Transform.h"
 #include "platform/desktop/AdPainter.h"
 #include "platform/desktop/UiPainter.h"
 #include "platform/desktop/VirtualDisplay.h"

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/scene/Transform.h"
 #include "platform/desktop/FramePainter.h"
 #include "platform/desktop/UiPainter.h"
 #include "support/EngineFixture.h"

@@ -10,6 +10,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/scene/Objects.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/minimap/MinimapItem.h"
 #include "support/EngineFixture.h"

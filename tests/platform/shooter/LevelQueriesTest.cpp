@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/scene/Transform.h"
 #include "platform/shooter/Geometry.h"
 #include "platform/shooter/Level.h"
 #include "platform/shooter/NpcHealth.h"

@@ -8,6 +8,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Random.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/Transform.h"
 #include "platform/shooter/FightTally.h"
 #include "platform/shooter/Autopilot.h"
 #include "platform/shooter/NpcAi.h"

@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/scene/Transform.h"
 #include "platform/shooter/PlayerController.h"
 #include "ShooterFixture.h"
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Renderer.h"
+#include "engine/scene/Transform.h"
 #include "platform/shooter/Grenade.h"
 #include "platform/shooter/ShooterKit.h"
 #include "platform/shooter/NpcAi.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Objects.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "platform/shooter/Builders.h"
 #include "platform/shooter/ShooterKit.h"
 #include "platform/shooter/ShooterSettings.h"

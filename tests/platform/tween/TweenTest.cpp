@@ -12,7 +12,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/Objects.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
+#include "engine/core/Messages.h"
+#include "engine/scene/Transform.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/Tween.h"
 #include "support/EngineFixture.h"

@@ -15,14 +15,19 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/runtime/Routine.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 
 class Behaviour;
 
-/// The one argument a message may carry.
-using MessageArg = std::variant<std::monostate, bool, int, float, std::string, glm::vec2, glm::vec3>;
+/// The one argument a message may carry. A class of its own rather than a
+/// name for the variant, so that the component header can name it without
+/// reading this one.
+using MessageValue = std::variant<std::monostate, bool, int, float, std::string, glm::vec2, glm::vec3>;
+struct MessageArg : MessageValue {
+    using MessageValue::variant;
+};
 
 /// Reads a message argument as the method's parameter type; numbers convert
 /// between each other, anything else that does not match is an error.

@@ -11,7 +11,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/runtime/Routine.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 

@@ -63,7 +63,7 @@ struct WaitCondition {
 };
 
 namespace detail {
-/// Registers the wait of the suspending routine with the scheduler.
+/// Registers the wait of the suspending routine with the scheduler (defined with it, in the scene module).
 void Suspend(RoutineState* state, WaitCondition condition);
 }
 

@@ -1,13 +1,15 @@
 // A wait never ends in the frame in which it began, so a routine or a
 // delayed call runs at most once per frame step and never twice in a row
 // inside one frame.
-#include "engine/runtime/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 
 #include <algorithm>
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/core/Guard.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
+#include "engine/core/Messages.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 namespace {
@@ -22,7 +24,7 @@ double FractionOfStep(double deadline, double previous, double now) {
 
 namespace detail {
 void Suspend(RoutineState* state, WaitCondition condition) {
-    Engine::Current().scheduler().Suspend(*state, std::move(condition));
+    Service<Scheduler>::Get().Suspend(*state, std::move(condition));
 }
 }  // namespace detail
 
@@ -30,7 +32,7 @@ bool Routine::Awaiter::await_suspend(Routine::Handle handle) {
     RoutineState* parent = handle.promise().state;
     Behaviour* owner = parent->owner.get();
     if (!owner) return false;
-    Scheduler& scheduler = Engine::Current().scheduler();
+    Scheduler& scheduler = Service<Scheduler>::Get();
     const Coroutine started = scheduler.Start(*owner, std::move(child), {});
     if (!scheduler.IsRunning(started)) return false;
     childId = started.id;

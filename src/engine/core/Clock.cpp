@@ -1,4 +1,4 @@
-#include "engine/runtime/Clock.h"
+#include "engine/core/Clock.h"
 
 #include <algorithm>
 #include <thread>

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/core/Services.h"
+
 namespace engine {
 
 /// The clocks as the frame loop advances them (step 1 of every frame).
@@ -18,26 +20,18 @@ struct TimeState {
     std::uint64_t frameCount = 0;
 };
 
+/// The running engine's clocks, read many times a frame: inline.
 class Time {
 public:
-    static float deltaTime() { return Clock().deltaTime; }
-    static float unscaledDeltaTime() { return Clock().unscaledDeltaTime; }
-    static double time() { return Clock().time; }
-    static double realtimeSinceStartup() { return Clock().realtime; }
+    static float deltaTime() { return Service<TimeState>::Get().deltaTime; }
+    static float unscaledDeltaTime() { return Service<TimeState>::Get().unscaledDeltaTime; }
+    static double time() { return Service<TimeState>::Get().time; }
+    static double realtimeSinceStartup() { return Service<TimeState>::Get().realtime; }
     static double unscaledTime() { return realtimeSinceStartup(); }
-    static float timeScale() { return Clock().timeScale; }
+    static float timeScale() { return Service<TimeState>::Get().timeScale; }
+    /// Negative scales count as 0; a change is written to the trace.
     static void SetTimeScale(float scale);
-    static std::uint64_t frameCount() { return Clock().frameCount; }
-
-private:
-    friend class Engine;
-    // The running engine's clocks, pointed at while it runs: read many times a frame, inline.
-    static const TimeState& Clock() {
-        if (!clock_) [[unlikely]] NoEngine();
-        return *clock_;
-    }
-    [[noreturn]] static void NoEngine();
-    static inline const TimeState* clock_ = nullptr;
+    static std::uint64_t frameCount() { return Service<TimeState>::Get().frameCount; }
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/Guard.h"
 #include "engine/scene/Objects.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Messages.h"
 
 namespace engine {
 
@@ -8,7 +9,7 @@ bool SendMessage(GameObject& object, std::string_view method, const MessageArg& 
     // Snapshot first: a receiver may add or destroy components.
     std::vector<Ref<Behaviour>> receivers;
     for (const auto& component : object.components())
-        if (auto* behaviour = ComponentCast<Behaviour>(component.get()); behaviour && !behaviour->isDestroyed())
+        if (auto* behaviour = ComponentCast<Behaviour>(component); behaviour && !behaviour->isDestroyed())
             if (const MessageTable* table = behaviour->Messages(); table && table->Find(method))
                 receivers.emplace_back(behaviour);
     if (receivers.empty()) {

@@ -1,4 +1,4 @@
-#include "engine/runtime/Trace.h"
+#include "engine/core/Trace.h"
 
 #include <cerrno>
 #include <cstring>

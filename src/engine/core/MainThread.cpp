@@ -1,4 +1,4 @@
-#include "engine/runtime/MainThread.h"
+#include "engine/core/MainThread.h"
 
 #include <mutex>
 #include <vector>
