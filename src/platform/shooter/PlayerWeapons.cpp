@@ -87,19 +87,28 @@ void PlayerWeapons::SetAmmo(int slot, int amount) {
     weapon->ammo = std::max(0, amount);
 }
 
+engine::InputId PlayerWeapons::WeaponInput(std::size_t slot) {
+    static const auto inputs = [] {
+        std::vector<engine::InputId> ids;
+        for (const char* name : WEAPON_BUTTONS) ids.push_back(engine::InputId::Of(name));
+        return ids;
+    }();
+    return inputs.at(slot);
+}
+
 void PlayerWeapons::Update() {
     PlayerController* player = Player();
     if (!player || player->dead() || Time::timeScale() <= 0.0f) return;
     if (reloading_ && Time::time() >= reloadEnd_) FinishReload();
-    if (Input::GetButtonDown(NEXT_WEAPON_BUTTON)) SelectNext();
+    if (Input::GetButtonDown(NEXT_WEAPON_INPUT)) SelectNext();
     // Picking by place only reaches weapons already owned: a key is no way to get a gun.
     for (std::size_t slot = 0; slot < std::size(WEAPON_BUTTONS); ++slot)
-        if (Input::GetButtonDown(WEAPON_BUTTONS[slot]))
+        if (Input::GetButtonDown(WeaponInput(slot)))
             if (Weapon* weapon = WeaponAt(static_cast<int>(slot)); weapon && weapon->have && current_ != static_cast<int>(slot))
                 SelectWeapon(static_cast<int>(slot));
-    if (Input::GetButtonDown(RELOAD_BUTTON)) StartReload();
-    if (Input::GetButtonDown(GRENADE_BUTTON)) ThrowGrenade();
-    if (Input::GetButton(FIRE_BUTTON))
+    if (Input::GetButtonDown(RELOAD_INPUT)) StartReload();
+    if (Input::GetButtonDown(GRENADE_INPUT)) ThrowGrenade();
+    if (Input::GetButton(FIRE_INPUT))
         if (Weapon* weapon = CurrentWeapon()) TryFire(*weapon);
 }
 
