@@ -3,6 +3,7 @@
 #include "platform/shooter/PlayerWeapons.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <string>
 
@@ -87,14 +88,18 @@ void PlayerWeapons::SetAmmo(int slot, int amount) {
     weapon->ammo = std::max(0, amount);
 }
 
-engine::InputId PlayerWeapons::WeaponInput(std::size_t slot) {
-    static const auto inputs = [] {
-        std::vector<engine::InputId> ids;
-        for (const char* name : WEAPON_BUTTONS) ids.push_back(engine::InputId::Of(name));
-        return ids;
-    }();
-    return inputs.at(slot);
-}
+namespace {
+const std::array<engine::InputId, std::size(PlayerWeapons::WEAPON_BUTTONS)> weaponSlotInputs = [] {
+    std::array<engine::InputId, std::size(PlayerWeapons::WEAPON_BUTTONS)> ids{
+        engine::InputId::Of(PlayerWeapons::WEAPON_BUTTONS[0]), engine::InputId::Of(PlayerWeapons::WEAPON_BUTTONS[1]),
+        engine::InputId::Of(PlayerWeapons::WEAPON_BUTTONS[2]), engine::InputId::Of(PlayerWeapons::WEAPON_BUTTONS[3]),
+        engine::InputId::Of(PlayerWeapons::WEAPON_BUTTONS[4]), engine::InputId::Of(PlayerWeapons::WEAPON_BUTTONS[5]),
+        engine::InputId::Of(PlayerWeapons::WEAPON_BUTTONS[6])};
+    return ids;
+}();
+}  // namespace
+
+engine::InputId PlayerWeapons::WeaponInput(std::size_t slot) { return weaponSlotInputs[slot]; }
 
 void PlayerWeapons::Update() {
     PlayerController* player = Player();
