@@ -56,7 +56,9 @@ void PlayerStats::Update() {
 
     const int grenades = Profile::Grenades();
     if (weapons) weapons->SetAmmo(platform::shooter::GRENADE_WEAPON_INDEX, grenades);
-    if (grenadeCountText) grenadeCountText->text = std::to_string(grenades);
-    if (healCountertext)
-        healCountertext->text = std::to_string(Profile::Medkits());
+    Show(grenadeCountText.get(), grenadesShown_, {static_cast<double>(grenades), 0.0}, grenadesValues_,
+         [&] { return std::to_string(grenades); });
+    const int medkits = Profile::Medkits();
+    Show(healCountertext.get(), medkitsShown_, {static_cast<double>(medkits), 0.0}, medkitsValues_,
+         [&] { return std::to_string(medkits); });
 }

@@ -39,4 +39,8 @@ private:
     std::array<double, 2> healthValues_{};
     std::string ammoShown_;
     std::array<double, 2> ammoValues_{};
+    std::string grenadesShown_;
+    std::array<double, 2> grenadesValues_{};
+    std::string medkitsShown_;
+    std::array<double, 2> medkitsValues_{};
 };

@@ -80,30 +80,30 @@ PlayerController* Autopilot::Player() {
     return player.get();
 }
 
-void Autopilot::Tap(const char* button) {
+void Autopilot::Tap(engine::InputId button) {
     Feed().SetButton(button, true);
-    tapped_.emplace_back(button);
+    tapped_.push_back(button);
 }
 
 void Autopilot::ReleaseTaps() {
-    for (const std::string& button : tapped_) Feed().SetButton(button, false);
+    for (engine::InputId button : tapped_) Feed().SetButton(button, false);
     tapped_.clear();
 }
 
 void Autopilot::Stop() {
     engine::InputState& input = Feed();
-    input.SetAxis(PlayerController::MOVE_X_AXIS, 0.0f);
-    input.SetAxis(PlayerController::MOVE_Y_AXIS, 0.0f);
+    input.SetAxis(PlayerController::MOVE_X_INPUT, 0.0f);
+    input.SetAxis(PlayerController::MOVE_Y_INPUT, 0.0f);
 }
 
 void Autopilot::ReleaseAll() {
     ReleaseTaps();
     engine::InputState& input = Feed();
-    input.SetButton(PlayerWeapons::FIRE_BUTTON, false);
-    input.SetButton(PlayerController::CROUCH_BUTTON, false);
+    input.SetButton(PlayerWeapons::FIRE_INPUT, false);
+    input.SetButton(PlayerController::CROUCH_INPUT, false);
     Stop();
-    input.SetAxis(PlayerController::LOOK_AXIS, 0.0f);
-    input.SetAxis(PlayerController::LOOK_Y_AXIS, 0.0f);
+    input.SetAxis(PlayerController::LOOK_INPUT, 0.0f);
+    input.SetAxis(PlayerController::LOOK_Y_INPUT, 0.0f);
 }
 
 void Autopilot::OnDisable() {
@@ -158,8 +158,8 @@ bool Autopilot::AimAt(const PlayerController& self, const glm::vec3& point, floa
     const float pitchError = wantedPitch - self.pitch();
     const float maxTurn = self.settings.maxTurnPerFrame;
     engine::InputState& input = Feed();
-    input.SetAxis(PlayerController::LOOK_AXIS, std::clamp(yawError * turnGain, -maxTurn, maxTurn));
-    input.SetAxis(PlayerController::LOOK_Y_AXIS, std::clamp(pitchError * turnGain, -maxTurn, maxTurn));
+    input.SetAxis(PlayerController::LOOK_INPUT, std::clamp(yawError * turnGain, -maxTurn, maxTurn));
+    input.SetAxis(PlayerController::LOOK_Y_INPUT, std::clamp(pitchError * turnGain, -maxTurn, maxTurn));
     return std::abs(yawError) <= tolerance && std::abs(pitchError) <= tolerance;
 }
 
@@ -194,8 +194,8 @@ bool Autopilot::WalkTo(const PlayerController& self, const glm::vec3& point, flo
     const float push = std::min(1.0f, distance / (2.0f * step));
     const float sideways = Unstick(at, true);
     engine::InputState& input = Feed();
-    input.SetAxis(PlayerController::MOVE_Y_AXIS, glm::dot(way, ahead) * push);
-    input.SetAxis(PlayerController::MOVE_X_AXIS, std::clamp(glm::dot(way, right) * push + sideways, -1.0f, 1.0f));
+    input.SetAxis(PlayerController::MOVE_Y_INPUT, glm::dot(way, ahead) * push);
+    input.SetAxis(PlayerController::MOVE_X_INPUT, std::clamp(glm::dot(way, right) * push + sideways, -1.0f, 1.0f));
     return false;
 }
 
@@ -294,7 +294,7 @@ void Autopilot::Update() {
     // Heal when hurt and out of fire, or at once when it is that or death.
     if (hurt && !self->regenerating() && now >= nextHealTap_ &&
         (!underFire || hitPoints < 0.25f * self->maximumHitPoints)) {
-        Tap(PlayerController::HEAL_BUTTON);
+        Tap(PlayerController::HEAL_INPUT);
         nextHealTap_ = now + 1.0;
     }
 
@@ -306,17 +306,17 @@ void Autopilot::Update() {
     // Widened: a clip as large as the game data may give would overflow the product.
     const bool low = gun && weapon->loadedRounds < static_cast<long long>(weapon->settings.clipSize) * 3 / 10;
     if ((!gun || (empty && weapon->ammo <= 0)) && now >= nextSwitchTap_) {
-        Tap(PlayerWeapons::NEXT_WEAPON_BUTTON);
+        Tap(PlayerWeapons::NEXT_WEAPON_INPUT);
         nextSwitchTap_ = now + 1.0;
     }
-    if (empty && gun && weapon->ammo > 0 && !reloading) Tap(PlayerWeapons::RELOAD_BUTTON);
+    if (empty && gun && weapon->ammo > 0 && !reloading) Tap(PlayerWeapons::RELOAD_INPUT);
 
     const std::vector<Seen>& enemies = LookAround(*self);
     if (enemies.empty() && Pickup::All().empty()) {
-        input.SetButton(PlayerWeapons::FIRE_BUTTON, false);
-        input.SetButton(PlayerController::CROUCH_BUTTON, false);
-        input.SetAxis(PlayerController::LOOK_AXIS, 0.0f);
-        input.SetAxis(PlayerController::LOOK_Y_AXIS, 0.0f);
+        input.SetButton(PlayerWeapons::FIRE_INPUT, false);
+        input.SetButton(PlayerController::CROUCH_INPUT, false);
+        input.SetAxis(PlayerController::LOOK_INPUT, 0.0f);
+        input.SetAxis(PlayerController::LOOK_Y_INPUT, 0.0f);
         Stop();
         mode_ = Mode::Advance;
         return;
@@ -342,20 +342,20 @@ void Autopilot::Update() {
             // behind it (two standing on one spot, say) would wait for ever.
             clear = hit && hit->target && (hit->target == seen.enemy || hit->target->side() == Side::Enemy);
         }
-        input.SetButton(PlayerWeapons::FIRE_BUTTON, clear && !empty && !reloading);
+        input.SetButton(PlayerWeapons::FIRE_INPUT, clear && !empty && !reloading);
         if (clear) lastClearShotAt_ = now;
     };
-    auto holdFire = [&] { input.SetButton(PlayerWeapons::FIRE_BUTTON, false); };
+    auto holdFire = [&] { input.SetButton(PlayerWeapons::FIRE_INPUT, false); };
 
     // A throw being lined up: stand, turn, tilt, let go.
     if (mode_ == Mode::Throw) {
         holdFire();
         Stop();
-        input.SetButton(PlayerController::CROUCH_BUTTON, false);
+        input.SetButton(PlayerController::CROUCH_INPUT, false);
         const glm::vec3 flat(throwAt_.x, self->MuzzlePosition().y, throwAt_.z);
         const bool aimed = AimAt(*self, flat, 1.5f, throwPitch_);
         if (aimed && !self->crouching()) {
-            Tap(PlayerWeapons::GRENADE_BUTTON);
+            Tap(PlayerWeapons::GRENADE_INPUT);
             nextThrowAt_ = now + throwInterval;
             mode_ = Mode::Hide;
             phaseUntil_ = now + hideTime;
@@ -376,7 +376,7 @@ void Autopilot::Update() {
     if (PlanPickup(*self, enemies)) {
         mode_ = Mode::Pickup;
         TakePoint(nullptr);
-        input.SetButton(PlayerController::CROUCH_BUTTON, false);
+        input.SetButton(PlayerController::CROUCH_INPUT, false);
         const glm::vec3 goal = pickupAt_;
         if (target) fireAt(*target);
         else {
@@ -421,7 +421,7 @@ void Autopilot::Update() {
 
     if (!atCover) {
         mode_ = Mode::Advance;
-        input.SetButton(PlayerController::CROUCH_BUTTON, false);
+        input.SetButton(PlayerController::CROUCH_INPUT, false);
         const Seen& nearest = enemies.front();
         if (target) fireAt(*target);
         else {
@@ -444,9 +444,9 @@ void Autopilot::Update() {
     if (mustHide || (mode_ == Mode::Hide && now < phaseUntil_)) {
         if (mode_ != Mode::Hide) phaseUntil_ = now + hideTime;
         mode_ = Mode::Hide;
-        input.SetButton(PlayerController::CROUCH_BUTTON, true);
+        input.SetButton(PlayerController::CROUCH_INPUT, true);
         holdFire();
-        if (low && !reloading && weapon->ammo > 0) Tap(PlayerWeapons::RELOAD_BUTTON);
+        if (low && !reloading && weapon->ammo > 0) Tap(PlayerWeapons::RELOAD_INPUT);
         // Keep facing the nearest, so the peek is quick.
         AimAt(*self, enemies.front().chest, 180.0f);
         return;
@@ -456,7 +456,7 @@ void Autopilot::Update() {
         phaseUntil_ = now + peekTime;
         peekStartHitPoints_ = hitPoints;
     }
-    input.SetButton(PlayerController::CROUCH_BUTTON, false);
+    input.SetButton(PlayerController::CROUCH_INPUT, false);
     if (target) fireAt(*target);
     else {
         holdFire();

@@ -14,6 +14,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/Behaviour.h"
+#include "engine/input/Input.h"
 
 namespace platform::shooter {
 
@@ -73,7 +74,7 @@ private:
     PlayerController* Player();
     /// The living enemies, nearest first; kept until the next call.
     const std::vector<Seen>& LookAround(const PlayerController& self);
-    void Tap(const char* button);
+    void Tap(engine::InputId button);
     void ReleaseTaps();
     void ReleaseAll();
     /// Turns (and tilts) toward the point; true once aimed within the tolerance, in degrees.
@@ -87,7 +88,7 @@ private:
     void TakePoint(CoverPoint* point);
     float Unstick(const glm::vec3& position, bool walking);
 
-    std::vector<std::string> tapped_;  // pressed last frame, released this one
+    std::vector<engine::InputId> tapped_;  // pressed last frame, released this one
     // LookAround's answer and its sort keys, kept so that a frame allocates nothing.
     std::vector<Seen> seen_;
     struct SeenKey {

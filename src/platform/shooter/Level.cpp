@@ -3,9 +3,9 @@
 // are engine components that do not announce themselves, so they are looked
 // up again whenever the world's structure changed (objects or components
 // created or destroyed, activation, enabling, parents). The solids' and
-// triggers' world boxes are made once per frame, on the first query: the
-// level's geometry stands still within a frame, while movers (the targets)
-// are asked for their bounds each time.
+// triggers' world boxes are checked once per frame, on the first query, and
+// remade only where a collider moved: the level's geometry stands still
+// within a frame, while movers (the targets) are asked for their bounds each time.
 #include "platform/shooter/Level.h"
 
 #include <algorithm>
@@ -158,10 +158,10 @@ ColliderScan& Scan() {
     scan.boxesMade = true;
     scan.boxesFrame = frame;
     scan.boxesStructure = scan.structure;
-    bool solidsMoved = false;
-    bool triggersMoved = false;
-    if (scan.countedStructure != scan.structure) {
-        solidsMoved = triggersMoved = true;
+    // The lists are remade only with the structure; in a frame where nothing moved (most of them:
+    // the level's geometry stands still) each box is only checked against what it was made from.
+    const bool recounted = scan.countedStructure != scan.structure;
+    if (recounted) {
         scan.countedStructure = scan.structure;
         scan.countedSolids.clear();
         scan.countedTriggers.clear();
@@ -169,14 +169,27 @@ ColliderScan& Scan() {
             if (Counts(scan.solids[i].get())) scan.countedSolids.push_back(i);
         for (std::size_t i = 0; i < scan.triggers.size(); ++i)
             if (Counts(scan.triggers[i].get())) scan.countedTriggers.push_back(i);
+        scan.obstacles.assign(scan.countedSolids.size(), Box{});
+        scan.triggerBoxes.clear();
+        for (std::size_t i : scan.countedTriggers)
+            scan.triggerBoxes.push_back({scan.triggers[i], scan.triggers[i].get(), Box{}});
     }
-    scan.obstacles.clear();
-    scan.triggerBoxes.clear();
-    for (std::size_t i : scan.countedSolids)
-        scan.obstacles.push_back(scan.solidBounds[i].Of(*scan.solids[i].get(), solidsMoved));
-    for (std::size_t i : scan.countedTriggers)
-        scan.triggerBoxes.push_back(
-            {scan.triggers[i], scan.triggers[i].get(), scan.triggerBounds[i].Of(*scan.triggers[i].get(), triggersMoved)});
+    bool solidsMoved = recounted;
+    bool triggersMoved = recounted;
+    for (std::size_t k = 0; k < scan.countedSolids.size(); ++k) {
+        const std::size_t i = scan.countedSolids[k];
+        bool remade = false;
+        const Box& bounds = scan.solidBounds[i].Of(*scan.solids[i].get(), remade);
+        if (remade || recounted) scan.obstacles[k] = bounds;
+        solidsMoved = solidsMoved || remade;
+    }
+    for (std::size_t k = 0; k < scan.countedTriggers.size(); ++k) {
+        const std::size_t i = scan.countedTriggers[k];
+        bool remade = false;
+        const Box& bounds = scan.triggerBounds[i].Of(*scan.triggers[i].get(), remade);
+        if (remade || recounted) scan.triggerBoxes[k].bounds = bounds;
+        triggersMoved = triggersMoved || remade;
+    }
     if (solidsMoved) scan.obstacleLanes.Assign(scan.obstacles);
     if (triggersMoved) {
         scan.triggerList.clear();

@@ -81,7 +81,7 @@ void PlayerController::Update() {
 }
 
 void PlayerController::HandlePause() {
-    if (!settings.pauseHidesCursor || !engine::Input::GetButtonDown(PAUSE_BUTTON)) return;
+    if (!settings.pauseHidesCursor || !engine::Input::GetButtonDown(PAUSE_INPUT)) return;
     if (Time::timeScale() > 0.0f) {
         const GameHooks& hooks = ShooterKit::Hooks();
         if (hooks.pausePressed) hooks.pausePressed();
@@ -96,7 +96,7 @@ void PlayerController::HandlePause() {
 }
 
 void PlayerController::HandleHeal() {
-    if (regenerating_ || !engine::Input::GetButton(HEAL_BUTTON)) return;
+    if (regenerating_ || !engine::Input::GetButton(HEAL_INPUT)) return;
     const GameHooks& hooks = ShooterKit::Hooks();
     if (!hooks.takeHeal || !hooks.takeHeal()) return;
     regenerating_ = true;
@@ -122,22 +122,22 @@ void PlayerController::Regenerate() {
 
 // Crouching lowers the body and the eyes at once; a crate that covers the head then stops what is aimed at it.
 void PlayerController::Crouch() {
-    crouching_ = engine::Input::GetButton(CROUCH_BUTTON);
+    crouching_ = engine::Input::GetButton(CROUCH_INPUT);
     hitHeight = crouching_ ? settings.crouchHeight : settings.height;
 }
 
 void PlayerController::Walk() {
     engine::Transform& body = transform();
-    const float turn = std::clamp(engine::Input::GetAxis(LOOK_AXIS), -settings.maxTurnPerFrame, settings.maxTurnPerFrame);
+    const float turn = std::clamp(engine::Input::GetAxis(LOOK_INPUT), -settings.maxTurnPerFrame, settings.maxTurnPerFrame);
     if (turn != 0.0f) body.SetRotation(glm::angleAxis(glm::radians(turn), glm::vec3(0, 1, 0)) * body.rotation());
-    const float tilt = std::clamp(engine::Input::GetAxis(LOOK_Y_AXIS), -settings.maxTurnPerFrame, settings.maxTurnPerFrame);
+    const float tilt = std::clamp(engine::Input::GetAxis(LOOK_Y_INPUT), -settings.maxTurnPerFrame, settings.maxTurnPerFrame);
     pitch_ = std::clamp(pitch_ + tilt, -settings.maxPitch, settings.maxPitch);
     speed_ = 0.0f;
 
     const glm::vec3 ahead = forward();
     const glm::vec3 right(ahead.z, 0.0f, -ahead.x);
-    glm::vec3 stick = right * std::clamp(engine::Input::GetAxis(MOVE_X_AXIS), -1.0f, 1.0f) +
-                      ahead * std::clamp(engine::Input::GetAxis(MOVE_Y_AXIS), -1.0f, 1.0f);
+    glm::vec3 stick = right * std::clamp(engine::Input::GetAxis(MOVE_X_INPUT), -1.0f, 1.0f) +
+                      ahead * std::clamp(engine::Input::GetAxis(MOVE_Y_INPUT), -1.0f, 1.0f);
     const float length = glm::length(stick);
     if (length < 1e-4f) return;
     if (length > 1.0f) stick /= length;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/core/Routine.h"
+#include "engine/input/Input.h"
 #include "platform/shooter/ShooterSettings.h"
 #include "platform/shooter/Target.h"
 
@@ -24,6 +25,14 @@ public:
     static constexpr const char* LOOK_AXIS = "Look X";
     static constexpr const char* LOOK_Y_AXIS = "Look Y";
     static constexpr const char* CROUCH_BUTTON = "Crouch";
+    // The same by number: they are read every frame.
+    static inline const engine::InputId PAUSE_INPUT = engine::InputId::Of(PAUSE_BUTTON);
+    static inline const engine::InputId HEAL_INPUT = engine::InputId::Of(HEAL_BUTTON);
+    static inline const engine::InputId MOVE_X_INPUT = engine::InputId::Of(MOVE_X_AXIS);
+    static inline const engine::InputId MOVE_Y_INPUT = engine::InputId::Of(MOVE_Y_AXIS);
+    static inline const engine::InputId LOOK_INPUT = engine::InputId::Of(LOOK_AXIS);
+    static inline const engine::InputId LOOK_Y_INPUT = engine::InputId::Of(LOOK_Y_AXIS);
+    static inline const engine::InputId CROUCH_INPUT = engine::InputId::Of(CROUCH_BUTTON);
 
     /// Set from the kit's settings by whoever builds the player.
     PlayerSettings settings;

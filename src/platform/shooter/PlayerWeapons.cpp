@@ -3,6 +3,7 @@
 #include "platform/shooter/PlayerWeapons.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <string>
 
@@ -87,19 +88,32 @@ void PlayerWeapons::SetAmmo(int slot, int amount) {
     weapon->ammo = std::max(0, amount);
 }
 
+namespace {
+const std::array<engine::InputId, std::size(PlayerWeapons::WEAPON_BUTTONS)> weaponSlotInputs = [] {
+    std::array<engine::InputId, std::size(PlayerWeapons::WEAPON_BUTTONS)> ids{
+        engine::InputId::Of(PlayerWeapons::WEAPON_BUTTONS[0]), engine::InputId::Of(PlayerWeapons::WEAPON_BUTTONS[1]),
+        engine::InputId::Of(PlayerWeapons::WEAPON_BUTTONS[2]), engine::InputId::Of(PlayerWeapons::WEAPON_BUTTONS[3]),
+        engine::InputId::Of(PlayerWeapons::WEAPON_BUTTONS[4]), engine::InputId::Of(PlayerWeapons::WEAPON_BUTTONS[5]),
+        engine::InputId::Of(PlayerWeapons::WEAPON_BUTTONS[6])};
+    return ids;
+}();
+}  // namespace
+
+engine::InputId PlayerWeapons::WeaponInput(std::size_t slot) { return weaponSlotInputs[slot]; }
+
 void PlayerWeapons::Update() {
     PlayerController* player = Player();
     if (!player || player->dead() || Time::timeScale() <= 0.0f) return;
     if (reloading_ && Time::time() >= reloadEnd_) FinishReload();
-    if (Input::GetButtonDown(NEXT_WEAPON_BUTTON)) SelectNext();
+    if (Input::GetButtonDown(NEXT_WEAPON_INPUT)) SelectNext();
     // Picking by place only reaches weapons already owned: a key is no way to get a gun.
     for (std::size_t slot = 0; slot < std::size(WEAPON_BUTTONS); ++slot)
-        if (Input::GetButtonDown(WEAPON_BUTTONS[slot]))
+        if (Input::GetButtonDown(WeaponInput(slot)))
             if (Weapon* weapon = WeaponAt(static_cast<int>(slot)); weapon && weapon->have && current_ != static_cast<int>(slot))
                 SelectWeapon(static_cast<int>(slot));
-    if (Input::GetButtonDown(RELOAD_BUTTON)) StartReload();
-    if (Input::GetButtonDown(GRENADE_BUTTON)) ThrowGrenade();
-    if (Input::GetButton(FIRE_BUTTON))
+    if (Input::GetButtonDown(RELOAD_INPUT)) StartReload();
+    if (Input::GetButtonDown(GRENADE_INPUT)) ThrowGrenade();
+    if (Input::GetButton(FIRE_INPUT))
         if (Weapon* weapon = CurrentWeapon()) TryFire(*weapon);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/input/Input.h"
 #include "platform/shooter/ShooterSettings.h"
 
 namespace platform::shooter {
@@ -22,6 +23,12 @@ public:
     static constexpr const char* NEXT_WEAPON_BUTTON = "Next Weapon";
     static constexpr const char* WEAPON_BUTTONS[] = {"Weapon 1", "Weapon 2", "Weapon 3", "Weapon 4",
                                                      "Weapon 5", "Weapon 6", "Weapon 7"};
+    // The same buttons by number: they are read every frame.
+    static inline const engine::InputId FIRE_INPUT = engine::InputId::Of(FIRE_BUTTON);
+    static inline const engine::InputId RELOAD_INPUT = engine::InputId::Of(RELOAD_BUTTON);
+    static inline const engine::InputId GRENADE_INPUT = engine::InputId::Of(GRENADE_BUTTON);
+    static inline const engine::InputId NEXT_WEAPON_INPUT = engine::InputId::Of(NEXT_WEAPON_BUTTON);
+    static engine::InputId WeaponInput(std::size_t slot);
 
     /// The weapon order; entry GRENADE_WEAPON_INDEX is the thrown grenade. Set by the player's builder.
     std::vector<engine::Ref<Weapon>> weaponOrder;
