@@ -80,8 +80,10 @@ public:
         context_.limit.Ended();
     }
 
+    // In the line of waiting connections in the order they were accepted, before any of them runs.
+    void Enroll() { StartWaiting(); }
+
     void Start() {
-        StartWaiting();
         SetDeadline(Clock::now() + context_.settings.head);
         if constexpr (Tls) {
             // The TLS state (buffers of some 70 KB) is made only once the client sends its
@@ -195,14 +197,23 @@ private:
         started_ = Clock::now();
         keepAlive_ = false;
         head_ = false;
-        // What the log can name of a request line the parser refused.
-        const std::string_view seen(static_cast<const char*>(buffer_.data().data()), buffer_.size());
-        const std::size_t lineEnd = seen.find("\r\n");
-        const std::string_view line = seen.substr(0, std::min<std::size_t>(lineEnd, 256));
-        const std::size_t space = line.find(' ');
-        method_ = space == std::string_view::npos || space == 0 ? "-" : std::string(line.substr(0, space));
-        target_ = space == std::string_view::npos ? std::string(line) : std::string(line.substr(space + 1));
-        if (error == http::error::header_limit && lineEnd == std::string_view::npos)
+        // What the log can name: the request line if the parser got that far, else what it refused.
+        const auto& partial = parser_->get();
+        const bool lineRead = !partial.target().empty();
+        if (lineRead) {
+            method_ = std::string(partial.method_string());
+            target_ = std::string(partial.target());
+        } else {
+            const std::string_view seen(static_cast<const char*>(buffer_.data().data()), buffer_.size());
+            const std::string_view line = seen.substr(0, std::min<std::size_t>(seen.find("\r\n"), 256));
+            const std::size_t space = line.find(' ');
+            method_ = space == std::string_view::npos || space == 0 ? "-" : std::string(line.substr(0, space));
+            std::string_view target = space == std::string_view::npos ? line : line.substr(space + 1);
+            if (const std::size_t version = target.rfind(" HTTP/"); version != std::string_view::npos)
+                target = target.substr(0, version);
+            target_ = std::string(target);
+        }
+        if (error == http::error::header_limit && !lineRead)
             return Send(ErrorReply(414, "request target longer than " + std::to_string(HEADER_LIMIT) + " bytes"));
         if (error == http::error::header_limit)
             return Send(ErrorReply(431, "request head longer than " + std::to_string(HEADER_LIMIT) + " bytes"));
@@ -382,9 +393,11 @@ void StartConnection(tcp::socket socket, const ConnectionContext& context) {
     const auto executor = socket.get_executor();
     if (context.tls) {
         auto connection = std::make_shared<Connection<true>>(std::move(socket), context);
+        connection->Enroll();
         net::post(executor, [connection] { connection->Start(); });
     } else {
         auto connection = std::make_shared<Connection<false>>(std::move(socket), context);
+        connection->Enroll();
         net::post(executor, [connection] { connection->Start(); });
     }
 }
