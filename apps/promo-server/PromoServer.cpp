@@ -98,8 +98,10 @@ std::size_t PromoServer::openConnections() const { return serving_ ? serving_->l
 
 void PromoServer::Log(const std::string& line) {
     if (!options_.accessLog) return;
+    // One write a line: standard error takes each insertion as a write of its own.
+    const std::string whole = line + '\n';
     std::lock_guard lock(logMutex_);
-    *options_.accessLog << line << '\n' << std::flush;
+    options_.accessLog->write(whole.data(), static_cast<std::streamsize>(whole.size())).flush();
 }
 
 void PromoServer::Start() {
