@@ -225,3 +225,35 @@ TEST_F(Plain, PicturesCarryTheirETagAndTheAddressIsThePublicOne) {
 }
 
 }  // namespace connections
+
+namespace public_url {
+
+// --public-url takes an http or https address; whatever else it is given is a usage error
+// rather than a text written into every picture URL.
+TEST(PublicUrl, AnHttpOrHttpsAddressWithoutItsFinalSlashElseAProblem) {
+    struct Case {
+        const char* given;
+        const char* address;  // "" when refused
+    };
+    const Case cases[] = {
+        {"https://127.0.0.1:8443/", "https://127.0.0.1:8443"},
+        {"http://promo.local", "http://promo.local"},
+        {"https://cdn.example/catalogue//", "https://cdn.example/catalogue"},
+        {"ftp://promo.local", ""},
+        {"promo.local:8443", ""},
+        {"https://", ""},
+        {"https:///pictures", ""},
+        {"https://a b", ""},
+        {"https://a\r\nX-Injected: 1", ""},
+        {"https://a\"b", ""},
+        {"https://a?x=1", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        std::string problem;
+        EXPECT_EQ(promo::PublicAddress(c.given, problem), c.address);
+        EXPECT_EQ(problem.empty(), *c.address != '\0');
+    }
+}
+
+}  // namespace public_url
