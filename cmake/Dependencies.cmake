@@ -6,6 +6,8 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(glm REQUIRED)
 find_package(GTest REQUIRED)
 find_package(CLI11 REQUIRED)
+# Boost.Beast and Boost.Asio (header-only) for the catalogue backend's server.
+find_package(Boost 1.81 REQUIRED CONFIG)
 if(OUTPOST_BENCH)
   find_package(benchmark REQUIRED)
 endif()

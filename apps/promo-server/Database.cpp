@@ -1,6 +1,7 @@
 // Ordering follows the hosted database: members without the child come
 // first (as null), then false, true, numbers, strings, objects; ties by key.
 // Keys that read as 32-bit integers sort numerically before the others.
+// Answers are kept by path and query until either file changes.
 #include "Database.h"
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <optional>
 #include <set>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "engine/core/BoundedRead.h"
 #include "engine/core/JsonText.h"
@@ -90,17 +93,58 @@ int CompareKeys(const std::string& a, const std::string& b) {
     return a.compare(b);
 }
 
+std::vector<std::string> Segments(std::string_view path) {
+    std::vector<std::string> segments;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = path.find('/', start);
+        const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
+        if (end > start) segments.emplace_back(path.substr(start, end - start));
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return segments;
+}
+
+std::string JoinedPath(const std::vector<std::string>& segments) {
+    std::string joined;
+    for (const std::string& segment : segments) joined += (joined.empty() ? "" : "/") + segment;
+    return joined;
+}
+
+// A member by its key; an array's members are keyed by their index written plainly ("1", not "01").
+const Json* Child(const Json& node, const std::string& key) {
+    if (node.is_object()) {
+        const auto found = node.find(key);
+        return found == node.end() ? nullptr : &*found;
+    }
+    if (node.is_array()) {
+        const auto index = IntegerKey(key);
+        if (!index || *index < 0 || static_cast<std::size_t>(*index) >= node.size()) return nullptr;
+        return &node[static_cast<std::size_t>(*index)];
+    }
+    return nullptr;
+}
+
+const Json* Descend(const Json& node, const std::vector<std::string>& segments) {
+    const Json* at = &node;
+    for (const std::string& segment : segments)
+        if (!(at = Child(*at, segment))) return nullptr;
+    return at;
+}
+
 struct Query {
     enum class Order { None, Key, Value, Child } order = Order::None;
-    std::string child;
+    std::vector<std::string> child;  ///< the child path ordered by, a segment each
     std::optional<Json> equalTo, startAt, endAt;
     std::optional<long long> limitToFirst, limitToLast;
-    bool pretty = false, silent = false;
+    bool pretty = false, silent = false, shallow = false;
 };
 
 // The error texts are the hosted interface's own, so a client written against one reads the other alike.
 std::optional<RestAnswer> ParseQuery(const std::multimap<std::string, std::string>& params, Query& query) {
-    static const std::set<std::string> KNOWN = {"orderBy", "equalTo", "startAt", "endAt", "limitToFirst", "limitToLast", "print"};
+    static const std::set<std::string> KNOWN = {"orderBy", "equalTo", "startAt", "endAt", "limitToFirst",
+                                                "limitToLast", "print", "shallow"};
     bool filtered = false;
     for (const auto& [name, value] : params) {
         if (!KNOWN.contains(name)) return Error(400, "Invalid parameter: " + name);
@@ -111,6 +155,11 @@ std::optional<RestAnswer> ParseQuery(const std::multimap<std::string, std::strin
             else return Error(400, "print must be either 'pretty' or 'silent'");
             continue;
         }
+        if (name == "shallow") {
+            if (value == "true") query.shallow = true;
+            else if (value != "false") return Error(400, "shallow must be either 'true' or 'false'");
+            continue;
+        }
         const Json parsed = Json::parse(value, nullptr, false);
         if (name == "orderBy") {
             if (parsed.is_discarded() || !parsed.is_string() || parsed.get<std::string>().empty())
@@ -119,11 +168,14 @@ std::optional<RestAnswer> ParseQuery(const std::multimap<std::string, std::strin
             if (by == "$key") query.order = Query::Order::Key;
             else if (by == "$value") query.order = Query::Order::Value;
             else if (by == "$priority") return Error(400, "orderBy $priority is not supported");
-            else if (by.find_first_of(".#$[]") != std::string::npos)
-                return Error(400, "orderBy must be a valid JSON encoded path");
             else {
+                // A child path: "s/t" orders by the member t of each member's s.
+                query.child = Segments(by);
+                if (query.child.empty()) return Error(400, "orderBy must be a valid JSON encoded path");
+                for (const std::string& segment : query.child)
+                    if (segment.find_first_of(".#$[]") != std::string::npos)
+                        return Error(400, "orderBy must be a valid JSON encoded path");
                 query.order = Query::Order::Child;
-                query.child = by;
             }
             continue;
         }
@@ -138,41 +190,48 @@ std::optional<RestAnswer> ParseQuery(const std::multimap<std::string, std::strin
             return Error(400, "Constraint index field must be a JSON primitive");
         (name == "equalTo" ? query.equalTo : name == "startAt" ? query.startAt : query.endAt) = parsed;
     }
+    if (query.shallow && (filtered || query.order != Query::Order::None))
+        return Error(400, "Mixing 'shallow' and querying parameters is not supported");
     if (filtered && query.order == Query::Order::None)
         return Error(400, "orderBy must be defined when other query parameters are defined");
     if (query.limitToFirst && query.limitToLast) return Error(400, "Only one of limitToFirst and limitToLast may be given");
     if (query.equalTo && (query.startAt || query.endAt)) return Error(400, "equalTo cannot be used with startAt or endAt");
+    // Keys are always text: a number, boolean or null bound can never name one.
+    if (query.order == Query::Order::Key)
+        for (const auto* bound : {&query.equalTo, &query.startAt, &query.endAt})
+            if (*bound && !(*bound)->is_string()) return Error(400, "Provided key index type is invalid, must be string");
     return std::nullopt;
 }
 
-std::vector<std::string> Segments(std::string_view path) {
-    std::vector<std::string> segments;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t slash = path.find('/', start);
-        const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
-        if (end > start) segments.emplace_back(path.substr(start, end - start));
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
+// The rules node for a data path: a segment matches its own name, or else the level's one
+// "$name" wildcard, as the hosted rules read.
+const Json* RulesAt(const Json& rules, const std::vector<std::string>& segments) {
+    const Json* node = rules.is_object() && rules.contains("rules") ? &rules["rules"] : nullptr;
+    for (const std::string& segment : segments) {
+        if (!node || !node->is_object()) return nullptr;
+        auto next = node->find(segment);
+        if (next == node->end()) {
+            for (auto it = node->begin(); it != node->end(); ++it)
+                if (it.key().starts_with('$')) {
+                    next = it;
+                    break;
+                }
+        }
+        if (next == node->end()) return nullptr;
+        node = &*next;
     }
-    return segments;
+    return node;
 }
 
 bool Indexed(const Json& rules, const std::vector<std::string>& segments, const std::string& child) {
-    const Json* node = rules.is_object() && rules.contains("rules") ? &rules["rules"] : nullptr;
-    for (const std::string& segment : segments) {
-        if (!node || !node->is_object()) return false;
-        const auto next = node->find(segment);
-        if (next == node->end()) return false;
-        node = &*next;
-    }
+    const Json* node = RulesAt(rules, segments);
     if (!node || !node->is_object()) return false;
     const auto index = node->find(".indexOn");
     if (index == node->end()) return false;
-    if (index->is_string()) return index->get<std::string>() == child;
-    if (index->is_array())
-        for (const Json& entry : *index)
-            if (entry.is_string() && entry.get<std::string>() == child) return true;
+    // An index is named as its path is; "/s/t/" and "s/t" are one child.
+    const auto names = [&](const Json& entry) { return entry.is_string() && JoinedPath(Segments(entry.get<std::string>())) == child; };
+    if (index->is_string()) return names(*index);
+    if (index->is_array()) return std::any_of(index->begin(), index->end(), names);
     return false;
 }
 
@@ -190,7 +249,7 @@ Json Select(const Json& node, const Query& query) {
         Json sortValue;
         if (query.order == Query::Order::Key) sortValue = key;
         else if (query.order == Query::Order::Value) sortValue = value;
-        else if (value.is_object() && value.contains(query.child)) sortValue = value[query.child];
+        else if (const Json* child = Descend(value, query.child)) sortValue = *child;
         members.push_back({key, sortValue, &value});
     }
     auto compare = [&](const Json& a, const Json& b) {
@@ -202,13 +261,9 @@ Json Select(const Json& node, const Query& query) {
         return byValue != 0 ? byValue < 0 : CompareKeys(a.key, b.key) < 0;
     });
     auto matches = [&](const Member& member) {
-        const auto comparable = [&](const Json& bound) {
-            // A $key bound is a key text; any other kind of bound never matches a key.
-            return query.order != Query::Order::Key || bound.is_string();
-        };
-        if (query.equalTo && !(comparable(*query.equalTo) && compare(member.sortValue, *query.equalTo) == 0)) return false;
-        if (query.startAt && !(comparable(*query.startAt) && compare(member.sortValue, *query.startAt) >= 0)) return false;
-        if (query.endAt && !(comparable(*query.endAt) && compare(member.sortValue, *query.endAt) <= 0)) return false;
+        if (query.equalTo && compare(member.sortValue, *query.equalTo) != 0) return false;
+        if (query.startAt && compare(member.sortValue, *query.startAt) < 0) return false;
+        if (query.endAt && compare(member.sortValue, *query.endAt) > 0) return false;
         return true;
     };
     std::vector<const Member*> kept;
@@ -223,17 +278,34 @@ Json Select(const Json& node, const Query& query) {
     return ordered;
 }
 
+// Each member stands as true: the keys without what is below them.
+Json Shallow(const Json& node) {
+    if (!node.is_object() && !node.is_array()) return node;
+    Json keys = Json::object();
+    for (const auto& [key, value] : node.items()) keys[key] = true;
+    return keys;
+}
+
 }  // namespace
 
 Database::Database(std::filesystem::path dataDir) : dir_(std::move(dataDir)) {}
 
-Database::FileStamp Database::Stamp(const std::filesystem::path& path) const {
-    std::error_code error;
+bool Database::FileStamp::operator==(const FileStamp& other) const {
+    const auto same = [](const std::timespec& a, const std::timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+    return exists == other.exists && size == other.size && inode == other.inode && device == other.device &&
+           same(modified, other.modified) && same(changed, other.changed);
+}
+
+Database::FileStamp Database::Stamp(const std::filesystem::path& path) {
     FileStamp stamp;
-    stamp.exists = std::filesystem::is_regular_file(path, error);
-    if (!stamp.exists) return stamp;
-    stamp.time = std::filesystem::last_write_time(path, error);
-    stamp.size = std::filesystem::file_size(path, error);
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return stamp;
+    stamp.exists = true;
+    stamp.modified = status.st_mtim;
+    stamp.changed = status.st_ctim;
+    stamp.size = status.st_size;
+    stamp.inode = status.st_ino;
+    stamp.device = status.st_dev;
     return stamp;
 }
 
@@ -253,6 +325,15 @@ void Database::ReloadIfChanged() {
     treeStamp_ = tree;
     rulesStamp_ = rules;
     loaded_ = true;
+    answers_.clear();
+    keptBytes_ = 0;
+}
+
+void Database::SetServerAddress(std::string address) {
+    std::lock_guard lock(mutex_);
+    serverAddress_ = std::move(address);
+    answers_.clear();
+    keptBytes_ = 0;
 }
 
 std::string Database::Problem() {
@@ -262,30 +343,54 @@ std::string Database::Problem() {
 }
 
 RestAnswer Database::Get(std::string_view path, const std::multimap<std::string, std::string>& params) {
+    return *Answer(path, params);
+}
+
+std::shared_ptr<const RestAnswer> Database::Answer(std::string_view path, const std::multimap<std::string, std::string>& params) {
+    // Names and values separated by bytes a decoded parameter may hold too, so the length of
+    // each part goes in front of it: no two requests share a key.
+    std::string key;
+    const auto add = [&key](std::string_view part) {
+        key += std::to_string(part.size());
+        key += ':';
+        key += part;
+    };
+    add(path);
+    for (const auto& [name, value] : params) add(name), add(value);
+
+    std::lock_guard lock(mutex_);
+    ReloadIfChanged();
+    if (const auto kept = answers_.find(key); kept != answers_.end()) return kept->second;
+    auto answer = std::make_shared<const RestAnswer>(Compute(path, params));
+    const std::size_t bytes = key.size() + answer->body.size();
+    if (answers_.size() >= MAX_KEPT_ANSWERS || keptBytes_ + bytes > MAX_KEPT_BYTES) {
+        answers_.clear();
+        keptBytes_ = 0;
+    }
+    if (bytes <= MAX_KEPT_BYTES) {
+        answers_.emplace(std::move(key), answer);
+        keptBytes_ += bytes;
+    }
+    return answer;
+}
+
+RestAnswer Database::Compute(std::string_view path, const std::multimap<std::string, std::string>& params) const {
     Query query;
     if (auto error = ParseQuery(params, query)) return *error;
     const std::vector<std::string> segments = Segments(path);
     for (const std::string& segment : segments)
         if (segment.find_first_of(".#$[]") != std::string::npos) return Error(400, "Invalid path: " + std::string(path));
 
-    std::lock_guard lock(mutex_);
-    ReloadIfChanged();
     if (!snapshot_.problem.empty()) return Error(500, "database unavailable: " + snapshot_.problem);
-    const Json* node = &snapshot_.tree;
-    for (const std::string& segment : segments) {
-        if (!node->is_object() || !node->contains(segment)) {
-            node = nullptr;
-            break;
-        }
-        node = &(*node)[segment];
+    const Json* node = Descend(snapshot_.tree, segments);
+    if (query.order == Query::Order::Child && !Indexed(snapshot_.rules, segments, JoinedPath(query.child))) {
+        return Error(400, "Index not defined, add \".indexOn\": \"" + JoinedPath(query.child) + "\", for path \"/" +
+                              JoinedPath(segments) + "\", to the rules");
     }
-    if (query.order == Query::Order::Child && !Indexed(snapshot_.rules, segments, query.child)) {
-        std::string where = "/";
-        for (std::size_t i = 0; i < segments.size(); ++i) where += (i ? "/" : "") + segments[i];
-        return Error(400, "Index not defined, add \".indexOn\": \"" + query.child + "\", for path \"" + where +
-                              "\", to the rules");
-    }
-    Json answer = node ? (query.order == Query::Order::None ? *node : Select(*node, query)) : Json(nullptr);
+    Json answer = !node                               ? Json(nullptr)
+                  : query.shallow                     ? Shallow(*node)
+                  : query.order == Query::Order::None ? *node
+                                                      : Select(*node, query);
     if (query.silent) return {204, ""};
     std::string text = query.pretty ? answer.dump(2) : answer.dump();
     constexpr std::string_view PLACEHOLDER = "{{server}}";

@@ -4,8 +4,7 @@
 // request. Used by the promo-server program and by `outpost play` in-process.
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -14,15 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "Connection.h"
 #include "Faults.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace promo {
-
-class Database;
 
 struct ServerOptions {
     std::filesystem::path dataDir;  ///< database.json, rules.json, pictures/
@@ -35,12 +29,22 @@ struct ServerOptions {
     std::filesystem::path certDir;
     /// The address clients name this server by, answered for "{{server}}" (no final slash):
     /// an in-process catalogue keeps one fixed address while its port changes from run to run
-    /// (the client maps it to the port), so what a run stores does not depend on the port.
+    /// (the client maps it to the port), and a program given --public-url keeps the pictures'
+    /// addresses of a stored catalogue working after a restart on another port.
     /// Empty: url() without its final slash.
     std::string publicAddress;
     std::vector<FaultRule> faults;
     std::ostream* accessLog = nullptr;  ///< one line a request; nullptr: none
+    /// Threads running the one io_context; 0: one a core.
+    unsigned threads = 0;
+    /// Open connections at most; past that the one waiting longest is closed.
+    std::size_t maxConnections = 10000;
+    ConnectionSettings deadlines;
 };
+
+/// "https://host:port/path" or "http://..." as --public-url takes it, without a final slash;
+/// empty with `problem` set when it is none.
+std::string PublicAddress(const std::string& url, std::string& problem);
 
 class PromoServer {
 public:
@@ -51,7 +55,7 @@ public:
 
     /// Binds and serves on threads of its own; std::runtime_error when it cannot.
     void Start();
-    /// Ends stalled answers and stops serving; waits for the serving thread.
+    /// Ends every connection, stalled answers included, and waits for the threads.
     void Stop();
 
     int port() const { return port_; }
@@ -59,21 +63,18 @@ public:
     std::string url() const;
     /// The certificate a client trusts; empty over plain HTTP.
     const std::filesystem::path& caFile() const { return caFile_; }
+    /// Connections open now.
+    std::size_t openConnections() const;
 
 private:
-    void Route();
+    struct Serving;
     void Log(const std::string& line);
 
     ServerOptions options_;
-    std::unique_ptr<Database> database_;
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
+    std::unique_ptr<Serving> serving_;
+    std::vector<std::thread> threads_;
     std::filesystem::path caFile_;
     int port_ = 0;
-    std::atomic<bool> stopping_{false};
-    std::atomic<bool> listenEnded_{false};
-    std::mutex stopMutex_;
-    std::condition_variable stopped_;
     std::mutex logMutex_;
 };
 

@@ -80,7 +80,7 @@ TEST(CatalogueDatabase, AnswersPathsAndQueriesAsTheHostedInterfaceDoes) {
          R"({"error":"orderBy must be defined when other query parameters are defined"})"},
         {"/crossPromos", Params({{"orderBy", "\"gameGenre\""}, {"equalTo", "{}"}}), 400,
          R"({"error":"Constraint index field must be a JSON primitive"})"},
-        {"/crossPromos", Params({{"shallow", "true"}}), 400, R"({"error":"Invalid parameter: shallow"})"},
+        {"/crossPromos", Params({{"nonsense", "true"}}), 400, R"({"error":"Invalid parameter: nonsense"})"},
         {"/crossPromos", Params({{"print", "ugly"}}), 400, R"({"error":"print must be either 'pretty' or 'silent'"})"},
         {"/cross.Promos", {}, 400, R"({"error":"Invalid path: /cross.Promos"})"},
         // What the client sent is quoted whatever its bytes: no 500 for a path or name that is no UTF-8.
