@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/PlaySession.h"
+#include "autoplay/PlaySession.h"
 #include "engine/core/Debug.h"
 #include "engine/runtime/Engine.h"
 

@@ -13,7 +13,7 @@
 #include <chrono>
 #include <string>
 
-#include "content/PlaySession.h"
+#include "autoplay/PlaySession.h"
 #include "engine/core/Debug.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "Commands.h"
 #include "EmbeddedCatalogue.h"
 #include "EndingSignals.h"
-#include "content/PlaySession.h"
+#include "autoplay/PlaySession.h"
 #include "crosspromo/Constants.h"
 #include "engine/core/Debug.h"
 

@@ -15,9 +15,9 @@
 
 #include "Commands.h"
 #include "EndingSignals.h"
-#include "content/Autoplayer.h"
+#include "autoplay/Autoplayer.h"
 #include "content/GameData.h"
-#include "content/PlaySession.h"
+#include "autoplay/PlaySession.h"
 #include "content/Scenes.h"
 #include "engine/app/DataFolderLock.h"
 #include "engine/core/Debug.h"

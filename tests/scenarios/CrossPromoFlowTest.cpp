@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "content/Autoplayer.h"
+#include "autoplay/Autoplayer.h"
 #include "crosspromo/CrossPromoManager.h"
 #include "crosspromo/JsonTextForm.h"
 #include "engine/core/Hash.h"

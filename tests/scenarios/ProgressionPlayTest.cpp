@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdsManager.h"
-#include "content/PlaySession.h"
+#include "autoplay/PlaySession.h"
 #include "engine/core/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"

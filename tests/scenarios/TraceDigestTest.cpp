@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "content/PlaySession.h"
+#include "autoplay/PlaySession.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Hash.h"
 #include "support/TempDir.h"

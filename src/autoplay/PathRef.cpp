@@ -1,4 +1,4 @@
-#include "content/PathRef.h"
+#include "autoplay/PathRef.h"
 
 namespace content {
 namespace {

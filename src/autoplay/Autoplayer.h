@@ -16,8 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "content/PathRef.h"
-#include "content/ProgressionPlayer.h"
+#include "autoplay/PathRef.h"
+#include "autoplay/ProgressionPlayer.h"
 #include "engine/Behaviour.h"
 #include "engine/runtime/Engine.h"
 

@@ -6,20 +6,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/PlaySession.h"
+#include "autoplay/PlaySession.h"
 #include "engine/core/Debug.h"
 #include "engine/prefs/PrefsStore.h"
 #include "support/AssetsCopy.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace {
 
-std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& path) {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-    return lines;
-}
+using testing_support::ReadTrace;
 
 class PlaySession : public ::testing::Test {
 protected:

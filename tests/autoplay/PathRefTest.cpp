@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "content/PathRef.h"
+#include "autoplay/PathRef.h"
 #include "support/EngineFixture.h"
 
 namespace {

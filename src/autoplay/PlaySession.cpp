@@ -1,4 +1,4 @@
-#include "content/PlaySession.h"
+#include "autoplay/PlaySession.h"
 #include "data/Profile.h"
 
 #include <chrono>
@@ -13,9 +13,9 @@
 
 #include "ads/AdsManager.h"
 #include "analytics/AnalyticsManager.h"
-#include "content/Autoplayer.h"
+#include "autoplay/Autoplayer.h"
 #include "content/GameData.h"
-#include "content/ProgressionPlayer.h"
+#include "autoplay/ProgressionPlayer.h"
 #include "content/Scenes.h"
 #include "platform/ads/AdSimulation.h"
 #include "engine/Behaviour.h"

@@ -1,4 +1,4 @@
-#include "content/ProgressionPlayer.h"
+#include "autoplay/ProgressionPlayer.h"
 
 #include <charconv>
 #include <climits>

@@ -7,10 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdsManager.h"
-#include "content/Autoplayer.h"
-#include "content/PlaySession.h"
+#include "autoplay/Autoplayer.h"
+#include "autoplay/PlaySession.h"
 #include "engine/core/Debug.h"
 #include "support/GameFixture.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 using content::Autoplayer;
@@ -57,12 +58,7 @@ TEST_F(AutoplayerReach, OnlyWhatAPersonCouldPressOnTheMenu) {
     EXPECT_TRUE(Autoplayer::CanPress("RateUs/RateUsDialog/NotNowButton"));
 }
 
-std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& path) {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-    return lines;
-}
+using testing_support::ReadTrace;
 
 TEST(AutoplayerRun, TheStoreIsOpenedOnTheStartedMenuLookedAtAndLeftWithTheBackKey) {
     engine::Debug::SetStderrEnabled(false);

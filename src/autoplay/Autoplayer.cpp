@@ -1,4 +1,4 @@
-#include "content/Autoplayer.h"
+#include "autoplay/Autoplayer.h"
 
 #include <algorithm>
 #include <utility>
