@@ -23,7 +23,7 @@
 #include "engine/app/DataFolderLock.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Trace.h"
-#include "engine/web/FakeTransport.h"
+#include "engine/web/OfflineTransport.h"
 #include "crosspromo/Constants.h"
 #include "crosspromo/CrossPromoManager.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -209,12 +209,7 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
     // takes the game the time it would take a phone.
     settings.web.paceToVirtualClock = online;
     if (!online) {
-        settings.makeTransport = [](const engine::WebSettings&) {
-            auto transport = std::make_unique<engine::FakeTransport>();
-            transport->SetUnscripted(engine::FakeTransport::Unscripted::Fail);
-            transport->SetAutoComplete(true);
-            return transport;
-        };
+        settings.makeTransport = [](const engine::WebSettings&) { return std::make_unique<engine::OfflineTransport>(); };
     }
     {
         engine::Engine engine(settings);

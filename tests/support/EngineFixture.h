@@ -11,7 +11,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Objects.h"
-#include "engine/web/FakeTransport.h"
+#include "support/FakeTransport.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
