@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/GameDocument.h"
 #include "autoplay/PlaySession.h"
 #include "engine/core/Debug.h"
 #include "engine/runtime/Engine.h"
@@ -33,8 +34,7 @@ public:
         dir_ = std::filesystem::temp_directory_path() /
                ("outpost-bench-fill-" + std::to_string(std::random_device{}()) + "-" + std::to_string(chance));
         std::filesystem::copy(shipped, dir_, std::filesystem::copy_options::recursive);
-        std::ifstream in(shipped / "game.json");
-        nlohmann::json game = nlohmann::json::parse(in);
+        nlohmann::json game = engine::GameDocument::Read(shipped).document;
         for (const char* network : {"admob", "unityads", "applovin"}) game["simulation"][network]["fill"] = chance;
         std::ofstream(dir_ / "game.json", std::ios::trunc) << game.dump(2);
     }

@@ -44,7 +44,7 @@ public:
         settings.dataDir = dataDir_;
         settings.makeTransport = [](const engine::WebSettings&) { return std::make_unique<engine::OfflineTransport>(); };
         engine_.emplace(settings);
-        data_ = GameData::Load(engine_->resources().assetsDir());
+        data_ = GameData::FromDocument(engine_->gameDocument());
         content::RegisterGameScenes(*engine_, data_);
         Profile::SetTutorialDue(false);
         Profile::NextMission();

@@ -143,7 +143,7 @@ void Run(const WindowOptions& options) {
     const auto started = std::chrono::steady_clock::now();
     {
         engine::Engine engine(settings);
-        const GameData data = GameData::Load(engine.resources().assetsDir());
+        const GameData data = GameData::FromDocument(engine.gameDocument());
         content::RegisterGameScenes(engine, data);
         engine.LoadFirstScene(content::SPLASH_SCENE);
         std::optional<content::Autoplayer> player;

@@ -20,7 +20,7 @@ constexpr int USAGE_ERROR = 2;
 // and the game never disagree about which build they are.
 std::string VersionText() {
     try {
-        const auto config = nlohmann::json::parse(outpost::GameConfigText());
+        const auto config = outpost::GameConfig();
         const auto& product = config.at("product");
         return product.at("name").get<std::string>() + " " + product.at("version").get<std::string>();
     } catch (const std::exception& error) {

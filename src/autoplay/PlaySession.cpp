@@ -115,12 +115,12 @@ namespace {
 // Why the run cannot be given what it was told to use (the game data, the catalogue's
 // address); empty when it can. Known before anything is made or written, so a refused run
 // leaves the data folder and an earlier trace as they were.
-std::string RefusalBeforeTheRun(const PlayOptions& options, const GameDocument& game) {
+std::string RefusalBeforeTheRun(const PlayOptions& options, const engine::GameDocument& game) {
     // The user pointed at this data: playing on built-in data instead would be another run.
     if (!game.problem.empty()) return game.problem;
     // A misspelt ad setting would quietly run the networks on defaults: refuse to start instead.
-    if (const auto it = game.document.find("simulation"); it != game.document.end()) {
-        const auto read = platform::ads::ParseAdSimulation(*it);
+    if (const nlohmann::json* simulation = game.Block("simulation")) {
+        const auto read = platform::ads::ParseAdSimulation(*simulation);
         if (!read.errors.empty()) {
             for (const std::string& error : read.errors) engine::Debug::LogError(error);
             return read.errors.front() + (read.errors.size() > 1 ? " (and more, see the errors above)" : "");
@@ -143,8 +143,8 @@ std::string UnsavedProgress(engine::Engine& engine, const std::filesystem::path&
 PlaySummary RunPlaySession(const PlayOptions& options) {
     PlaySummary summary;
     const std::filesystem::path assetsDir = options.assetsDir.empty() ? engine::ShippedAssetsDir() : options.assetsDir;
-    GameDocument game = GameDocument::Read(assetsDir);
-    summary.error = RefusalBeforeTheRun(options, game);
+    const auto game = std::make_shared<const engine::GameDocument>(engine::GameDocument::Read(assetsDir));
+    summary.error = RefusalBeforeTheRun(options, *game);
     if (!summary.error.empty()) return summary;
 
     std::optional<TemporaryDataDir> temporary;
@@ -197,6 +197,7 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
     settings.seed = options.seed;
     settings.dataDir = dataDir;
     settings.assetsDir = assetsDir;
+    settings.gameDocument = game;
     settings.application.platform = options.platform;
     settings.web.caFile = options.caFile;
     settings.web.connectTo = options.connectTo;
@@ -222,7 +223,7 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
             summary.error = "data folder " + dataDir.string() + " cannot hold a profile: " + prefs->WriteProblem();
             return summary;
         }
-        const GameData data = GameData::FromDocument(std::move(game.document));
+        const GameData data = GameData::FromDocument(*game);
         RegisterGameScenes(engine, data);
         // After the scenes, whose settings name the game's own address; checked before the run.
         if (online) CrossPromoSDK::Constants::SetBaseURL(options.catalogueUrl);

@@ -5,9 +5,7 @@
 #include <limits>
 
 #include "engine/Behaviour.h"
-#include "engine/core/BoundedRead.h"
 #include "engine/core/JsonText.h"
-#include "engine/scene/Resources.h"
 
 namespace {
 
@@ -85,52 +83,17 @@ std::string ReadGunSkin(const json& entry, GunSkinData& skin) {
 
 }  // namespace
 
-GameDocument GameDocument::Read(const std::filesystem::path& assetsDir) {
-    const std::filesystem::path path = assetsDir / "game.json";
-    GameDocument read;
-    // Bounded as the game's other documents are: the parsed tree takes some twenty times the text,
-    // so a game.json of 30 MB took three quarters of a gigabyte, and under a memory limit the run
-    // ended in std::bad_alloc (an abort).
-    const engine::BoundedText file = engine::ReadRegularFile(path, engine::Resources::MAX_TEXT_BYTES);
-    if (file.problem == engine::BoundedText::Problem::CannotOpen) {
-        read.problem = "cannot open " + path.string();
-        return read;
-    }
-    if (!file.ok()) {
-        read.problem = "cannot read " + path.string() + ": it " + file.Describe(engine::Resources::MAX_TEXT_BYTES);
-        return read;
-    }
-    const std::string& text = file.text;
-    try {
-        read.document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        // The byte, not the parser's text: that quotes what it last read, which may be any bytes at all.
-        const std::string reason = text.empty()                ? "it is empty"
-                                   : error.byte > text.size() ? "not JSON (it ends before the document does)"
-                                                              : "not JSON (the error is at byte " + std::to_string(error.byte) + ")";
-        read.problem = "cannot read " + path.string() + ": " + reason;
-        return read;
-    }
-    if (!read.document.is_object()) {
-        const nlohmann::json& value = read.document;
-        const std::string kind = value.is_null() ? "null" : (value.is_array() ? "an " : "a ") + std::string(value.type_name());
-        read.problem = "cannot read " + path.string() + ": not a JSON object (it is " + kind + ")";
-        read.document = nlohmann::json::object();
-    }
-    return read;
+GameData GameData::Load(const std::filesystem::path& assetsDir) {
+    return FromDocument(engine::GameDocument::Read(assetsDir));
 }
 
-GameData GameData::Load(const std::filesystem::path& assetsDir) {
-    GameDocument read = GameDocument::Read(assetsDir);
-    if (!read.problem.empty()) {
-        engine::Debug::LogError(read.problem + "; using built-in game data");
+GameData GameData::FromDocument(const engine::GameDocument& game) {
+    if (!game.ok()) {
+        engine::Debug::LogError(game.problem + "; using built-in game data");
         return GameData();
     }
-    return FromDocument(std::move(read.document));
-}
-
-GameData GameData::FromDocument(nlohmann::json document) {
     GameData data;
+    const nlohmann::json& document = game.document;
     data.document = document;
     if (auto it = document.find("culture"); it != document.end() && it->is_string()) data.culture = *it;
     if (auto it = document.find("configuration"); it != document.end() && it->is_object()) data.configuration = *it;

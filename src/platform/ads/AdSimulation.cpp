@@ -1,7 +1,6 @@
 #include "platform/ads/AdSimulation.h"
 
 #include <cmath>
-#include <fstream>
 
 #include "engine/Behaviour.h"
 
@@ -126,21 +125,13 @@ AdSimulationSettings ReadAdSimulation(const nlohmann::json& simulation) {
     return read.settings;
 }
 
-AdSimulationSettings LoadAdSimulation(const std::filesystem::path& assetsDir) {
-    const std::filesystem::path path = assetsDir / "game.json";
-    std::ifstream in(path);
-    if (!in) {
-        engine::Debug::LogError("Cannot open " + path.string() + "; the ad networks run on their defaults");
+AdSimulationSettings AdSimulationOf(const engine::GameDocument& game) {
+    if (!game.ok()) {
+        engine::Debug::LogError(game.problem + "; the ad networks run on their defaults");
         return {};
     }
-    const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        engine::Debug::LogError("Cannot read " + path.string() + ": not a JSON object; the ad networks run on their defaults");
-        return {};
-    }
-    const auto simulation = document.find("simulation");
-    if (simulation == document.end()) return {};
-    return ReadAdSimulation(*simulation);
+    const nlohmann::json* simulation = game.Block("simulation");
+    return simulation ? ReadAdSimulation(*simulation) : AdSimulationSettings{};
 }
 
 bool DrawFill(const AdNetworkSimulation& simulation, engine::RandomStream& stream) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/GameDocument.h"
 #include "platform/shooter/ShooterSettings.h"
 #include "support/LogCapture.h"
 
@@ -15,8 +16,7 @@ using platform::shooter::ShooterSettings;
 namespace {
 
 TEST(ShooterDifficulty, TheShippedTableScalesBothEnemyKindsFromEachStepOn) {
-    std::ifstream in(OUTPOST_SOURCE_DIR "/assets/game.json");
-    const auto document = nlohmann::json::parse(in);
+    const auto document = engine::GameDocument::Read(OUTPOST_SOURCE_DIR "/assets").document;
     const auto& block = document.at("shooter");
     const ShooterSettings base = ReadShooterSettings(block);
     const auto& table = block.at("difficulty");
