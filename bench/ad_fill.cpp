@@ -70,18 +70,18 @@ void BM_AdPointsThatFoundAnAd(benchmark::State& state) {
             return;
         }
     }
-    const int interstitials = Sum(summary.interstitialsShown), videos = Sum(summary.rewardedShown);
+    const int interstitials = Sum(summary.ads.interstitialsShown), videos = Sum(summary.ads.rewardedShown);
     state.SetLabel(std::string("fill ") + std::to_string(chance).substr(0, 3) + (retries ? ", retries" : ", no retries"));
     state.counters["found_pct"] =
-        Percent(interstitials + videos, summary.interstitialRequests + summary.rewardedRequests);
-    state.counters["inter_pct"] = Percent(interstitials, summary.interstitialRequests);
-    state.counters["rewarded_pct"] = Percent(videos, summary.rewardedRequests);
-    state.counters["ad_points"] = summary.interstitialRequests + summary.rewardedRequests;
-    state.counters["failed_shows"] = Sum(summary.interstitialsFailed) + Sum(summary.rewardedFailed);
+        Percent(interstitials + videos, summary.ads.interstitialRequests + summary.ads.rewardedRequests);
+    state.counters["inter_pct"] = Percent(interstitials, summary.ads.interstitialRequests);
+    state.counters["rewarded_pct"] = Percent(videos, summary.ads.rewardedRequests);
+    state.counters["ad_points"] = summary.ads.interstitialRequests + summary.ads.rewardedRequests;
+    state.counters["failed_shows"] = Sum(summary.ads.interstitialsFailed) + Sum(summary.ads.rewardedFailed);
     // Served by the network each order names first (AppLovin for interstitials, UnityAds for
     // videos in the shipped configuration): the stock the retries keep is theirs too.
     state.counters["first_choice_pct"] =
-        Percent(summary.interstitialsShown[1] + summary.rewardedShown[2], summary.interstitialRequests + summary.rewardedRequests);
+        Percent(summary.ads.interstitialsShown[1] + summary.ads.rewardedShown[2], summary.ads.interstitialRequests + summary.ads.rewardedRequests);
 }
 BENCHMARK(BM_AdPointsThatFoundAnAd)
     ->ArgsProduct({{30, 60, 90}, {0, 1}})

@@ -47,12 +47,12 @@ void BM_PlaySession(benchmark::State& state) {
             return;
         }
         simulated += summary.simulatedSeconds;
-        loopWall += summary.loopWallSeconds;
-        loopCpu += summary.loopCpuSeconds;
+        loopWall += summary.timing.loopWallSeconds;
+        loopCpu += summary.timing.loopCpuSeconds;
         frames += summary.frames;
-        missionWall += summary.missionWallSeconds;
-        missionFrames += summary.missionFrames;
-        enemyUpdates += summary.enemyUpdates;
+        missionWall += summary.timing.missionWallSeconds;
+        missionFrames += summary.timing.missionFrames;
+        enemyUpdates += summary.fight.enemyUpdates;
         missions += summary.missionsWon + summary.missionsLost;
     }
     rusage usage{};

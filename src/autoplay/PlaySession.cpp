@@ -1,9 +1,7 @@
 #include "autoplay/PlaySession.h"
 #include "data/Profile.h"
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -33,12 +31,6 @@
 
 namespace content {
 namespace {
-
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 /// A fresh folder under the system's temporary directory, removed with this object.
 class TemporaryDataDir {
@@ -87,21 +79,21 @@ std::string PlaySummary::Text() const {
     out << "missions won: " << missionsWon << "\n"
         << "missions lost: " << missionsLost << "\n"
         << "cash: " << cashBefore << " -> " << cashAfter << "\n"
-        << "interstitial requests: " << interstitialRequests << "\n"
-        << "rewarded requests: " << rewardedRequests << "\n"
-        << "interstitials shown: " << PerNetwork(interstitialsShown) << "\n"
-        << "rewarded videos shown: " << PerNetwork(rewardedShown) << "\n"
-        << "interstitials failed to show: " << PerNetwork(interstitialsFailed) << "\n"
-        << "rewarded videos failed to show: " << PerNetwork(rewardedFailed) << "\n"
+        << "interstitial requests: " << ads.interstitialRequests << "\n"
+        << "rewarded requests: " << ads.rewardedRequests << "\n"
+        << "interstitials shown: " << PerNetwork(ads.interstitialsShown) << "\n"
+        << "rewarded videos shown: " << PerNetwork(ads.rewardedShown) << "\n"
+        << "interstitials failed to show: " << PerNetwork(ads.interstitialsFailed) << "\n"
+        << "rewarded videos failed to show: " << PerNetwork(ads.rewardedFailed) << "\n"
         << "analytics events: " << analyticsEvents << "\n"
         << "catalogue: " << catalogueSource << ", " << promotions << (promotions == 1 ? " promotion, " : " promotions, ")
         << picturesDownloaded << (picturesDownloaded == 1 ? " picture" : " pictures") << " downloaded, "
         << picturesFromCache << " from the cache"
         << (catalogueProblem.empty() ? "" : " (no catalogue this start: " + catalogueProblem + ")") << "\n"
-        << "shots: " << shots << ", hit rate: " << HitRate(hits, shots) << "\n"
-        << "hits taken: " << hitsTaken << "\n"
-        << "grenades thrown: " << grenadesThrown << "\n"
-        << "pickups collected: " << pickupsCollected << "\n"
+        << "shots: " << fight.shots << ", hit rate: " << HitRate(fight.hits, fight.shots) << "\n"
+        << "hits taken: " << fight.hitsTaken << "\n"
+        << "grenades thrown: " << fight.grenadesThrown << "\n"
+        << "pickups collected: " << fight.pickups << "\n"
         << "mean mission length: " << MeanLength(fightSeconds, missionsFought) << "\n"
         << "heroes unlocked: " << heroesUnlocked << "\n"
         << "gun skins owned: " << skinsOwned << "\n"
@@ -140,49 +132,132 @@ std::string UnsavedProgress(engine::Engine& engine, const std::filesystem::path&
     return "the progress of this run was not saved in " + dataDir.string() + ": " + prefs->WriteProblem();
 }
 
+namespace {
+
+/// Where the run keeps its profile, held for the run: the folder it was given, or a temporary one.
+struct DataFolder {
+    std::optional<TemporaryDataDir> temporary;
+    std::filesystem::path path;
+    std::unique_ptr<engine::DataFolderLock> lock;
+};
+
+// A folder that cannot even exist is known before anything is played; the lock is held until
+// the engine and its stores are gone, so a second run cannot interleave its flushes.
+std::string TakeDataFolder(const std::filesystem::path& given, DataFolder& folder) {
+    folder.path = given;
+    if (given.empty()) {
+        folder.temporary.emplace();
+        folder.path = folder.temporary->path();
+        if (folder.path.empty()) return "cannot make a temporary data folder";
+    } else {
+        std::error_code ec;
+        if (std::filesystem::exists(given, ec) && !std::filesystem::is_directory(given, ec))
+            return "data folder " + given.string() + " is not a folder";
+        std::filesystem::create_directories(given, ec);
+        if (ec) return "data folder " + given.string() + " cannot be created: " + ec.message();
+        if (!std::filesystem::is_directory(given, ec)) return "data folder " + given.string() + " is not a folder";
+    }
+    std::string inUse;
+    std::optional<engine::DataFolderLock> lock = engine::DataFolderLock::Take(folder.path, inUse);
+    if (!lock) return inUse;
+    folder.lock = std::make_unique<engine::DataFolderLock>(std::move(*lock));
+    return {};
+}
+
+engine::EngineSettings SettingsFor(const PlayOptions& options, const std::filesystem::path& dataDir,
+                                   const std::filesystem::path& assetsDir, std::shared_ptr<const engine::GameDocument> game) {
+    engine::EngineSettings settings;
+    settings.seed = options.seed;
+    settings.dataDir = dataDir;
+    settings.assetsDir = assetsDir;
+    settings.gameDocument = std::move(game);
+    settings.application.platform = options.platform;
+    settings.web.caFile = options.caFile;
+    settings.web.connectTo = options.connectTo;
+    settings.web.wallClockLimitMs = options.webTimeoutMs;
+    const bool online = !options.catalogueUrl.empty();
+    // The virtual clock runs far ahead of real time: answers are paced to it, so a request
+    // takes the game the time it would take a phone.
+    settings.web.paceToVirtualClock = online;
+    if (!online)
+        settings.makeTransport = [](const engine::WebSettings&) { return std::make_unique<engine::OfflineTransport>(); };
+    return settings;
+}
+
+// Each subsystem's part of the summary, read from what it counted over the run.
+void SummariseParts(const Autoplayer& player, bool online, PlaySummary& summary) {
+    summary.missionsWon = player.stats().missionsWon;
+    summary.missionsLost = player.stats().missionsLost;
+    summary.cashAfter = Profile::Cash();
+    summary.fight = platform::shooter::FightTally::Running();
+    summary.missionsFought = player.stats().missionsFought;
+    summary.fightSeconds = player.stats().fightSeconds;
+    if (auto* ads = AdsSDK::AdsManager::SharedInstance()) summary.ads = ads->counters;
+    if (auto* crossPromo = CrossPromoSDK::CrossPromoManager::SharedInstance()) {
+        summary.promotions = crossPromo->crossPromoAds ? static_cast<int>(crossPromo->crossPromoAds->size()) : 0;
+        summary.picturesDownloaded = crossPromo->picturesDownloaded;
+        summary.picturesFromCache = crossPromo->picturesFromCache;
+        // Offline says why already: every request fails there by choice.
+        if (online) summary.catalogueProblem = crossPromo->catalogueProblem;
+    }
+    if (auto* analytics = AnalyticsManager::SharedInstance())
+        summary.analyticsEvents = static_cast<int>(analytics->service().sentCount());
+    const OwnedProgress owned = ProgressionPlayer::Owned();
+    summary.heroesUnlocked = owned.heroesUnlocked;
+    summary.skinsOwned = owned.skinsOwned;
+    summary.simulatedSeconds = engine::Time::realtimeSinceStartup();
+    summary.frames = engine::Time::frameCount();
+}
+
+// The game on the engine: started, played until done or stopped, summed up and quit.
+void Play(engine::Engine& engine, const PlayOptions& options, const engine::GameDocument& game,
+          const std::filesystem::path& dataDir, PlaySummary& summary) {
+    // No profile to load and none can be made: playing would show
+    // progress that is never kept. A profile that can be read is played
+    // on, and its changes are written once the folder takes them again.
+    engine::PrefsStore* prefs = engine.prefs();
+    std::error_code ec;
+    if (prefs && !prefs->IsPersistent() && !std::filesystem::is_regular_file(prefs->DatabasePath(), ec)) {
+        summary.error = "data folder " + dataDir.string() + " cannot hold a profile: " + prefs->WriteProblem();
+        return;
+    }
+    const bool online = !options.catalogueUrl.empty();
+    const GameData data = GameData::FromDocument(game);
+    RegisterGameScenes(engine, data);
+    // After the scenes, whose settings name the game's own address; checked before the run.
+    if (online) CrossPromoSDK::Constants::SetBaseURL(options.catalogueUrl);
+    summary.started = true;
+    if (options.startMission > 0) {
+        Profile::SetTutorialDue(false);
+        Profile::SetUnlockedLevel(options.startMission);
+    }
+    platform::shooter::FightTally::Reset();
+    summary.cashBefore = Profile::Cash();
+    engine.LoadFirstScene(SPLASH_SCENE);
+    if (auto* ads = AdsSDK::AdsManager::SharedInstance()) ads->retryFailedLoads = options.adRetries;
+
+    Autoplayer player(options.missions);
+    FrameTiming timing(summary.timing, options.frameCosts);
+    StopOnRequest stop(options.stopRequest);
+    StopOnOverrun allowance(player, options.phaseLimitSeconds);
+    ProgressLine progress(options.progress, options.missions);
+    summary.error = RunLoop(engine, player, {&timing, &stop, &allowance, &progress});
+    SummariseParts(player, online, summary);
+    engine.Quit();
+    if (summary.error.empty()) summary.error = UnsavedProgress(engine, dataDir);
+}
+
+}  // namespace
+
 PlaySummary RunPlaySession(const PlayOptions& options) {
     PlaySummary summary;
     const std::filesystem::path assetsDir = options.assetsDir.empty() ? engine::ShippedAssetsDir() : options.assetsDir;
     const auto game = std::make_shared<const engine::GameDocument>(engine::GameDocument::Read(assetsDir));
     summary.error = RefusalBeforeTheRun(options, *game);
     if (!summary.error.empty()) return summary;
-
-    std::optional<TemporaryDataDir> temporary;
-    std::filesystem::path dataDir = options.dataDir;
-    if (dataDir.empty()) {
-        temporary.emplace();
-        dataDir = temporary->path();
-        if (dataDir.empty()) {
-            summary.error = "cannot make a temporary data folder";
-            return summary;
-        }
-    }
-
-    if (!options.dataDir.empty()) {
-        // A folder that cannot even exist is known before anything is played.
-        std::error_code ec;
-        if (std::filesystem::exists(dataDir, ec) && !std::filesystem::is_directory(dataDir, ec)) {
-            summary.error = "data folder " + dataDir.string() + " is not a folder";
-            return summary;
-        }
-        std::filesystem::create_directories(dataDir, ec);
-        if (ec) {
-            summary.error = "data folder " + dataDir.string() + " cannot be created: " + ec.message();
-            return summary;
-        }
-        if (!std::filesystem::is_directory(dataDir, ec)) {
-            summary.error = "data folder " + dataDir.string() + " is not a folder";
-            return summary;
-        }
-    }
-
-    // Held until the engine and its stores are gone, so a second run cannot interleave its flushes.
-    std::string inUse;
-    const std::optional<engine::DataFolderLock> folderLock = engine::DataFolderLock::Take(dataDir, inUse);
-    if (!folderLock) {
-        summary.error = inUse;
-        return summary;
-    }
+    DataFolder folder;
+    summary.error = TakeDataFolder(options.dataDir, folder);
+    if (!summary.error.empty()) return summary;
 
     std::unique_ptr<engine::TraceFile> trace;
     if (!options.tracePath.empty()) {
@@ -192,142 +267,12 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
             return summary;
         }
     }
-
-    engine::EngineSettings settings;
-    settings.seed = options.seed;
-    settings.dataDir = dataDir;
-    settings.assetsDir = assetsDir;
-    settings.gameDocument = game;
-    settings.application.platform = options.platform;
-    settings.web.caFile = options.caFile;
-    settings.web.connectTo = options.connectTo;
-    settings.web.wallClockLimitMs = options.webTimeoutMs;
-    const bool online = !options.catalogueUrl.empty();
     summary.catalogueSource = !options.catalogueSource.empty() ? options.catalogueSource
-                              : online                         ? options.catalogueUrl
+                              : !options.catalogueUrl.empty()  ? options.catalogueUrl
                                                                : "offline";
-    // The virtual clock runs far ahead of real time: answers are paced to it, so a request
-    // takes the game the time it would take a phone.
-    settings.web.paceToVirtualClock = online;
-    if (!online) {
-        settings.makeTransport = [](const engine::WebSettings&) { return std::make_unique<engine::OfflineTransport>(); };
-    }
     {
-        engine::Engine engine(settings);
-        // No profile to load and none can be made: playing would show
-        // progress that is never kept. A profile that can be read is played
-        // on, and its changes are written once the folder takes them again.
-        engine::PrefsStore* prefs = engine.prefs();
-        std::error_code ec;
-        if (prefs && !prefs->IsPersistent() && !std::filesystem::is_regular_file(prefs->DatabasePath(), ec)) {
-            summary.error = "data folder " + dataDir.string() + " cannot hold a profile: " + prefs->WriteProblem();
-            return summary;
-        }
-        const GameData data = GameData::FromDocument(*game);
-        RegisterGameScenes(engine, data);
-        // After the scenes, whose settings name the game's own address; checked before the run.
-        if (online) CrossPromoSDK::Constants::SetBaseURL(options.catalogueUrl);
-        summary.started = true;
-        if (options.startMission > 0) {
-            Profile::SetTutorialDue(false);
-            Profile::SetUnlockedLevel(options.startMission);
-        }
-        platform::shooter::FightTally::Reset();
-        summary.cashBefore = Profile::Cash();
-        engine.LoadFirstScene(SPLASH_SCENE);
-        if (auto* ads = AdsSDK::AdsManager::SharedInstance()) ads->retryFailedLoads = options.adRetries;
-
-        Autoplayer player(options.missions);
-        int lastPlayed = -1;
-        PhaseAllowance allowance(player, options.phaseLimitSeconds);
-        Autoplayer::Phase phase = player.phase();
-        const auto loopStart = std::chrono::steady_clock::now();
-        const double loopCpuStart = ThreadCpuSeconds();
-        // The clock is read only where the phase changes, so timing the missions costs the loop nothing.
-        auto segmentStart = loopStart;
-        std::uint64_t segmentFrames = engine::Time::frameCount();
-        auto closeSegment = [&] {
-            const auto now = std::chrono::steady_clock::now();
-            if (phase == Autoplayer::Phase::Mission) {
-                summary.missionFrames += engine::Time::frameCount() - segmentFrames;
-                summary.missionWallSeconds += std::chrono::duration<double>(now - segmentStart).count();
-            }
-            segmentStart = now;
-            segmentFrames = engine::Time::frameCount();
-        };
-        while (player.Tick(engine)) {
-            const int results = player.stats().missionsPlayed();
-            if (player.phase() != phase) {
-                closeSegment();
-                phase = player.phase();
-            }
-            if (const char* cause = options.stopRequest ? options.stopRequest->load(std::memory_order_relaxed) : nullptr) {
-                summary.error = std::string("stopped by ") + cause + " (mission " + std::to_string(results + 1) + ", " +
-                                player.activity() + ")";
-                break;
-            }
-            if (allowance.Overrun(player)) {
-                summary.error = allowance.Problem(player);
-                break;
-            }
-            if (options.frameCosts && phase == Autoplayer::Phase::Mission) {
-                const std::uint64_t updates = platform::shooter::FightTally::Running().enemyUpdates;
-                const auto start = std::chrono::steady_clock::now();
-                engine.Step();
-                const auto end = std::chrono::steady_clock::now();
-                options.frameCosts->Add(platform::shooter::FightTally::Running().enemyUpdates - updates,
-                                        std::chrono::duration<double>(end - start).count());
-            } else {
-                engine.Step();
-            }
-            if (options.progress && (player.stats().missionsPlayed() != lastPlayed || engine::Time::frameCount() % 600 == 0)) {
-                lastPlayed = player.stats().missionsPlayed();
-                *options.progress << "\rmission " << std::min(lastPlayed + 1, options.missions) << "/" << options.missions
-                                  << "  " << player.activity() << "  t=" << static_cast<long long>(engine::Time::realtimeSinceStartup())
-                                  << " s   " << std::flush;
-            }
-        }
-        closeSegment();
-        summary.loopWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
-        summary.loopCpuSeconds = ThreadCpuSeconds() - loopCpuStart;
-        if (options.progress) *options.progress << "\n";
-
-        summary.missionsWon = player.stats().missionsWon;
-        summary.missionsLost = player.stats().missionsLost;
-        summary.cashAfter = Profile::Cash();
-        const platform::shooter::FightTally& fight = platform::shooter::FightTally::Running();
-        summary.shots = fight.shots;
-        summary.hits = fight.hits;
-        summary.hitsTaken = fight.hitsTaken;
-        summary.grenadesThrown = fight.grenadesThrown;
-        summary.pickupsCollected = fight.pickups;
-        summary.enemyUpdates = fight.enemyUpdates;
-        summary.missionsFought = player.stats().missionsFought;
-        summary.fightSeconds = player.stats().fightSeconds;
-        if (auto* ads = AdsSDK::AdsManager::SharedInstance()) {
-            summary.interstitialRequests = ads->interstitialRequests;
-            summary.rewardedRequests = ads->rewardedRequests;
-            summary.interstitialsShown = ads->interstitialsShown;
-            summary.rewardedShown = ads->rewardedShown;
-            summary.interstitialsFailed = ads->interstitialsFailed;
-            summary.rewardedFailed = ads->rewardedFailed;
-        }
-        if (auto* crossPromo = CrossPromoSDK::CrossPromoManager::SharedInstance()) {
-            summary.promotions = crossPromo->crossPromoAds ? static_cast<int>(crossPromo->crossPromoAds->size()) : 0;
-            summary.picturesDownloaded = crossPromo->picturesDownloaded;
-            summary.picturesFromCache = crossPromo->picturesFromCache;
-            // Offline says why already: every request fails there by choice.
-            if (online) summary.catalogueProblem = crossPromo->catalogueProblem;
-        }
-        if (auto* analytics = AnalyticsManager::SharedInstance())
-            summary.analyticsEvents = static_cast<int>(analytics->service().sentCount());
-        const OwnedProgress owned = ProgressionPlayer::Owned();
-        summary.heroesUnlocked = owned.heroesUnlocked;
-        summary.skinsOwned = owned.skinsOwned;
-        summary.simulatedSeconds = engine::Time::realtimeSinceStartup();
-        summary.frames = engine::Time::frameCount();
-        engine.Quit();
-        if (summary.error.empty()) summary.error = UnsavedProgress(engine, dataDir);
+        engine::Engine engine(SettingsFor(options, folder.path, assetsDir, game));
+        Play(engine, options, *game, folder.path, summary);
     }
     if (trace && !trace->Close() && summary.error.empty()) summary.error = trace->Error();
     return summary;

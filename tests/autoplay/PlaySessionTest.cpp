@@ -169,11 +169,11 @@ TEST_F(PlaySession, TheSummaryCountsWhatReachedTheScreenAndFailedShowsApart) {
     options.tracePath = (traceDir.Path() / "trace.jsonl").string();
     const content::PlaySummary summary = content::RunPlaySession(options);
     ASSERT_TRUE(summary.error.empty()) << summary.error;
-    EXPECT_EQ(summary.interstitialsShown, (std::array<int, 3>{0, 0, 0}));
-    EXPECT_EQ(summary.rewardedShown, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(summary.ads.interstitialsShown, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(summary.ads.rewardedShown, (std::array<int, 3>{0, 0, 0}));
     int failed = 0;
-    for (int n : summary.interstitialsFailed) failed += n;
-    for (int n : summary.rewardedFailed) failed += n;
+    for (int n : summary.ads.interstitialsFailed) failed += n;
+    for (int n : summary.ads.rewardedFailed) failed += n;
     EXPECT_GT(failed, 0);
     for (const auto& line : ReadTrace(traceDir.Path() / "trace.jsonl"))
         EXPECT_FALSE(line["kind"] == "analytics" && line["event"] == "ad_start") << line.dump();
@@ -257,11 +257,11 @@ TEST_F(PlaySession, AMissionStartedAtACounterReportsTheFightAsItsTraceTellsIt) {
     }
     EXPECT_EQ(starts, 1);
     EXPECT_GT(shots, 0);
-    EXPECT_EQ(summary.shots, shots);
-    EXPECT_EQ(summary.hits, hits);
-    EXPECT_EQ(summary.hitsTaken, hurt);
-    EXPECT_EQ(summary.grenadesThrown, thrown);
-    EXPECT_EQ(summary.pickupsCollected, collected);
+    EXPECT_EQ(summary.fight.shots, shots);
+    EXPECT_EQ(summary.fight.hits, hits);
+    EXPECT_EQ(summary.fight.hitsTaken, hurt);
+    EXPECT_EQ(summary.fight.grenadesThrown, thrown);
+    EXPECT_EQ(summary.fight.pickups, collected);
     EXPECT_EQ(summary.missionsFought, 1);
     EXPECT_GT(summary.fightSeconds, 5.0);
     const std::string text = summary.Text();
@@ -300,10 +300,10 @@ TEST_F(PlaySession, FramesTimedByTheirLoadAreTheMissionFramesAndLeaveTheRunAsItW
         EXPECT_GT(costs.wallSeconds[load], 0.0) << load;
     }
     ASSERT_LT(costs.frames.back(), 1u) << "no frame beyond the table, so each load is its own entry";
-    EXPECT_EQ(frames, timed.missionFrames);
+    EXPECT_EQ(frames, timed.timing.missionFrames);
     // The rest of the updates ran under a loading panel (a lost mission's enemies live on until the next scene).
-    EXPECT_LE(updates, timed.enemyUpdates);
-    EXPECT_GT(updates, timed.enemyUpdates * 99 / 100);
+    EXPECT_LE(updates, timed.fight.enemyUpdates);
+    EXPECT_GT(updates, timed.fight.enemyUpdates * 99 / 100);
     EXPECT_GT(loaded, 3) << "a fight from counter 40 carries several loads";
 }
 

@@ -97,7 +97,7 @@ TEST_F(ProgressionRun, ThirtyMissionsUnlockTwoHeroesAndASkinThatASecondRunKeeps)
     EXPECT_GE(first.heroesUnlocked, 2);
     EXPECT_GE(first.skinsOwned, 1);
     // Earn cash, free coins, the grenade item and the cash popup's "Watch Video" each ask for a video once.
-    EXPECT_GE(first.rewardedRequests, 4);
+    EXPECT_GE(first.ads.rewardedRequests, 4);
     EXPECT_NE(first.Text().find("heroes unlocked: " + std::to_string(first.heroesUnlocked)), std::string::npos);
     EXPECT_NE(first.Text().find("gun skins owned: " + std::to_string(first.skinsOwned)), std::string::npos);
 
