@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <span>
 #include <string>
@@ -59,7 +60,8 @@ private:
 
 template <class Record>
 struct Field {
-    using Member = std::variant<float Record::*, double Record::*, int Record::*, bool Record::*, std::string Record::*>;
+    using Member = std::variant<float Record::*, double Record::*, int Record::*, std::int64_t Record::*, bool Record::*,
+                                std::string Record::*>;
     std::string_view name;
     Member member;
     FieldRule rule = FieldRule::Any();
@@ -76,8 +78,8 @@ std::string KindWords(const Field<Record>& field) {
     return std::visit(
         [](auto member) -> std::string {
             using T = std::remove_cvref_t<decltype(std::declval<Record&>().*member)>;
-            if constexpr (std::is_same_v<T, int>) return "a whole number";
-            else if constexpr (std::is_same_v<T, bool>) return "true or false";
+            if constexpr (std::is_same_v<T, bool>) return "true or false";
+            else if constexpr (std::is_integral_v<T>) return "a whole number";
             else if constexpr (std::is_same_v<T, std::string>) return "a text";
             else return "a number";
         },
@@ -96,13 +98,13 @@ FieldRead ReadField(const nlohmann::json& block, const Field<Record>& field, Rec
         [&](auto member) {
             using T = std::remove_cvref_t<decltype(record.*member)>;
             T read{};
-            if constexpr (std::is_same_v<T, int>) {
-                const auto whole = JsonWhole<int>(value);
-                if (!whole) return FieldRead::Wrong;
-                read = *whole;
-            } else if constexpr (std::is_same_v<T, bool>) {
+            if constexpr (std::is_same_v<T, bool>) {
                 if (!value.is_boolean()) return FieldRead::Wrong;
                 read = value.template get<bool>();
+            } else if constexpr (std::is_integral_v<T>) {
+                const auto whole = JsonWhole<T>(value);
+                if (!whole) return FieldRead::Wrong;
+                read = *whole;
             } else if constexpr (std::is_same_v<T, std::string>) {
                 if (!value.is_string()) return FieldRead::Wrong;
                 read = value.template get<std::string>();
