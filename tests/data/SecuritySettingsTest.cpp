@@ -31,7 +31,8 @@ TEST(SecuritySettings, MembersOverrideOneByOne) {
     EXPECT_EQ(salt.passwordHash, SecuritySettings::DEFAULT_PASSWORD_HASH);
     EXPECT_EQ(salt.ivKey, SecuritySettings::DEFAULT_IV_KEY);
 
-    const SecuritySettings all = SecuritySettings::FromGameConfig(Json(R"({"secureStore":{"passwordHash":"another pass phrase","saltKey":"another salt","ivKey":"0123456789abcdef"}})"));
+    const SecuritySettings all = SecuritySettings::FromGameConfig(Json(
+        R"({"secureStore":{"passwordHash":"another pass phrase","saltKey":"another salt","ivKey":"0123456789abcdef"}})"));
     // The openssl answer for "1" under these settings (see SecurityManagerTest).
     EXPECT_EQ(Secure::SecurityManager::Encrypt(all, "1"), "W+1IebDkgBawVDD8Lt5HWg==");
 }

@@ -46,7 +46,9 @@ std::string Listed(const char* const (&names)[N]) {
     return text;
 }
 
-bool KnownNetworkMember(const std::string& key) { return Known(NAMED_MEMBERS, key) || engine::IsField(NETWORK_TABLE, key); }
+bool KnownNetworkMember(const std::string& key) {
+    return Known(NAMED_MEMBERS, key) || engine::IsField(NETWORK_TABLE, key);
+}
 
 std::string NetworkMembers() {
     std::string text = Listed(NAMED_MEMBERS);

@@ -176,7 +176,8 @@ std::vector<std::string> ShooterSettings::Problems() const {
         if (step.fromMission <= previous) problems.push_back(what + " must come after the step before it");
         previous = step.fromMission;
         bool bounded = true;
-        for (const Field<DifficultyStep>& factor : Table(STEP_FIELDS)) bounded = bounded && engine::KeepsRule(factor, step);
+        for (const Field<DifficultyStep>& factor : Table(STEP_FIELDS))
+            bounded = bounded && engine::KeepsRule(factor, step);
         if (!bounded) {
             problems.push_back(what + ": every factor must be a positive number up to " +
                                std::to_string(static_cast<int>(MAX_DIFFICULTY_FACTOR)));
@@ -254,7 +255,8 @@ ShooterSettings ReadShooterSettings(const nlohmann::json& block, const ShooterSe
         return base;
     }
     ShooterSettings settings = base;
-    if (const auto* player = read.Object(block, "player")) read.Inside("player").Fields(*player, Table(PLAYER_FIELDS), settings.player);
+    if (const auto* player = read.Object(block, "player"))
+        read.Inside("player").Fields(*player, Table(PLAYER_FIELDS), settings.player);
     if (const auto* grenade = read.Object(block, "grenade"))
         read.Inside("grenade").Fields(*grenade, Table(GRENADE_FIELDS), settings.grenade);
     if (const auto* weapons = read.Object(block, "weapons")) {
@@ -275,7 +277,8 @@ ShooterSettings ReadShooterSettings(const nlohmann::json& block, const ShooterSe
         }
     }
     if (const auto* npc = read.Object(block, "npc")) read.Inside("npc").Fields(*npc, Table(NPC_FIELDS), settings.npc);
-    if (const auto* heavy = read.Object(block, "heavy")) read.Inside("heavy").Fields(*heavy, Table(NPC_FIELDS), settings.heavy);
+    if (const auto* heavy = read.Object(block, "heavy"))
+        read.Inside("heavy").Fields(*heavy, Table(NPC_FIELDS), settings.heavy);
     read.Fields(block, Table(TOP_FIELDS), settings);
     if (const auto steps = block.find("difficulty"); steps != block.end()) {
         if (!steps->is_array()) {

@@ -48,7 +48,8 @@ TEST_F(AdSimulationTest, AMissingFileGivesTheDefaultsWithAnError) {
     const auto simulation = AdSimulationOf(engine::GameDocument::Read(dataDir_.Path() / "nowhere"));
     EXPECT_EQ(simulation.admob.fill, AdFill::Always);
     ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_NE(Errors()[0].find("cannot open " + (dataDir_.Path() / "nowhere" / "game.json").string() + "; the ad networks run on their defaults"), std::string::npos);
+    const std::string missing = (dataDir_.Path() / "nowhere" / "game.json").string();
+    EXPECT_NE(Errors()[0].find("cannot open " + missing + "; the ad networks run on their defaults"), std::string::npos);
 }
 
 TEST_F(AdSimulationTest, MisspeltMembersAndBlocksAreErrorsThatNameThem) {
