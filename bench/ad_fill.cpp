@@ -57,14 +57,14 @@ void BM_AdPointsThatFoundAnAd(benchmark::State& state) {
     const double chance = static_cast<double>(state.range(0)) / 100.0;
     const bool retries = state.range(1) != 0;
     const FillAssets assets(chance);
-    content::PlaySummary summary;
+    autoplay::PlaySummary summary;
     for (auto _ : state) {
-        content::PlayOptions options;
+        autoplay::PlayOptions options;
         options.missions = MISSIONS;
         options.seed = 1;
         options.assetsDir = assets.dir();
         options.adRetries = retries;
-        summary = content::RunPlaySession(options);
+        summary = autoplay::RunPlaySession(options);
         if (!summary.error.empty()) {
             state.SkipWithError(summary.error.c_str());
             return;

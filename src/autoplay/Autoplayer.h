@@ -25,7 +25,7 @@ namespace platform::shooter {
 class PlayerController;
 }
 
-namespace content {
+namespace autoplay {
 
 struct AutoplayerStats {
     int missionsWon = 0;
@@ -151,4 +151,4 @@ private:
     double start_;
 };
 
-}  // namespace content
+}  // namespace autoplay

@@ -1,6 +1,6 @@
 #include "autoplay/PathRef.h"
 
-namespace content {
+namespace autoplay {
 namespace {
 
 /// Depth first in build order, inactive objects included; stops once `visit` returns true.
@@ -72,4 +72,4 @@ engine::GameObject* PathRef::Active() {
     return answer_;
 }
 
-}  // namespace content
+}  // namespace autoplay

@@ -11,7 +11,7 @@
 
 #include "engine/Behaviour.h"
 
-namespace content {
+namespace autoplay {
 
 class PathRef {
 public:
@@ -37,4 +37,4 @@ private:
     engine::StructureMark answeredAt_;
 };
 
-}  // namespace content
+}  // namespace autoplay

@@ -29,7 +29,11 @@
 #include "data/ProfileKeys.h"
 #include "platform/shooter/FightTally.h"
 
-namespace content {
+namespace autoplay {
+
+using content::RegisterGameScenes;
+using content::SPLASH_SCENE;
+
 namespace {
 
 /// A fresh folder under the system's temporary directory, removed with this object.
@@ -278,4 +282,4 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
     return summary;
 }
 
-}  // namespace content
+}  // namespace autoplay

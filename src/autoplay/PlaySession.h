@@ -19,7 +19,7 @@ namespace engine {
 class Engine;
 }
 
-namespace content {
+namespace autoplay {
 
 /// The wall cost of the mission frames by the load they carried: frames and their wall seconds for
 /// each number of living enemies the frame updated (the last entry takes that many and more). Two
@@ -121,4 +121,4 @@ PlaySummary RunPlaySession(const PlayOptions& options);
 /// (the folder took no write); empty when they are.
 std::string UnsavedProgress(engine::Engine& engine, const std::filesystem::path& dataDir);
 
-}  // namespace content
+}  // namespace autoplay

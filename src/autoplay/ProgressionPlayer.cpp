@@ -13,7 +13,7 @@
 #include "progression/UserHeroSelection.h"
 #include "shell/UIManager.h"
 
-namespace content {
+namespace autoplay {
 namespace {
 
 constexpr const char* SCREENS = "UIManager/Canvas/";
@@ -181,4 +181,4 @@ void ProgressionPlayer::GunSkinScreen(const Press& press) {
     press(std::string(SKINS) + "NextButton");
 }
 
-}  // namespace content
+}  // namespace autoplay

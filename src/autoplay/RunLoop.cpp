@@ -7,7 +7,7 @@
 #include "engine/runtime/Engine.h"
 #include "platform/shooter/FightTally.h"
 
-namespace content {
+namespace autoplay {
 namespace {
 
 double ThreadCpuSeconds() {
@@ -101,4 +101,4 @@ void ProgressLine::End(const Autoplayer&) {
     if (out_) *out_ << "\n";
 }
 
-}  // namespace content
+}  // namespace autoplay

@@ -13,7 +13,7 @@
 
 #include "autoplay/Autoplayer.h"
 
-namespace content {
+namespace autoplay {
 
 struct FrameCostsByLoad;
 
@@ -105,4 +105,4 @@ private:
     int lastPlayed_ = -1;
 };
 
-}  // namespace content
+}  // namespace autoplay

@@ -14,7 +14,7 @@
 #include "support/Files.h"
 #include "support/TempDir.h"
 
-using content::Autoplayer;
+using autoplay::Autoplayer;
 
 namespace {
 
@@ -63,11 +63,11 @@ using testing_support::ReadTrace;
 TEST(AutoplayerRun, TheStoreIsOpenedOnTheStartedMenuLookedAtAndLeftWithTheBackKey) {
     engine::Debug::SetStderrEnabled(false);
     testing_support::TempDir data, traces;
-    content::PlayOptions options;
+    autoplay::PlayOptions options;
     options.missions = 1;
     options.dataDir = data.Path();
     options.tracePath = (traces.Path() / "trace.jsonl").string();
-    const content::PlaySummary summary = content::RunPlaySession(options);
+    const autoplay::PlaySummary summary = autoplay::RunPlaySession(options);
     ASSERT_TRUE(summary.error.empty()) << summary.error;
 
     long long menuLoaded = -1, opened = -1, shown = -1, hidden = -1, mainBack = -1, popped = -1;

@@ -10,7 +10,7 @@
 
 namespace {
 
-using content::PathRef;
+using autoplay::PathRef;
 using engine::GameObject;
 
 class PathRefTest : public testing_support::EngineTest {};
