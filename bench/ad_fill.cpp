@@ -13,7 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/PlaySession.h"
+#include "engine/core/GameDocument.h"
+#include "autoplay/PlaySession.h"
 #include "engine/core/Debug.h"
 #include "engine/runtime/Engine.h"
 
@@ -33,8 +34,7 @@ public:
         dir_ = std::filesystem::temp_directory_path() /
                ("outpost-bench-fill-" + std::to_string(std::random_device{}()) + "-" + std::to_string(chance));
         std::filesystem::copy(shipped, dir_, std::filesystem::copy_options::recursive);
-        std::ifstream in(shipped / "game.json");
-        nlohmann::json game = nlohmann::json::parse(in);
+        nlohmann::json game = engine::GameDocument::Read(shipped).document;
         for (const char* network : {"admob", "unityads", "applovin"}) game["simulation"][network]["fill"] = chance;
         std::ofstream(dir_ / "game.json", std::ios::trunc) << game.dump(2);
     }
@@ -57,31 +57,31 @@ void BM_AdPointsThatFoundAnAd(benchmark::State& state) {
     const double chance = static_cast<double>(state.range(0)) / 100.0;
     const bool retries = state.range(1) != 0;
     const FillAssets assets(chance);
-    content::PlaySummary summary;
+    autoplay::PlaySummary summary;
     for (auto _ : state) {
-        content::PlayOptions options;
+        autoplay::PlayOptions options;
         options.missions = MISSIONS;
         options.seed = 1;
         options.assetsDir = assets.dir();
         options.adRetries = retries;
-        summary = content::RunPlaySession(options);
+        summary = autoplay::RunPlaySession(options);
         if (!summary.error.empty()) {
             state.SkipWithError(summary.error.c_str());
             return;
         }
     }
-    const int interstitials = Sum(summary.interstitialsShown), videos = Sum(summary.rewardedShown);
+    const int interstitials = Sum(summary.ads.interstitialsShown), videos = Sum(summary.ads.rewardedShown);
     state.SetLabel(std::string("fill ") + std::to_string(chance).substr(0, 3) + (retries ? ", retries" : ", no retries"));
     state.counters["found_pct"] =
-        Percent(interstitials + videos, summary.interstitialRequests + summary.rewardedRequests);
-    state.counters["inter_pct"] = Percent(interstitials, summary.interstitialRequests);
-    state.counters["rewarded_pct"] = Percent(videos, summary.rewardedRequests);
-    state.counters["ad_points"] = summary.interstitialRequests + summary.rewardedRequests;
-    state.counters["failed_shows"] = Sum(summary.interstitialsFailed) + Sum(summary.rewardedFailed);
+        Percent(interstitials + videos, summary.ads.interstitialRequests + summary.ads.rewardedRequests);
+    state.counters["inter_pct"] = Percent(interstitials, summary.ads.interstitialRequests);
+    state.counters["rewarded_pct"] = Percent(videos, summary.ads.rewardedRequests);
+    state.counters["ad_points"] = summary.ads.interstitialRequests + summary.ads.rewardedRequests;
+    state.counters["failed_shows"] = Sum(summary.ads.interstitialsFailed) + Sum(summary.ads.rewardedFailed);
     // Served by the network each order names first (AppLovin for interstitials, UnityAds for
     // videos in the shipped configuration): the stock the retries keep is theirs too.
     state.counters["first_choice_pct"] =
-        Percent(summary.interstitialsShown[1] + summary.rewardedShown[2], summary.interstitialRequests + summary.rewardedRequests);
+        Percent(summary.ads.interstitialsShown[1] + summary.ads.rewardedShown[2], summary.ads.interstitialRequests + summary.ads.rewardedRequests);
 }
 BENCHMARK(BM_AdPointsThatFoundAnAd)
     ->ArgsProduct({{30, 60, 90}, {0, 1}})

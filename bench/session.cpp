@@ -13,7 +13,7 @@
 #include <chrono>
 #include <string>
 
-#include "content/PlaySession.h"
+#include "autoplay/PlaySession.h"
 #include "engine/core/Debug.h"
 
 namespace {
@@ -32,7 +32,7 @@ void BM_PlaySession(benchmark::State& state) {
     std::uint64_t enemyUpdates = 0;
     int missions = 0;
     for (auto _ : state) {
-        content::PlayOptions options;
+        autoplay::PlayOptions options;
         options.missions = static_cast<int>(state.range(0));
         options.seed = 1;
         if (state.range(1) > 0) {
@@ -40,19 +40,19 @@ void BM_PlaySession(benchmark::State& state) {
             options.startMission = static_cast<int>(state.range(1));
         }
         const auto start = std::chrono::steady_clock::now();
-        const content::PlaySummary summary = content::RunPlaySession(options);
+        const autoplay::PlaySummary summary = autoplay::RunPlaySession(options);
         sessionWall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!summary.error.empty()) {
             state.SkipWithError(summary.error.c_str());
             return;
         }
         simulated += summary.simulatedSeconds;
-        loopWall += summary.loopWallSeconds;
-        loopCpu += summary.loopCpuSeconds;
+        loopWall += summary.timing.loopWallSeconds;
+        loopCpu += summary.timing.loopCpuSeconds;
         frames += summary.frames;
-        missionWall += summary.missionWallSeconds;
-        missionFrames += summary.missionFrames;
-        enemyUpdates += summary.enemyUpdates;
+        missionWall += summary.timing.missionWallSeconds;
+        missionFrames += summary.timing.missionFrames;
+        enemyUpdates += summary.fight.enemyUpdates;
         missions += summary.missionsWon + summary.missionsLost;
     }
     rusage usage{};
@@ -97,13 +97,13 @@ BENCHMARK(BM_PlaySession)
 // read a frame, so this is a run of its own, apart from the figures above.
 void BM_PlaySessionByLoad(benchmark::State& state) {
     engine::Debug::SetStderrEnabled(false);
-    content::FrameCostsByLoad costs;
+    autoplay::FrameCostsByLoad costs;
     for (auto _ : state) {
-        content::PlayOptions options;
+        autoplay::PlayOptions options;
         options.missions = static_cast<int>(state.range(0));
         options.seed = 1;
         options.frameCosts = &costs;
-        const content::PlaySummary summary = content::RunPlaySession(options);
+        const autoplay::PlaySummary summary = autoplay::RunPlaySession(options);
         if (!summary.error.empty()) {
             state.SkipWithError(summary.error.c_str());
             return;

@@ -18,7 +18,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
-#include "engine/web/FakeTransport.h"
+#include "engine/web/OfflineTransport.h"
 #include "platform/desktop/FramePainter.h"
 #include "platform/desktop/Window.h"
 #include "platform/shooter/Level.h"
@@ -42,9 +42,9 @@ public:
         engine::EngineSettings settings;
         settings.seed = 5;
         settings.dataDir = dataDir_;
-        settings.makeTransport = [](const engine::WebSettings&) { return std::make_unique<engine::FakeTransport>(); };
+        settings.makeTransport = [](const engine::WebSettings&) { return std::make_unique<engine::OfflineTransport>(); };
         engine_.emplace(settings);
-        data_ = GameData::Load(engine_->resources().assetsDir());
+        data_ = GameData::FromDocument(engine_->gameDocument());
         content::RegisterGameScenes(*engine_, data_);
         Profile::SetTutorialDue(false);
         Profile::NextMission();

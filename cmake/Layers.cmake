@@ -4,7 +4,7 @@
 # those folders, so an include against the one-way order fails to compile.
 #
 #   engine <- platform <- data <- analytics <- crosspromo <- ads <- ui
-#          <- shell <- progression <- mission <- content
+#          <- shell <- progression <- mission <- content <- autoplay
 #
 # and inside the engine: core <- scene <- the services <- runtime (below).
 #
@@ -104,6 +104,9 @@ add_library(outpost_game INTERFACE)
 target_link_libraries(outpost_game INTERFACE outpost_mission)
 
 outpost_module(outpost_content content DEPS outpost_game)
+# The headless driver: plays the assembled game as a player would (menus,
+# missions, ads) and sums a run up; nothing of the game includes it.
+outpost_module(outpost_autoplay autoplay DEPS outpost_content)
 
 # glm's quaternion helpers live in its "experimental" extensions.
 target_compile_definitions(outpost_engine_core PUBLIC GLM_ENABLE_EXPERIMENTAL)

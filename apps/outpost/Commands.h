@@ -74,7 +74,7 @@ CLI::Validator DataFolderName();
 std::filesystem::path AssetsDir();
 /// A JSON document a tool checks: ReadFileText, refusing a folder and a text that starts with a byte-order mark.
 std::string ReadDocumentText(const std::string& path);
-/// The text of the game's configuration data (game.json of AssetsDir()); CommandFailure when unreadable.
-std::string GameConfigText();
+/// The game document's blocks (game.json of AssetsDir()); CommandFailure naming why when it cannot be read.
+nlohmann::json GameConfig();
 
 }  // namespace outpost

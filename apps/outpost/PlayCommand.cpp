@@ -14,7 +14,7 @@
 #include "Commands.h"
 #include "EmbeddedCatalogue.h"
 #include "EndingSignals.h"
-#include "content/PlaySession.h"
+#include "autoplay/PlaySession.h"
 #include "crosspromo/Constants.h"
 #include "engine/core/Debug.h"
 
@@ -52,15 +52,15 @@ std::string CaFileProblem(const std::string& path) {
     return {};
 }
 
-void RunPlay(const content::PlayOptions& options) {
+void RunPlay(const autoplay::PlayOptions& options) {
     // The game's chatter belongs in the trace; only errors reach the terminal.
     engine::Debug::SetStderrEnabled(false);
     const auto errors = engine::Debug::AddSink([](engine::LogLevel level, const std::string& text) {
         if (level == engine::LogLevel::Error) std::cerr << "error: " << text << '\n';
     });
-    content::PlayOptions run = options;
+    autoplay::PlayOptions run = options;
     if (isatty(STDERR_FILENO) && run.tracePath != "-") run.progress = &std::cerr;
-    const content::PlaySummary summary = content::RunPlaySession(run);
+    const autoplay::PlaySummary summary = autoplay::RunPlaySession(run);
     engine::Debug::RemoveSink(errors);
     std::ostream& out = run.tracePath == "-" ? std::cerr : std::cout;
     if (summary.started) out << summary.Text();
@@ -71,7 +71,7 @@ void RunPlay(const content::PlayOptions& options) {
 
 void RegisterPlayCommand(CLI::App& app) {
     auto* play = app.add_subcommand("play", "Play missions headless with the autoplayer and print a summary");
-    auto options = std::make_shared<content::PlayOptions>();
+    auto options = std::make_shared<autoplay::PlayOptions>();
     auto platform = std::make_shared<std::string>("android");
     auto dataDir = std::make_shared<std::string>();
     AddAssetsOption(*play);

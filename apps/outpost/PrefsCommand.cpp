@@ -45,7 +45,7 @@ void RegisterPrefsCommand(CLI::App& app) {
     list->add_flag("--decrypt", options->decrypt, "Also show the text held by values that are encrypted texts");
     list->callback([options] {
         std::optional<Secure::SecuritySettings> settings;
-        if (options->decrypt) settings = Secure::SecuritySettings::FromGameConfig(GameConfigText());
+        if (options->decrypt) settings = Secure::SecuritySettings::FromGameConfig(GameConfig());
         const auto store = OpenPrefsToRead(options->dataDir);
         for (const engine::PrefsEntry& entry : store->Entries()) {
             nlohmann::ordered_json line = {

@@ -139,7 +139,7 @@ void RegisterSecureCommand(CLI::App& app) {
         const std::string value = ReadInput(*text, "TEXT", VALUE_LIMIT);
         if (!IsUtf8(value)) throw CommandFailure("the text is not valid UTF-8; the game stores texts as UTF-8");
         RefuseZeroBytes(value);
-        const auto settings = Secure::SecuritySettings::FromGameConfig(GameConfigText());
+        const auto settings = Secure::SecuritySettings::FromGameConfig(GameConfig());
         std::cout << Secure::SecurityManager::Encrypt(settings, value) << '\n';
     });
 
@@ -150,7 +150,7 @@ void RegisterSecureCommand(CLI::App& app) {
     AddInput(*decrypt, *stored, "STORED", "A stored text (Base64)");
     decrypt->callback([stored] {
         const std::string value = ReadInput(*stored, "STORED", STORED_LIMIT);
-        const auto settings = Secure::SecuritySettings::FromGameConfig(GameConfigText());
+        const auto settings = Secure::SecuritySettings::FromGameConfig(GameConfig());
         try {
             bool escaped = false;
             std::cout << Escaped(Secure::SecurityManager::Decrypt(settings, value), escaped) << '\n';

@@ -15,6 +15,7 @@
 #include "engine/app/AssetsLocation.h"
 #include "engine/core/Debug.h"
 #include "engine/core/BoundedRead.h"
+#include "engine/core/GameDocument.h"
 
 namespace outpost {
 
@@ -119,8 +120,8 @@ void AddAssetsOption(CLI::App& command) {
         ->check([](const std::string& dir) -> std::string {
             // Without its game.json a run would quietly play on built-in defaults.
             std::error_code error;
-            if (!std::filesystem::is_regular_file(std::filesystem::path(dir) / "game.json", error))
-                return dir + " has no game.json";
+            const std::filesystem::path game = std::filesystem::path(dir) / engine::GameDocument::FILE_NAME;
+            if (!std::filesystem::is_regular_file(game, error)) return dir + " has no " + game.filename().string();
             return {};
         });
 }
@@ -135,10 +136,10 @@ std::filesystem::path AssetsDir() {
     return ChosenAssets().empty() ? engine::ShippedAssetsDir() : ChosenAssets();
 }
 
-std::string GameConfigText() {
-    const std::filesystem::path path = AssetsDir() / "game.json";
-    if (!std::filesystem::is_regular_file(path)) throw CommandFailure("no game data: " + path.string() + " is not a file");
-    return ReadFileText(path.string());
+nlohmann::json GameConfig() {
+    engine::GameDocument game = engine::GameDocument::Read(AssetsDir());
+    if (!game.ok()) throw CommandFailure("no game data: " + game.problem);
+    return std::move(game.document);
 }
 
 }  // namespace outpost

@@ -15,9 +15,9 @@
 
 #include "Commands.h"
 #include "EndingSignals.h"
-#include "content/Autoplayer.h"
+#include "autoplay/Autoplayer.h"
 #include "content/GameData.h"
-#include "content/PlaySession.h"
+#include "autoplay/PlaySession.h"
 #include "content/Scenes.h"
 #include "engine/app/DataFolderLock.h"
 #include "engine/core/Debug.h"
@@ -143,15 +143,15 @@ void Run(const WindowOptions& options) {
     const auto started = std::chrono::steady_clock::now();
     {
         engine::Engine engine(settings);
-        const GameData data = GameData::Load(engine.resources().assetsDir());
+        const GameData data = GameData::FromDocument(engine.gameDocument());
         content::RegisterGameScenes(engine, data);
         engine.LoadFirstScene(content::SPLASH_SCENE);
-        std::optional<content::Autoplayer> player;
+        std::optional<autoplay::Autoplayer> player;
         // Unattended, as play is: a part of the run that never ends fails it instead of holding it for good.
-        std::optional<content::PhaseAllowance> allowance;
+        std::optional<autoplay::PhaseAllowance> allowance;
         if (options.autoplay) {
             player.emplace(options.missions);
-            allowance.emplace(*player, content::PlayOptions{}.phaseLimitSeconds,
+            allowance.emplace(*player, autoplay::PlayOptions{}.phaseLimitSeconds,
                               options.fixedStep ? "simulated seconds" : "seconds");
         }
 
@@ -181,7 +181,7 @@ void Run(const WindowOptions& options) {
             std::cout << "missions won: " << player->stats().missionsWon << "\nmissions lost: " << player->stats().missionsLost
                       << "\n";
         engine.Quit();  // the profile is committed here, however the window was left
-        unsaved = content::UnsavedProgress(engine, dataDir);
+        unsaved = autoplay::UnsavedProgress(engine, dataDir);
     }
     // A run that ended (--frames, the autoplayer's last result, a closed window) before a frame it was asked for.
     for (auto shot = shots.upper_bound(static_cast<long long>(frames)); shot != shots.end(); ++shot) {

@@ -1,97 +1,18 @@
 // The outpost program: builds the command line from the command groups and
-// runs the one the user named. Each group lives in its own file.
+// runs the one the user named. Each group lives in its own file; what runs
+// around them (the version line, parsing, the exit status) in CommandLine.
 //
 // Exit codes: 0 done; 1 the command could not do its work (named on standard
 // error); 2 the command line is wrong (what is wrong is named, with the help hint).
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <exception>
 #include <iostream>
-#include <nlohmann/json.hpp>
 
+#include "CommandLine.h"
 #include "Commands.h"
-
-namespace {
-
-constexpr int USAGE_ERROR = 2;
-
-// The product's name and version as the game data says them, so the tools
-// and the game never disagree about which build they are.
-std::string VersionText() {
-    try {
-        const auto config = nlohmann::json::parse(outpost::GameConfigText());
-        const auto& product = config.at("product");
-        return product.at("name").get<std::string>() + " " + product.at("version").get<std::string>();
-    } catch (const std::exception& error) {
-        return std::string("Outpost Strike (version unknown: ") + error.what() + ")";
-    }
-}
-
-// CLI11 says "A subcommand is required" for a word it does not know; a
-// person wants to hear which word that was, at whichever level it stands
-// ("outpost frobnicate", "outpost secure encrpyt").
-struct UnknownWord {
-    std::string command;  ///< the words up to the unknown one, e.g. "secure encrpyt"; empty when all are known
-    std::string group;    ///< the command whose commands it should have named, e.g. "outpost secure"
-};
-
-UnknownWord UnknownCommand(const CLI::App& app, int argc, char** argv) {
-    const auto all = [](const CLI::App*) { return true; };
-    const CLI::App* group = &app;
-    UnknownWord unknown{{}, "outpost"};
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
-        if (word.empty() || word.front() == '-') return {};
-        const CLI::App* named = nullptr;
-        for (const CLI::App* command : group->get_subcommands(all))
-            if (command->check_name(word)) named = command;
-        unknown.command += (unknown.command.empty() ? "" : " ") + word;
-        if (!named) return unknown;
-        // A command of its own (play, report) takes the words after it as its arguments.
-        if (named->get_subcommands(all).empty()) return {};
-        unknown.group += " " + word;
-        group = named;
-    }
-    return {};
-}
-
-// A command whose output never reached its reader (a full disk, a closed
-// descriptor) has not done its work. The stream and the C stream under it
-// are both asked: the trace of `play --trace -` writes to the latter.
-std::string StandardOutputProblem() {
-    errno = 0;
-    std::cout.flush();
-    const bool flushed = std::fflush(stdout) == 0;
-    const int error = errno;
-    if (std::cout && flushed && !std::ferror(stdout)) return {};
-    return std::string("writing to standard output failed") + (error != 0 ? std::string(": ") + std::strerror(error) : "");
-}
-
-int Run(CLI::App& app, int argc, char** argv) {
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::Success& done) {
-        return app.exit(done);  // --help and --version
-    } catch (const CLI::ParseError& error) {
-        std::cerr << "outpost: " << error.what() << "\nRun with --help for the options.\n";
-        return USAGE_ERROR;
-    } catch (const outpost::CommandFailure& failure) {
-        std::cerr << "outpost: " << failure.what() << '\n';
-        return failure.status;
-    } catch (const std::exception& error) {
-        std::cerr << "outpost: " << error.what() << '\n';
-        return 1;
-    }
-    return 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Outpost Strike: the game and the tools for the people who ship it"};
     app.require_subcommand(1);
-    app.set_version_flag("--version", VersionText, "Print the product name and version and exit");
+    app.set_version_flag("--version", outpost::VersionText, "Print the product name and version and exit");
     app.footer("Exit codes: 0 done, 1 the command failed, 2 the command line is wrong.\n"
                "Run 'outpost COMMAND --help' for a command's options and an example.");
     outpost::RegisterPlayCommand(app);
@@ -102,14 +23,14 @@ int main(int argc, char** argv) {
     outpost::RegisterPrefsCommand(app);
     outpost::RegisterReportCommand(app);
     outpost::RegisterImageCommand(app);
-    if (const UnknownWord unknown = UnknownCommand(app, argc, argv); !unknown.command.empty()) {
+    if (const outpost::UnknownWord unknown = outpost::UnknownCommand(app, argc, argv); !unknown.command.empty()) {
         std::cerr << "outpost: unknown command '" << unknown.command << "'\nRun '" << unknown.group
                   << " --help' for the commands.\n";
-        return USAGE_ERROR;
+        return outpost::USAGE_ERROR;
     }
-    const int status = Run(app, argc, argv);
+    const int status = outpost::ParseAndRun(app, argc, argv);
     if (status != 0) return status;  // the failure is named already
-    if (const std::string problem = StandardOutputProblem(); !problem.empty()) {
+    if (const std::string problem = outpost::StandardOutputProblem(); !problem.empty()) {
         std::cerr << "outpost: " << problem << '\n';
         return 1;
     }

@@ -263,8 +263,8 @@ void AdsManager::BuildSources() {
 void AdsManager::ShowInterstitial() {
     // One full-screen ad at a time: a second one would start under (or over) the first.
     if (IsShowingAd()) return;
-    ++interstitialRequests;
-    Walk(interstitialSources_, AdKeysController::InterstitialPreferences, interstitialsShown, interstitialsFailed, false);
+    ++counters.interstitialRequests;
+    Walk(interstitialSources_, AdKeysController::InterstitialPreferences, counters.interstitialsShown, counters.interstitialsFailed, false);
     CacheInterstitial();
 }
 
@@ -296,9 +296,9 @@ void AdsManager::NewAdmobInterstitial() {
 
 bool AdsManager::ShowRewardedVideo() {
     if (IsShowingAd()) return false;
-    ++rewardedRequests;
+    ++counters.rewardedRequests;
     const bool shown =
-        Walk(rewardedSources_, AdKeysController::RewardedVideoPreferences, rewardedShown, rewardedFailed, true).has_value();
+        Walk(rewardedSources_, AdKeysController::RewardedVideoPreferences, counters.rewardedShown, counters.rewardedFailed, true).has_value();
     if (appLovin_ && !appLovin_->IsIncentInterstitialReady()) appLovin_->LoadIncentInterstitial();
     return shown;
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/AdCounters.h"
 #include "data/AccountTitle.h"
 #include "data/AdsProvider.h"
 #include "ads/Location.h"
@@ -106,15 +107,8 @@ public:
     // What the run asked for and got, for summaries and tests.
     /// ShowAds calls per location, whatever the location's rule then decided.
     std::array<int, 6> requestsAt{};
-    /// Interstitials the rules let through to the network walk.
-    int interstitialRequests = 0;
-    int rewardedRequests = 0;
-    /// Ads that reached the screen, per network: AdMob, AppLovin, UnityAds.
-    std::array<int, 3> interstitialsShown{};
-    std::array<int, 3> rewardedShown{};
-    /// Ads a network had ready but could not put on screen, per network as above.
-    std::array<int, 3> interstitialsFailed{};
-    std::array<int, 3> rewardedFailed{};
+    /// The walks the rules let through and what each network put on screen or failed to.
+    AdCounters counters;
     /// Off: a failed load or show is left for the next ad point to ask again (the stock
     /// as it was before the retries; a bench compares the two).
     bool retryFailedLoads = true;

@@ -7,47 +7,52 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
-#include "engine/core/JsonText.h"
+#include "engine/core/FieldTable.h"
 
 namespace content {
 namespace {
 
-void Report(const char* member) {
-    engine::Debug::LogError(std::string("game data: configuration.") + member + " has the wrong type; default kept");
-}
+using engine::Field;
+using engine::FieldRule;
+using RezavazOrod::Configuration;
 
-void Read(const nlohmann::json& block, const char* member, std::string& field) {
-    auto it = block.find(member);
-    if (it == block.end()) return;
-    if (it->is_string()) field = it->get<std::string>();
-    else Report(member);
-}
-
-void Read(const nlohmann::json& block, const char* member, bool& field) {
-    auto it = block.find(member);
-    if (it == block.end()) return;
-    if (it->is_boolean()) field = it->get<bool>();
-    else Report(member);
-}
-
-template <class Int>
-void Read(const nlohmann::json& block, const char* member, Int& field) {
-    auto it = block.find(member);
-    if (it == block.end()) return;
-    if (const auto whole = engine::JsonWhole<Int>(*it)) field = *whole;
-    else Report(member);
+void Report(std::string_view member) {
+    engine::Debug::LogError("game data: configuration." + std::string(member) + " has the wrong type; default kept");
 }
 
 // A reward is paid as it stands: a negative one would take the player's cash away.
-void ReadReward(const nlohmann::json& block, const char* member, std::int32_t& field) {
-    auto it = block.find(member);
-    if (it == block.end()) return;
-    if (const auto whole = engine::JsonWhole<std::int32_t>(*it); whole && *whole >= 0) {
-        field = *whole;
-        return;
-    }
-    engine::Debug::LogError(std::string("game data: configuration.") + member +
-                            " must be a whole number of 0 or more; default kept");
+constexpr FieldRule REWARD = FieldRule::NotNegative();
+constexpr std::string_view REWARD_WORDS = "a whole number of 0 or more";
+
+constexpr Field<Configuration> FIELDS[] = {
+    {"iOSAppID", &Configuration::iOSAppID},
+    {"title", &Configuration::title},
+    {"message", &Configuration::message},
+    {"durationInHours", &Configuration::durationInHours},
+    {"isTestEnabled", &Configuration::isTestEnabled},
+    {"videoReward", &Configuration::videoReward, REWARD, REWARD_WORDS},
+    {"isWelcomeRewardEnabled", &Configuration::isWelcomeRewardEnabled},
+    {"welcomeReward", &Configuration::welcomeReward, REWARD, REWARD_WORDS},
+    {"isCrossPromoEnabled", &Configuration::isCrossPromoEnabled},
+    {"crossPromoID", &Configuration::crossPromoID},
+    {"supportEmail", &Configuration::supportEmail},
+};
+constexpr Field<Banner> BANNER_FIELDS[] = {
+    {"width", &Banner::width},
+    {"height", &Banner::height},
+};
+
+// A member of the wrong kind, or a reward out of its range, keeps its default.
+template <class Record, std::size_t N>
+void ReadTable(const nlohmann::json& block, const Field<Record> (&table)[N], Record& record) {
+    engine::ReadFields(
+        block, std::span<const Field<Record>>(table), record,
+        [](const Field<Record>& field) {
+            if (field.expected.empty()) return Report(field.name);
+            engine::Debug::LogError("game data: configuration." + std::string(field.name) + " must be " +
+                                    std::string(field.expected) + "; default kept");
+        },
+        true);
 }
 
 template <class Enum, std::size_t N>
@@ -94,8 +99,7 @@ void ReadBanners(const nlohmann::json& block, std::vector<Banner>& field) {
         if (!entry.is_object() || !ByName(entry.value("size", nlohmann::json()), SIZES, banner.bannerSize) ||
             !ByName(entry.value("position", nlohmann::json()), POSITIONS, banner.bannerPosition))
             return Report("banners");
-        Read(entry, "width", banner.width);
-        Read(entry, "height", banner.height);
+        ReadTable(entry, BANNER_FIELDS, banner);
         banners.push_back(banner);
     }
     field = std::move(banners);
@@ -105,17 +109,7 @@ void ReadBanners(const nlohmann::json& block, std::vector<Banner>& field) {
 
 void ApplyConfiguration(RezavazOrod::Configuration& configuration, const nlohmann::json& block) {
     if (!block.is_object()) return;
-    Read(block, "iOSAppID", configuration.iOSAppID);
-    Read(block, "title", configuration.title);
-    Read(block, "message", configuration.message);
-    Read(block, "durationInHours", configuration.durationInHours);
-    Read(block, "isTestEnabled", configuration.isTestEnabled);
-    ReadReward(block, "videoReward", configuration.videoReward);
-    Read(block, "isWelcomeRewardEnabled", configuration.isWelcomeRewardEnabled);
-    ReadReward(block, "welcomeReward", configuration.welcomeReward);
-    Read(block, "isCrossPromoEnabled", configuration.isCrossPromoEnabled);
-    Read(block, "crossPromoID", configuration.crossPromoID);
-    Read(block, "supportEmail", configuration.supportEmail);
+    ReadTable(block, FIELDS, configuration);
     ReadGenres(block, "gameGenres", configuration.gameGenres);
     ReadGenres(block, "fallbackGameGenres", configuration.fallbackGameGenres);
     ReadBanners(block, configuration.banners);

@@ -5,9 +5,7 @@
 #include <limits>
 
 #include "engine/Behaviour.h"
-#include "engine/core/BoundedRead.h"
 #include "engine/core/JsonText.h"
-#include "engine/scene/Resources.h"
 
 namespace {
 
@@ -85,52 +83,68 @@ std::string ReadGunSkin(const json& entry, GunSkinData& skin) {
 
 }  // namespace
 
-GameDocument GameDocument::Read(const std::filesystem::path& assetsDir) {
-    const std::filesystem::path path = assetsDir / "game.json";
-    GameDocument read;
-    // Bounded as the game's other documents are: the parsed tree takes some twenty times the text,
-    // so a game.json of 30 MB took three quarters of a gigabyte, and under a memory limit the run
-    // ended in std::bad_alloc (an abort).
-    const engine::BoundedText file = engine::ReadRegularFile(path, engine::Resources::MAX_TEXT_BYTES);
-    if (file.problem == engine::BoundedText::Problem::CannotOpen) {
-        read.problem = "cannot open " + path.string();
-        return read;
-    }
-    if (!file.ok()) {
-        read.problem = "cannot read " + path.string() + ": it " + file.Describe(engine::Resources::MAX_TEXT_BYTES);
-        return read;
-    }
-    const std::string& text = file.text;
-    try {
-        read.document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        // The byte, not the parser's text: that quotes what it last read, which may be any bytes at all.
-        const std::string reason = text.empty()                ? "it is empty"
-                                   : error.byte > text.size() ? "not JSON (it ends before the document does)"
-                                                              : "not JSON (the error is at byte " + std::to_string(error.byte) + ")";
-        read.problem = "cannot read " + path.string() + ": " + reason;
-        return read;
-    }
-    if (!read.document.is_object()) {
-        const nlohmann::json& value = read.document;
-        const std::string kind = value.is_null() ? "null" : (value.is_array() ? "an " : "a ") + std::string(value.type_name());
-        read.problem = "cannot read " + path.string() + ": not a JSON object (it is " + kind + ")";
-        read.document = nlohmann::json::object();
-    }
-    return read;
+GameData GameData::Load(const std::filesystem::path& assetsDir) {
+    return FromDocument(engine::GameDocument::Read(assetsDir));
 }
 
-GameData GameData::Load(const std::filesystem::path& assetsDir) {
-    GameDocument read = GameDocument::Read(assetsDir);
-    if (!read.problem.empty()) {
-        engine::Debug::LogError(read.problem + "; using built-in game data");
+namespace {
+
+void ReadTutorialHints(const json& hints, std::vector<TutorialHint>& read) {
+    for (const auto& hint : hints) {
+        if (!hint.is_object() || !hint.value("text", json()).is_string() || !hint.value("delay", json()).is_number() ||
+            !hint.value("element", json()).is_string()) {
+            engine::Debug::LogError("game data: a tutorial hint needs a text, a delay and an element; skipped");
+            continue;
+        }
+        read.push_back({hint["text"].get<std::string>(), std::max(0.0f, hint["delay"].get<float>()),
+                        hint["element"].get<std::string>()});
+    }
+}
+
+// One bad day makes the calendar unusable: the kit's own is used.
+void ReadDailyRewards(const json& rewards, std::vector<platform::dailyrewards::Reward>& read) {
+    for (const auto& reward : rewards) {
+        if (!reward.is_object() || !reward.value("unit", json()).is_string() ||
+            !reward.value("amount", json()).is_number_integer()) {
+            engine::Debug::LogError("game data: a daily reward needs a unit and a whole amount; calendar not used");
+            read.clear();
+            return;
+        }
+        const auto amount = engine::JsonWhole<int>(reward["amount"]);
+        if (!amount) {
+            engine::Debug::LogError("game data: daily reward of day " + std::to_string(read.size() + 1) + ": amount " +
+                                    reward["amount"].dump() + " is beyond " +
+                                    std::to_string(std::numeric_limits<int>::max()) + " either way; calendar not used");
+            read.clear();
+            return;
+        }
+        read.push_back({reward["unit"].get<std::string>(), *amount});
+    }
+}
+
+// A bad entry makes the whole list unusable: a hero or skin index must mean the same thing in every build.
+// The list read, or why it is none ("<entry> <i>: <what is wrong>").
+template <class Entry>
+std::string ReadEveryEntry(const json& list, const char* entry, std::string (*readOne)(const json&, Entry&),
+                           std::vector<Entry>& read) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Entry one;
+        if (std::string problem = readOne(list[i], one); !problem.empty())
+            return std::string(entry) + " " + std::to_string(i) + ": " + problem;
+        read.push_back(one);
+    }
+    return {};
+}
+
+}  // namespace
+
+GameData GameData::FromDocument(const engine::GameDocument& game) {
+    if (!game.ok()) {
+        engine::Debug::LogError(game.problem + "; using built-in game data");
         return GameData();
     }
-    return FromDocument(std::move(read.document));
-}
-
-GameData GameData::FromDocument(nlohmann::json document) {
     GameData data;
+    const json& document = game.document;
     data.document = document;
     if (auto it = document.find("culture"); it != document.end() && it->is_string()) data.culture = *it;
     if (auto it = document.find("configuration"); it != document.end() && it->is_object()) data.configuration = *it;
@@ -142,60 +156,21 @@ GameData GameData::FromDocument(nlohmann::json document) {
             else engine::Debug::LogError("game data: levels.count must be 1 to " + std::to_string(MAX_LEVELS));
         }
     }
-    if (auto tutorial = document.find("tutorial"); tutorial != document.end() && tutorial->is_object()) {
-        if (auto hints = tutorial->find("hints"); hints != tutorial->end() && hints->is_array()) {
-            for (const auto& hint : *hints) {
-                if (!hint.is_object() || !hint.value("text", nlohmann::json()).is_string() ||
-                    !hint.value("delay", nlohmann::json()).is_number() || !hint.value("element", nlohmann::json()).is_string()) {
-                    engine::Debug::LogError("game data: a tutorial hint needs a text, a delay and an element; skipped");
-                    continue;
-                }
-                data.tutorialHints.push_back({hint["text"].get<std::string>(), std::max(0.0f, hint["delay"].get<float>()),
-                                              hint["element"].get<std::string>()});
-            }
-        }
-    }
-    if (auto rewards = document.find("dailyRewards"); rewards != document.end() && rewards->is_array()) {
-        for (const auto& reward : *rewards) {
-            if (!reward.is_object() || !reward.value("unit", nlohmann::json()).is_string() ||
-                !reward.value("amount", nlohmann::json()).is_number_integer()) {
-                engine::Debug::LogError("game data: a daily reward needs a unit and a whole amount; calendar not used");
-                data.dailyRewards.clear();
-                break;
-            }
-            const auto amount = engine::JsonWhole<int>(reward["amount"]);
-            if (!amount) {
-                engine::Debug::LogError("game data: daily reward of day " + std::to_string(data.dailyRewards.size() + 1) +
-                                        ": amount " + reward["amount"].dump() + " is beyond " +
-                                        std::to_string(std::numeric_limits<int>::max()) + " either way; calendar not used");
-                data.dailyRewards.clear();
-                break;
-            }
-            data.dailyRewards.push_back({reward["unit"].get<std::string>(), *amount});
-        }
-    }
-    // A bad entry makes the whole list unusable: a hero or skin index must mean the same thing in every build.
+    if (auto tutorial = document.find("tutorial"); tutorial != document.end() && tutorial->is_object())
+        if (auto hints = tutorial->find("hints"); hints != tutorial->end() && hints->is_array())
+            ReadTutorialHints(*hints, data.tutorialHints);
+    if (auto rewards = document.find("dailyRewards"); rewards != document.end() && rewards->is_array())
+        ReadDailyRewards(*rewards, data.dailyRewards);
     if (auto heroes = document.find("heroes"); heroes != document.end()) {
         std::vector<HeroData> read;
-        std::string problem = heroes->is_array() && !heroes->empty() ? "" : "must be a list of at least one hero";
-        for (std::size_t i = 0; problem.empty() && i < heroes->size(); ++i) {
-            HeroData hero;
-            problem = ReadHero((*heroes)[i], hero);
-            if (!problem.empty()) problem = "hero " + std::to_string(i) + ": " + problem;
-            read.push_back(hero);
-        }
+        std::string problem = heroes->is_array() && !heroes->empty() ? ReadEveryEntry(*heroes, "hero", ReadHero, read)
+                                                                     : "must be a list of at least one hero";
         if (problem.empty()) data.heroes = std::move(read);
         else engine::Debug::LogError("game data: heroes: " + problem + "; the built-in hero is used");
     }
     if (auto skins = document.find("gunSkins"); skins != document.end()) {
         std::vector<GunSkinData> read;
-        std::string problem = skins->is_array() ? "" : "must be a list";
-        for (std::size_t i = 0; problem.empty() && i < skins->size(); ++i) {
-            GunSkinData skin;
-            problem = ReadGunSkin((*skins)[i], skin);
-            if (!problem.empty()) problem = "skin " + std::to_string(i) + ": " + problem;
-            read.push_back(skin);
-        }
+        std::string problem = skins->is_array() ? ReadEveryEntry(*skins, "skin", ReadGunSkin, read) : "must be a list";
         if (problem.empty()) data.gunSkins = std::move(read);
         else engine::Debug::LogError("game data: gunSkins: " + problem + "; no gun skins are offered");
     }

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/GameDocument.h"
 #include "engine/image/Texture2D.h"
 #include "platform/dailyrewards/DailyRewards.h"
 #include "progression/UserHeroData.h"
@@ -50,22 +51,15 @@ struct GameData {
     std::vector<GunSkinData> gunSkins;
     /// The "configuration" block, applied to the Configuration component as it is built.
     nlohmann::json configuration = nlohmann::json::object();
-    /// The whole document, for sections read by the layers that own them.
+    /// The document's blocks, for those read by the libraries that own them (the shooter kit's,
+    /// the ad simulation's, the secure store's, the catalogue's).
     nlohmann::json document = nlohmann::json::object();
 
     static constexpr int MAX_LEVELS = 200;
 
-    /// Reads <assetsDir>/game.json; logs an error and returns the defaults when it cannot.
+    /// The data of <assetsDir>/game.json (FromDocument of what engine::GameDocument::Read gives).
     static GameData Load(const std::filesystem::path& assetsDir);
-    /// The data a document read whole gives (what Load makes of it): its bad parts are logged.
-    static GameData FromDocument(nlohmann::json document);
-};
-
-/// <assetsDir>/game.json as a JSON object, or why it is none.
-struct GameDocument {
-    nlohmann::json document;
-    /// "cannot read <path>: <reason>"; empty when the document was read.
-    std::string problem;
-
-    static GameDocument Read(const std::filesystem::path& assetsDir);
+    /// The data the game document gives: its bad parts are logged; a document that could not be
+    /// read is logged and the defaults stand.
+    static GameData FromDocument(const engine::GameDocument& document);
 };

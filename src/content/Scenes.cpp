@@ -14,14 +14,13 @@ namespace content {
 // Settings of the libraries that live outside any scene. A bad value is
 // reported and that library keeps its built-in setting.
 void ApplyLibrarySettings(const GameData& data) {
-    const std::string text = data.document.dump();
     try {
-        Secure::SecurityManager::SetSettings(Secure::SecuritySettings::FromGameConfig(text));
+        Secure::SecurityManager::SetSettings(Secure::SecuritySettings::FromGameConfig(data.document));
     } catch (const std::exception& error) {
         engine::Debug::LogError(std::string("game data: secure store settings: ") + error.what());
     }
     try {
-        CrossPromoSDK::Constants::LoadSettings(text);
+        CrossPromoSDK::Constants::LoadSettings(data.document);
     } catch (const std::exception& error) {
         engine::Debug::LogError(std::string("game data: cross-promotion settings: ") + error.what());
     }

@@ -117,9 +117,8 @@ void Constants::SetBaseURL(std::string url) {
 
 void Constants::ClearBaseURL() { BaseUrl().clear(); }
 
-void Constants::LoadSettings(std::string_view gameConfigText) {
-    const nlohmann::json config = nlohmann::json::parse(gameConfigText, nullptr, false);
-    if (config.is_discarded() || !config.is_object()) {
+void Constants::LoadSettings(const nlohmann::json& config) {
+    if (!config.is_object()) {
         throw std::invalid_argument("CrossPromo: the game configuration is not a JSON object");
     }
     const auto block = config.find(CONFIG_BLOCK);

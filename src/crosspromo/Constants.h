@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "data/GameGenreType.h"
 
 namespace CrossPromoSDK {
@@ -27,10 +29,11 @@ struct Constants {
     static std::string BaseURLProblem(std::string_view url);
     /// Back to no address: the catalogue is then not fetched at all.
     static void ClearBaseURL();
-    /// Sets BASE_URL from the game's configuration data (the text of game.json): the member "baseUrl"
-    /// of its "crossPromo" block; nothing changes when there is none. std::invalid_argument when the
-    /// text is no JSON object, the block no object, the member no string, or the URL fails SetBaseURL.
-    static void LoadSettings(std::string_view gameConfigText);
+    /// Sets BASE_URL from the game's configuration data (the game document's blocks): the member
+    /// "baseUrl" of its "crossPromo" block; nothing changes when there is none. std::invalid_argument
+    /// when the data is no JSON object, the block no object, the member no string, or the URL fails
+    /// SetBaseURL.
+    static void LoadSettings(const nlohmann::json& gameConfig);
 
     /// BASE_URL + "version.json".
     static std::string VersionURL();

@@ -36,9 +36,8 @@ void SecuritySettings::Validate() const {
     }
 }
 
-SecuritySettings SecuritySettings::FromGameConfig(std::string_view gameConfigText) {
-    const nlohmann::json config = nlohmann::json::parse(gameConfigText, nullptr, false);
-    if (config.is_discarded() || !config.is_object()) {
+SecuritySettings SecuritySettings::FromGameConfig(const nlohmann::json& config) {
+    if (!config.is_object()) {
         throw std::invalid_argument("Secure: the game configuration is not a JSON object");
     }
     SecuritySettings settings;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace Secure {
 
 struct SecuritySettings {
@@ -35,11 +37,11 @@ struct SecuritySettings {
     /// Throws std::invalid_argument when the salt is not ASCII or the vector not IV_LENGTH ASCII characters.
     void Validate() const;
 
-    /// The settings in the game's configuration data (the text of game.json): the members of its
-    /// "secureStore" block, each one that is absent (or the whole block) taking its default.
-    /// Throws std::invalid_argument when the text is not a JSON object, the block is not an object,
+    /// The settings in the game's configuration data (the game document's blocks): the members of
+    /// its "secureStore" block, each one that is absent (or the whole block) taking its default.
+    /// Throws std::invalid_argument when the data is not a JSON object, the block is not an object,
     /// a member is not a string, or the values fail Validate.
-    static SecuritySettings FromGameConfig(std::string_view gameConfigText);
+    static SecuritySettings FromGameConfig(const nlohmann::json& gameConfig);
 };
 
 }  // namespace Secure

@@ -98,22 +98,22 @@ TEST_F(Ads, TheLocationListAndEachLocationsRule) {
     };
     for (const Step& step : {Step{Location::PlayNext, 0}, Step{Location::Back, 1}, Step{Location::Paused, 0},
                              Step{Location::MainMenu, 0}}) {
-        const int before = ads->interstitialRequests;
+        const int before = ads->counters.interstitialRequests;
         ads->ShowAds(step.location);
-        EXPECT_EQ(ads->interstitialRequests - before, step.walks) << AdsSDK::LocationName(step.location);
+        EXPECT_EQ(ads->counters.interstitialRequests - before, step.walks) << AdsSDK::LocationName(step.location);
     }
     AdKeysController::AdLocations = "PlayNext";
     ads->ShowAds(Location::PlayNext);
     ads->ShowAds(Location::PlayNext);
-    EXPECT_EQ(ads->interstitialRequests, 2) << "PlayNext walks once per run";
+    EXPECT_EQ(ads->counters.interstitialRequests, 2) << "PlayNext walks once per run";
     EXPECT_TRUE(ads->isPlayNextAdShown);
 
     AdKeysController::AdLocations = "LevelClear";
-    const int before = ads->interstitialRequests;
+    const int before = ads->counters.interstitialRequests;
     engine::Random::InitState(99);
     const int draws = 5000;
     for (int i = 0; i < draws; ++i) ads->ShowAds(Location::LevelClear);
-    EXPECT_NEAR(static_cast<double>(ads->interstitialRequests - before) / draws, 0.6, 0.03);
+    EXPECT_NEAR(static_cast<double>(ads->counters.interstitialRequests - before) / draws, 0.6, 0.03);
 }
 
 TEST_F(Ads, TheInterstitialWalkTakesTheFirstReadyNetworkReportsItAndRefills) {
@@ -122,7 +122,7 @@ TEST_F(Ads, TheInterstitialWalkTakesTheFirstReadyNetworkReportsItAndRefills) {
     ASSERT_FALSE(ads->appLovin()->HasPreloadedInterstitial());
     ASSERT_TRUE(ads->interstitial && ads->interstitial->IsLoaded());
     ads->ShowInterstitial();
-    EXPECT_EQ(ads->interstitialsShown, (std::array<int, 3>{1, 0, 0})) << "AppLovin empty, AdMob next";
+    EXPECT_EQ(ads->counters.interstitialsShown, (std::array<int, 3>{1, 0, 0})) << "AppLovin empty, AdMob next";
     EXPECT_TRUE(ads->interstitial && !ads->interstitial->IsLoaded()) << "a fresh AdMob interstitial is loading";
     const auto events = trace.OfKind("analytics");
     ASSERT_FALSE(events.empty());
@@ -140,7 +140,7 @@ TEST_F(Ads, WithNothingReadyNothingIsShownOrReportedAndBothInterstitialsAreAsked
     const auto appLovinLoads = AdLines("AppLovin", "interstitial", "load").size();
     const auto analyticsBefore = trace.OfKind("analytics").size();
     ads->ShowInterstitial();
-    EXPECT_EQ(ads->interstitialsShown, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(ads->counters.interstitialsShown, (std::array<int, 3>{0, 0, 0}));
     EXPECT_EQ(trace.OfKind("analytics").size(), analyticsBefore);
     EXPECT_GT(AdLines("AdMob", "interstitial", "load").size(), admobLoads);
     EXPECT_GT(AdLines("AppLovin", "interstitial", "load").size(), appLovinLoads);
@@ -152,7 +152,7 @@ TEST_F(Ads, EveryNetworksWatchedVideoPaysTheConfiguredRewardToTheLastHandler) {
     ads->OnRewardedVideoCompleted = [&](int reward) { paid.push_back("first " + std::to_string(reward)); };
     ads->OnRewardedVideoCompleted = [&](int reward) { paid.push_back("last " + std::to_string(reward)); };
     ASSERT_TRUE(ads->ShowRewardedVideo());
-    EXPECT_EQ(ads->rewardedShown[2], 1) << "UnityAds is first in the rewarded order";
+    EXPECT_EQ(ads->counters.rewardedShown[2], 1) << "UnityAds is first in the rewarded order";
     RunSeconds(2.0);
     ads->onAppLovinEventReceived("REWARDAPPROVEDINFO|5|coins");
     ads->HandleRewardBasedVideoRewarded({"coins", 10});
@@ -302,10 +302,10 @@ TEST_F(Ads, OneFullScreenAdAtATimeAndOneRewardPerVideo) {
     EXPECT_FALSE(ads->ShowRewardedVideo());
     ads->ShowInterstitial();
     EXPECT_TRUE(ads->IsShowingAd());
-    EXPECT_EQ(ads->rewardedShown, (std::array<int, 3>{0, 0, 1}));
-    EXPECT_EQ(ads->interstitialsShown, (std::array<int, 3>{0, 0, 0}));
-    EXPECT_EQ(ads->rewardedRequests, 1);
-    EXPECT_EQ(ads->interstitialRequests, 0);
+    EXPECT_EQ(ads->counters.rewardedShown, (std::array<int, 3>{0, 0, 1}));
+    EXPECT_EQ(ads->counters.interstitialsShown, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(ads->counters.rewardedRequests, 1);
+    EXPECT_EQ(ads->counters.interstitialRequests, 0);
     EXPECT_TRUE(ads->appLovin()->IsIncentInterstitialReady()) << "the other networks' stock is untouched";
     EXPECT_TRUE(engine().input().IsCovered());
     RunSeconds(1.5);
@@ -327,7 +327,7 @@ TEST_F(Ads, AnInterstitialAskedForUnderAnotherAdIsNeitherCountedNorDropped) {
     ads->ShowAds(Location::Back);
     EXPECT_EQ(ads->interstitial, held) << "still the one loaded";
     EXPECT_TRUE(held->IsLoaded());
-    EXPECT_EQ(ads->interstitialsShown, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(ads->counters.interstitialsShown, (std::array<int, 3>{0, 0, 0}));
     for (const auto& event : trace.OfKind("analytics"))
         if (event["event"] == "ad_start") {
             EXPECT_EQ(event["params"].value("rewarded", false), true);
@@ -360,8 +360,8 @@ TEST_F(Ads, FailedShowsAreCountedApartAndTheWalkGoesOn) {
         const auto reportsBefore = trace.OfKind("analytics").size();
         const bool result = c.rewarded ? ads->ShowRewardedVideo() : (ads->ShowInterstitial(), ads->IsShowingAd());
         EXPECT_EQ(result, c.result);
-        EXPECT_EQ(c.rewarded ? ads->rewardedShown : ads->interstitialsShown, c.shown);
-        EXPECT_EQ(c.rewarded ? ads->rewardedFailed : ads->interstitialsFailed, c.failed);
+        EXPECT_EQ(c.rewarded ? ads->counters.rewardedShown : ads->counters.interstitialsShown, c.shown);
+        EXPECT_EQ(c.rewarded ? ads->counters.rewardedFailed : ads->counters.interstitialsFailed, c.failed);
         EXPECT_EQ(trace.OfKind("analytics").size() - reportsBefore, c.result ? 1u : 0u);
         RunSeconds(2.0);
     }
@@ -460,7 +460,7 @@ TEST_F(Ads, FailedLoadsAreRetriedWithABackOffThatASuccessResets) {
 
 TEST_F(Ads, AppLovinsRewardedVideoIsAskedForAtStart) {
     Init();
-    EXPECT_EQ(ads->rewardedRequests, 0);
+    EXPECT_EQ(ads->counters.rewardedRequests, 0);
     EXPECT_TRUE(ads->appLovin()->IsIncentInterstitialReady());
 }
 

@@ -58,4 +58,18 @@ TEST_F(ConfigurationData, AWholeNumberBeyondTheFieldIsReportedAndTheDefaultKept)
     }
 }
 
+// The catalogue's id of this game is 64 bits wide: one past a double's exact range is kept exactly.
+TEST_F(ConfigurationData, TheCrossPromotionIdTakesTheWholeSixtyFourBits) {
+    using RezavazOrod::Configuration;
+    Configuration& configuration = Make("Configuration").AddComponent<Configuration>();
+    content::ApplyConfiguration(configuration, nlohmann::json::parse(R"({"crossPromoID": 9007199254740993})"));
+    EXPECT_EQ(configuration.crossPromoID, 9007199254740993);
+    EXPECT_TRUE(Errors().empty());
+    content::ApplyConfiguration(configuration, nlohmann::json::parse(R"({"crossPromoID": "12", "title": 5})"));
+    EXPECT_EQ(configuration.crossPromoID, 9007199254740993);
+    ASSERT_EQ(Errors().size(), 2u);
+    EXPECT_NE(Errors()[0].find("configuration.title has the wrong type; default kept"), std::string::npos) << Errors()[0];
+    EXPECT_NE(Errors()[1].find("configuration.crossPromoID has the wrong type; default kept"), std::string::npos) << Errors()[1];
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameDocument.h"
 #include "crosspromo/CatalogueError.h"
 #include "crosspromo/CatalogueText.h"
 #include "crosspromo/Constants.h"
@@ -356,20 +357,17 @@ TEST(CrossPromoConstants, BaseUrlProblemNamesWhatTheTransportCouldNotFetch) {
 
 TEST(CrossPromoConstants, BaseUrlComesFromTheGameConfiguration) {
     using CrossPromoSDK::Constants;
-    Constants::LoadSettings(R"({"crossPromo":{"baseUrl":"https://one.example.org/"}})");
+    Constants::LoadSettings(nlohmann::json::parse(R"({"crossPromo":{"baseUrl":"https://one.example.org/"}})"));
     EXPECT_EQ(Constants::BASE_URL(), "https://one.example.org/");
-    Constants::LoadSettings(R"({"product":{}})");
-    Constants::LoadSettings(R"({"crossPromo":{}})");
+    Constants::LoadSettings(nlohmann::json::parse(R"({"product":{}})"));
+    Constants::LoadSettings(nlohmann::json::parse(R"({"crossPromo":{}})"));
     EXPECT_EQ(Constants::BASE_URL(), "https://one.example.org/");
-    for (const char* bad : {"", "[]", R"({"crossPromo":"x"})", R"({"crossPromo":{"baseUrl":7}})",
+    for (const char* bad : {"[]", "null", R"({"crossPromo":"x"})", R"({"crossPromo":{"baseUrl":7}})",
                             R"({"crossPromo":{"baseUrl":"http://promo.example.org/"}})"}) {
-        EXPECT_THROW(Constants::LoadSettings(bad), std::invalid_argument) << bad;
+        EXPECT_THROW(Constants::LoadSettings(nlohmann::json::parse(bad)), std::invalid_argument) << bad;
     }
     EXPECT_EQ(Constants::BASE_URL(), "https://one.example.org/");
 
-    std::ifstream file(OUTPOST_SOURCE_DIR "/assets/game.json");
-    std::stringstream shipped;
-    shipped << file.rdbuf();
-    Constants::LoadSettings(shipped.str());
+    Constants::LoadSettings(engine::GameDocument::Read(OUTPOST_SOURCE_DIR "/assets").document);
     EXPECT_TRUE(Constants::BASE_URL().starts_with("https://")) << Constants::BASE_URL();
 }

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/GameDocument.h"
 #include "engine/core/Hash.h"
 #include "engine/image/Png.h"
 
@@ -26,9 +27,9 @@ std::string CacheHash(const std::filesystem::path& file) {
 }
 
 TEST(SampleCatalogue, EveryPictureHasItsRecordsHashAndTheGamesCasesAreThere) {
-    std::ifstream databaseFile(CATALOGUE / "database.json"), gameFile(OUTPOST_SOURCE_DIR "/assets/game.json");
+    std::ifstream databaseFile(CATALOGUE / "database.json");
     const auto database = nlohmann::json::parse(databaseFile);
-    const auto game = nlohmann::json::parse(gameFile);
+    const auto game = engine::GameDocument::Read(OUTPOST_SOURCE_DIR "/assets").document;
     ASSERT_TRUE(database["version"].is_number_integer());
     const auto& records = database["crossPromos"];
     EXPECT_GE(records.size(), 8u);

@@ -55,8 +55,8 @@ TEST_F(AdsFlow, TapsUnderAVideoLandOnTheVideoAndItPaysOnce) {
     PressBack();
     RunFrames(1);
     EXPECT_TRUE(engine::GameObject::Find(std::string(ADS_FLOW_SCREENS) + "MainMenu")) << "the back key went to the video";
-    EXPECT_EQ(ads->rewardedRequests, 1);
-    EXPECT_EQ(ads->rewardedShown[0] + ads->rewardedShown[1] + ads->rewardedShown[2], 1);
+    EXPECT_EQ(ads->counters.rewardedRequests, 1);
+    EXPECT_EQ(ads->counters.rewardedShown[0] + ads->counters.rewardedShown[1] + ads->counters.rewardedShown[2], 1);
     RunSeconds(3.5);
     EXPECT_FALSE(ads->IsShowingAd());
     EXPECT_EQ(Profile::Cash(), cash + data_.configuration["videoReward"].get<int>());
@@ -71,8 +71,8 @@ TEST_F(AdsFlow, AVideoTheNetworkCouldNotShowIsNotCountedAndTheNextNetworkShowsOn
     ToMenu();
     const int cash = Profile::Cash();
     ASSERT_TRUE(Tap("MainMenu/EarnCashButton"));
-    EXPECT_EQ(ads->rewardedFailed, (std::array<int, 3>{0, 0, 1})) << "UnityAds, first in the order, failed";
-    EXPECT_EQ(ads->rewardedShown, (std::array<int, 3>{0, 1, 0})) << "AppLovin showed the video";
+    EXPECT_EQ(ads->counters.rewardedFailed, (std::array<int, 3>{0, 0, 1})) << "UnityAds, first in the order, failed";
+    EXPECT_EQ(ads->counters.rewardedShown, (std::array<int, 3>{0, 1, 0})) << "AppLovin showed the video";
     RunSeconds(3.5);
     EXPECT_EQ(Profile::Cash(), cash + data_.configuration["videoReward"].get<int>());
     const auto events = trace.OfKind("analytics");

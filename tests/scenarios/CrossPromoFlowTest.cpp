@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "content/Autoplayer.h"
+#include "autoplay/Autoplayer.h"
 #include "crosspromo/CrossPromoManager.h"
 #include "crosspromo/JsonTextForm.h"
 #include "engine/core/Hash.h"
@@ -67,7 +67,7 @@ protected:
     }
     /// Plays until the exit dialog has shown its promotions, at most two simulated minutes.
     void PlayUntilTheExitDialogShowed(testing_support::TraceCapture& trace) {
-        content::Autoplayer player(1);
+        autoplay::Autoplayer player(1);
         for (int frame = 0; frame < 120 * 60; ++frame) {
             player.Tick(engine());
             RunFrames(1);

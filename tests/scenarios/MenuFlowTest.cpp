@@ -89,7 +89,7 @@ TEST_F(MenuFlow, AdPointsAndBannersAtEachMomentOfTheMenus) {
         EXPECT_EQ(ads->IsBannerShown(1), step.banner1);
         EXPECT_TRUE(Showing(step.onTop));
     }
-    EXPECT_EQ(ads->interstitialRequests, 3) << "PlayNext only once per run, Back every time";
+    EXPECT_EQ(ads->counters.interstitialRequests, 3) << "PlayNext only once per run, Back every time";
 }
 
 TEST_F(MenuFlow, TheBackKeyPopsScreensButNeverTheMainMenuAndAsksForNoAd) {
@@ -172,7 +172,7 @@ TEST_F(MenuFlow, RewardPopupsPayFirstAndClaimClosesThem) {
     const int cash = ui->PlayerCash();
     // The networks' videos end at once here; their reports come within a few frames.
     Press("MainMenu/GetCashButton");
-    EXPECT_EQ(ads->rewardedRequests, 1);
+    EXPECT_EQ(ads->counters.rewardedRequests, 1);
     RunFrames(3);
     EXPECT_EQ(ui->PlayerCash(), cash + 150) << "the fixed amount, whatever the network passes";
     ASSERT_TRUE(Showing("Popup"));

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdsManager.h"
-#include "content/PlaySession.h"
+#include "autoplay/PlaySession.h"
 #include "engine/core/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
@@ -79,12 +79,12 @@ TEST_F(MissionLoadout, TheMissionIsFoughtWithTheChosenHerosGunWearingTheChosenSk
 class ProgressionRun : public ::testing::Test {
 protected:
     ProgressionRun() { engine::Debug::SetStderrEnabled(false); }
-    content::PlaySummary Play(int missions) {
-        content::PlayOptions options;
+    autoplay::PlaySummary Play(int missions) {
+        autoplay::PlayOptions options;
         options.missions = missions;
         options.seed = 3;
         options.dataDir = dataDir.Path();
-        return content::RunPlaySession(options);
+        return autoplay::RunPlaySession(options);
     }
     testing_support::TempDir dataDir;
 };
@@ -92,18 +92,18 @@ protected:
 // Two unlocks need about five won missions of the thirty (the level hero opens
 // at level 6, the cash hero at 5000): a run that loses most of its fights still makes it.
 TEST_F(ProgressionRun, ThirtyMissionsUnlockTwoHeroesAndASkinThatASecondRunKeeps) {
-    const content::PlaySummary first = Play(30);
+    const autoplay::PlaySummary first = Play(30);
     ASSERT_TRUE(first.error.empty()) << first.error;
     EXPECT_EQ(first.missionsWon + first.missionsLost, 30);
     EXPECT_GE(first.heroesUnlocked, 2);
     EXPECT_GE(first.skinsOwned, 1);
     // Earn cash, free coins, the grenade item and the cash popup's "Watch Video" each ask for a video once.
-    EXPECT_GE(first.rewardedRequests, 4);
+    EXPECT_GE(first.ads.rewardedRequests, 4);
     EXPECT_NE(first.Text().find("heroes unlocked: " + std::to_string(first.heroesUnlocked)), std::string::npos);
     EXPECT_NE(first.Text().find("gun skins owned: " + std::to_string(first.skinsOwned)), std::string::npos);
 
     // One mission is enough to show the second run starts from what the first one owned.
-    const content::PlaySummary second = Play(1);
+    const autoplay::PlaySummary second = Play(1);
     ASSERT_TRUE(second.error.empty()) << second.error;
     EXPECT_GE(second.heroesUnlocked, first.heroesUnlocked);
     EXPECT_GE(second.skinsOwned, first.skinsOwned);

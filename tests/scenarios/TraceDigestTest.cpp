@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "content/PlaySession.h"
+#include "autoplay/PlaySession.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Hash.h"
 #include "support/TempDir.h"
@@ -41,11 +41,11 @@ TEST(TraceDigest, FixedSeedRunsLeaveTheRecordedTrace) {
     for (const RecordedRun& run : RECORDED) {
         SCOPED_TRACE("missions " + std::to_string(run.missions) + ", seed " + std::to_string(run.seed));
         testing_support::TempDir dir;
-        content::PlayOptions options;
+        autoplay::PlayOptions options;
         options.missions = run.missions;
         options.seed = run.seed;
         options.tracePath = (dir.Path() / "trace.jsonl").string();
-        const content::PlaySummary summary = content::RunPlaySession(options);
+        const autoplay::PlaySummary summary = autoplay::RunPlaySession(options);
         ASSERT_TRUE(summary.error.empty()) << summary.error;
         std::ifstream in(options.tracePath, std::ios::binary);
         std::ostringstream text;

@@ -11,8 +11,8 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Objects.h"
-#include "engine/web/FakeTransport.h"
 #include "engine/scene/World.h"
+#include "support/FakeTransport.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

@@ -25,7 +25,7 @@ protected:
         // offline phone's would, in the frame after it starts.
         web().SetUnscripted(engine::FakeTransport::Unscripted::Fail);
         web().SetAutoComplete(true);
-        data_ = GameData::Load(OUTPOST_SOURCE_DIR "/assets");
+        data_ = GameData::FromDocument(engine().gameDocument());
         ChangeData(data_);
         content::RegisterGameScenes(engine(), data_);
         if (StartAtSplash()) engine().LoadFirstScene(content::SPLASH_SCENE);

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/AssetsLocation.h"
-#include "engine/core/BoundedRead.h"
 #include "engine/core/Debug.h"
 #include "engine/core/MainThread.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -30,6 +29,8 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     logSink_ = Debug::AddSink([](LogLevel level, const std::string& text) {
         Trace::Emit("log", {{"level", LogLevelName(level)}, {"text", text}});
     });
+    if (!settings_.gameDocument)
+        settings_.gameDocument = std::make_shared<const GameDocument>(GameDocument::Read(settings_.assetsDir));
     FillApplicationSettings();
     application_ = std::make_unique<ApplicationState>(settings_.application, settings_.dataDir);
     application_->SetQuitHandler([this] { Quit(); });
@@ -143,21 +144,12 @@ void Engine::SetApplicationPaused(bool paused) {
 }
 
 // The application's identity is a build setting: the shipped game.json says it
-// unless the caller already did.
+// unless the caller already did. What is wrong with a document that cannot be
+// read is the game's to say (its reader of the data names it).
 void Engine::FillApplicationSettings() {
     ApplicationSettings& app = settings_.application;
-    if (!app.productName.empty() && !app.identifier.empty() && !app.version.empty()) return;
-    const std::filesystem::path path = settings_.assetsDir / "game.json";
-    // Within the limit of a document; the game's own reader of the file names what is wrong with it.
-    const BoundedText file = ReadRegularFile(path, Resources::MAX_TEXT_BYTES);
-    if (!file.ok()) return;
-    const nlohmann::json document = nlohmann::json::parse(file.text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        Debug::LogError("Cannot read " + path.string() + ": not a JSON object");
-        return;
-    }
-    const auto product = document.find("product");
-    if (product == document.end() || !product->is_object()) return;
+    const nlohmann::json* product = settings_.gameDocument->Block("product");
+    if (!product || !product->is_object()) return;
     auto fill = [&](std::string& field, const char* member) {
         const auto it = product->find(member);
         if (field.empty() && it != product->end() && it->is_string()) field = it->get<std::string>();

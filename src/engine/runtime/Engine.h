@@ -19,6 +19,7 @@
 #include "engine/scene/World.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/GameDocument.h"
 #include "engine/image/Png.h"
 #include "engine/input/Input.h"
 #include "engine/web/Web.h"
@@ -32,8 +33,10 @@ struct EngineSettings {
     std::uint64_t seed = 1;          // the random stream's seed
     std::filesystem::path assetsDir; // holds Resources/; empty: the shipped assets folder
     std::filesystem::path dataDir;   // persistent data (prefs, caches); empty: none
-    /// Who the application is; empty texts are filled from the "product" block of <assetsDir>/game.json.
+    /// Who the application is; empty texts are filled from the "product" block of the game document.
     ApplicationSettings application;
+    /// The game document (game.json) when the caller has read it already; empty: read from assetsDir.
+    std::shared_ptr<const GameDocument> gameDocument;
     WebSettings web;
     PngLimits pictureLimits;
     /// Makes the web transport; empty: the real network (CurlTransport over `web`).
@@ -61,6 +64,8 @@ public:
     Resources& resources() { return *resources_; }
     const TimeState& time() const { return time_; }
     const EngineSettings& settings() const { return settings_; }
+    /// The game document, read once at start-up (one with a problem when there was none to read).
+    const GameDocument& gameDocument() const { return *settings_.gameDocument; }
     WebService& web() { return *web_; }
     InputState& input() { return input_; }
     AudioBackend& audio() { return *audio_; }

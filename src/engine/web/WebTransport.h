@@ -1,4 +1,5 @@
-// What carries web requests: the real network (CurlTransport) or a script (FakeTransport).
+// What carries web requests: the real network (CurlTransport) or none at all (OfflineTransport);
+// the tests script theirs.
 // Everything happens on the main thread; completions only ever happen inside Poll.
 #pragma once
 

@@ -1,9 +1,9 @@
 #include "platform/ads/AdSimulation.h"
 
 #include <cmath>
-#include <fstream>
 
 #include "engine/Behaviour.h"
+#include "engine/core/FieldTable.h"
 
 namespace platform::ads {
 namespace {
@@ -19,18 +19,17 @@ std::string Unknown(std::string_view where, const std::string& member, std::stri
            ")";
 }
 
-void ReadSeconds(const nlohmann::json& block, std::string_view where, const char* member, double& field,
-                 std::vector<std::string>& errors) {
-    const auto it = block.find(member);
-    if (it == block.end()) return;
-    if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0) {
-        errors.push_back(Wrong(where, member, "a number of seconds, 0 or more"));
-        return;
-    }
-    field = it->get<double>();
-}
+using engine::Field;
+using engine::FieldRule;
 
-constexpr const char* NETWORK_MEMBERS[] = {"fill", "loadDelay", "ending", "closeAfter", "rewardAmount"};
+// A network's plain members; "fill" and "ending" are read by name below.
+constexpr Field<AdNetworkSimulation> NETWORK_FIELDS[] = {
+    {"loadDelay", &AdNetworkSimulation::loadDelay, FieldRule::NotNegative(), "a number of seconds, 0 or more"},
+    {"closeAfter", &AdNetworkSimulation::closeAfter, FieldRule::NotNegative(), "a number of seconds, 0 or more"},
+    {"rewardAmount", &AdNetworkSimulation::rewardAmount, FieldRule::Between(0, 1000000), "a whole number from 0 to 1000000"},
+};
+constexpr std::span<const Field<AdNetworkSimulation>> NETWORK_TABLE = NETWORK_FIELDS;
+constexpr const char* NAMED_MEMBERS[] = {"fill", "ending"};
 constexpr const char* NETWORK_BLOCKS[] = {"admob", "unityads", "applovin"};
 
 template <std::size_t N>
@@ -44,6 +43,16 @@ template <std::size_t N>
 std::string Listed(const char* const (&names)[N]) {
     std::string text;
     for (const char* name : names) text += (text.empty() ? "" : ", ") + std::string(name);
+    return text;
+}
+
+bool KnownNetworkMember(const std::string& key) {
+    return Known(NAMED_MEMBERS, key) || engine::IsField(NETWORK_TABLE, key);
+}
+
+std::string NetworkMembers() {
+    std::string text = Listed(NAMED_MEMBERS);
+    for (const auto& field : NETWORK_TABLE) text += ", " + std::string(field.name);
     return text;
 }
 
@@ -67,7 +76,7 @@ AdSimulationRead<AdNetworkSimulation> ParseAdNetworkSimulation(const nlohmann::j
         return read;
     }
     for (const auto& [key, value] : block.items())
-        if (!Known(NETWORK_MEMBERS, key)) errors.push_back(Unknown(where, key, Listed(NETWORK_MEMBERS)));
+        if (!KnownNetworkMember(key)) errors.push_back(Unknown(where, key, NetworkMembers()));
     if (const auto fill = block.find("fill"); fill != block.end()) {
         if (fill->is_string() && *fill == "always") {
             simulation.fill = AdFill::Always;
@@ -80,8 +89,10 @@ AdSimulationRead<AdNetworkSimulation> ParseAdNetworkSimulation(const nlohmann::j
             errors.push_back(Wrong(where, "fill", "\"always\", \"never\" or a chance from 0 to 1"));
         }
     }
-    ReadSeconds(block, where, "loadDelay", simulation.loadDelay, errors);
-    ReadSeconds(block, where, "closeAfter", simulation.closeAfter, errors);
+    engine::ReadFields(
+        block, NETWORK_TABLE, simulation,
+        [&](const Field<AdNetworkSimulation>& field) { errors.push_back(Wrong(where, field.name, engine::KindWords(field))); },
+        true);
     if (const auto ending = block.find("ending"); ending != block.end()) {
         bool known = false;
         for (AdEnding candidate : {AdEnding::Watched, AdEnding::Skipped, AdEnding::Failed})
@@ -90,11 +101,6 @@ AdSimulationRead<AdNetworkSimulation> ParseAdNetworkSimulation(const nlohmann::j
                 known = true;
             }
         if (!known) errors.push_back(Wrong(where, "ending", "\"watched\", \"skipped\" or \"failed\""));
-    }
-    if (const auto amount = block.find("rewardAmount"); amount != block.end()) {
-        if (amount->is_number_integer() && amount->get<long long>() >= 0 && amount->get<long long>() <= 1000000)
-            simulation.rewardAmount = amount->get<int>();
-        else errors.push_back(Wrong(where, "rewardAmount", "a whole number from 0 to 1000000"));
     }
     return read;
 }
@@ -126,21 +132,13 @@ AdSimulationSettings ReadAdSimulation(const nlohmann::json& simulation) {
     return read.settings;
 }
 
-AdSimulationSettings LoadAdSimulation(const std::filesystem::path& assetsDir) {
-    const std::filesystem::path path = assetsDir / "game.json";
-    std::ifstream in(path);
-    if (!in) {
-        engine::Debug::LogError("Cannot open " + path.string() + "; the ad networks run on their defaults");
+AdSimulationSettings AdSimulationOf(const engine::GameDocument& game) {
+    if (!game.ok()) {
+        engine::Debug::LogError(game.problem + "; the ad networks run on their defaults");
         return {};
     }
-    const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        engine::Debug::LogError("Cannot read " + path.string() + ": not a JSON object; the ad networks run on their defaults");
-        return {};
-    }
-    const auto simulation = document.find("simulation");
-    if (simulation == document.end()) return {};
-    return ReadAdSimulation(*simulation);
+    const nlohmann::json* simulation = game.Block("simulation");
+    return simulation ? ReadAdSimulation(*simulation) : AdSimulationSettings{};
 }
 
 bool DrawFill(const AdNetworkSimulation& simulation, engine::RandomStream& stream) {

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/GameDocument.h"
 #include "engine/core/Random.h"
 
 namespace platform::ads {
@@ -57,9 +58,9 @@ AdSimulationRead<AdNetworkSimulation> ParseAdNetworkSimulation(const nlohmann::j
 AdSimulationRead<AdSimulationSettings> ParseAdSimulation(const nlohmann::json& simulation);
 /// ParseAdSimulation, with each error logged.
 AdSimulationSettings ReadAdSimulation(const nlohmann::json& simulation);
-/// Reads the "simulation" object of <assetsDir>/game.json; defaults, with an error logged,
-/// when the file cannot be read.
-AdSimulationSettings LoadAdSimulation(const std::filesystem::path& assetsDir);
+/// Reads the "simulation" block of the game document; defaults, with an error logged, when the
+/// document could not be read.
+AdSimulationSettings AdSimulationOf(const engine::GameDocument& game);
 
 /// One draw for a load's answer; only AdFill::Chance takes a number from the stream. Main thread.
 bool DrawFill(const AdNetworkSimulation& simulation, engine::RandomStream& stream);

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
-#include "engine/core/JsonText.h"
+#include "engine/core/FieldTable.h"
 
 namespace platform::shooter {
 
@@ -58,88 +58,131 @@ void Scale(NpcSettings& enemy, const DifficultyStep& step) {
 
 }  // namespace
 
+namespace {
+
+using engine::Field;
+using engine::FieldRule;
+
+// Each member the game data may set, with what it must be for the kit to play.
+constexpr Field<PlayerSettings> PLAYER_FIELDS[] = {
+    {"maximumHitPoints", &PlayerSettings::maximumHitPoints, FieldRule::Positive()},
+    {"regenerationCap", &PlayerSettings::regenerationCap, FieldRule::NotNegative()},
+    {"regenerationRate", &PlayerSettings::regenerationRate, FieldRule::NotNegative()},
+    {"regenerationDelay", &PlayerSettings::regenerationDelay, FieldRule::NotNegative()},
+    {"moveSpeed", &PlayerSettings::moveSpeed, FieldRule::NotNegative()},
+    {"maxTurnPerFrame", &PlayerSettings::maxTurnPerFrame},
+    {"crouchHeight", &PlayerSettings::crouchHeight, FieldRule::Positive()},
+    {"crouchEyeHeight", &PlayerSettings::crouchEyeHeight},
+    {"crouchSpeedShare", &PlayerSettings::crouchSpeedShare},
+    {"pauseHidesCursor", &PlayerSettings::pauseHidesCursor},
+    {"pauseTimeScale", &PlayerSettings::pauseTimeScale, FieldRule::NotNegative()},
+};
+// The player's body is the kit's own: checked, never read.
+constexpr Field<PlayerSettings> PLAYER_BODY[] = {
+    {"radius", &PlayerSettings::radius, FieldRule::Positive()},
+    {"height", &PlayerSettings::height, FieldRule::Positive()},
+};
+// Of every weapon, the grenade too...
+constexpr Field<WeaponSettings> WEAPON_FIELDS[] = {
+    {"fireInterval", &WeaponSettings::fireInterval, FieldRule::Positive()},
+    {"maxAmmo", &WeaponSettings::maxAmmo, FieldRule::NotNegative()},
+};
+// ...and of a gun (a thrown weapon has no clip, reload or range).
+constexpr Field<WeaponSettings> GUN_FIELDS[] = {
+    {"damage", &WeaponSettings::damage, FieldRule::NotNegative()},
+    {"clipSize", &WeaponSettings::clipSize, FieldRule::AtLeast(1)},
+    {"reloadTime", &WeaponSettings::reloadTime, FieldRule::NotNegative()},
+    {"range", &WeaponSettings::range, FieldRule::Positive()},
+    {"spreadDegrees", &WeaponSettings::spreadDegrees, FieldRule::NotNegative()},
+};
+// No arm throws at half this speed. A speed near the largest float, which the reader takes, squares a
+// frame's step of the flight past it: the grenade went through the walls, then flew to NaN.
+constexpr FieldRule THROW_SPEED = FieldRule::Between(-MAX_THROW_SPEED, MAX_THROW_SPEED, "metres a second");
+constexpr Field<GrenadeSettings> GRENADE_FIELDS[] = {
+    {"throwSpeed", &GrenadeSettings::throwSpeed, THROW_SPEED},
+    {"throwUpSpeed", &GrenadeSettings::throwUpSpeed, THROW_SPEED},
+    {"fuseTime", &GrenadeSettings::fuseTime, FieldRule::Positive()},
+    {"blastRadius", &GrenadeSettings::blastRadius, FieldRule::Positive()},
+    {"blastDamage", &GrenadeSettings::blastDamage, FieldRule::NotNegative()},
+    {"hearingRadius", &GrenadeSettings::hearingRadius, FieldRule::NotNegative()},
+};
+constexpr Field<NpcSettings> NPC_FIELDS[] = {
+    {"hitPoints", &NpcSettings::hitPoints, FieldRule::Positive()},
+    {"walkSpeed", &NpcSettings::walkSpeed},
+    {"runSpeed", &NpcSettings::runSpeed},
+    {"sightRange", &NpcSettings::sightRange, FieldRule::NotNegative()},
+    {"fieldOfView", &NpcSettings::fieldOfView, FieldRule::NotNegative()},
+    {"hearingRadius", &NpcSettings::hearingRadius, FieldRule::NotNegative()},
+    {"reactionTime", &NpcSettings::reactionTime, FieldRule::NotNegative()},
+    {"attackRange", &NpcSettings::attackRange, FieldRule::NotNegative()},
+    {"accuracy", &NpcSettings::accuracy, FieldRule::Fraction()},
+    {"accuracyFalloff", &NpcSettings::accuracyFalloff, FieldRule::Positive()},
+    {"movingAccuracy", &NpcSettings::movingAccuracy, FieldRule::Fraction()},
+    {"burstLength", &NpcSettings::burstLength, FieldRule::AtLeast(1)},
+    {"burstInterval", &NpcSettings::burstInterval, FieldRule::NotNegative()},
+    {"fireCooldown", &NpcSettings::fireCooldown, FieldRule::Positive()},
+    {"damage", &NpcSettings::damage, FieldRule::NotNegative()},
+    {"coverSearchRadius", &NpcSettings::coverSearchRadius, FieldRule::NotNegative()},
+    {"coverTime", &NpcSettings::coverTime, FieldRule::NotNegative()},
+    {"crouchHeight", &NpcSettings::crouchHeight, FieldRule::Positive()},
+    {"waypointRadius", &NpcSettings::waypointRadius},
+    {"radius", &NpcSettings::radius, FieldRule::Positive()},
+    {"height", &NpcSettings::height, FieldRule::Positive()},
+    {"eyeHeight", &NpcSettings::eyeHeight},
+};
+// A step's factors are bounded, so that a slip of the keyboard cannot scale hit points to infinity.
+constexpr FieldRule FACTOR{0, MAX_DIFFICULTY_FACTOR, true};
+constexpr Field<DifficultyStep> STEP_FIELDS[] = {
+    {"fromMission", &DifficultyStep::fromMission},
+    {"accuracy", &DifficultyStep::accuracy, FACTOR},
+    {"damage", &DifficultyStep::damage, FACTOR},
+    {"hitPoints", &DifficultyStep::hitPoints, FACTOR},
+    {"fireRate", &DifficultyStep::fireRate, FACTOR},
+    {"hearing", &DifficultyStep::hearing, FACTOR},
+    {"reaction", &DifficultyStep::reaction, FACTOR},
+};
+constexpr Field<ShooterSettings> TOP_FIELDS[] = {
+    {"bodyStayTime", &ShooterSettings::bodyStayTime, FieldRule::NotNegative()},
+};
+
+template <class Record, std::size_t N>
+constexpr std::span<const Field<Record>> Table(const Field<Record> (&fields)[N]) {
+    return fields;
+}
+
+}  // namespace
+
 std::vector<std::string> ShooterSettings::Problems() const {
     std::vector<std::string> problems;
-    auto positive = [&](float value, const std::string& what) {
-        if (!(value > 0.0f) || !std::isfinite(value)) problems.push_back(what + " must be a positive number");
-    };
-    auto notNegative = [&](float value, const std::string& what) {
-        if (!(value >= 0.0f) || !std::isfinite(value)) problems.push_back(what + " must not be negative");
-    };
-    positive(player.maximumHitPoints, "player maximumHitPoints");
-    notNegative(player.regenerationCap, "player regenerationCap");
-    notNegative(player.regenerationRate, "player regenerationRate");
-    notNegative(player.regenerationDelay, "player regenerationDelay");
-    notNegative(player.moveSpeed, "player moveSpeed");
-    positive(player.radius, "player radius");
-    positive(player.height, "player height");
-    notNegative(player.pauseTimeScale, "player pauseTimeScale");
+    engine::CheckFields(Table(PLAYER_FIELDS), player, "player", problems);
+    engine::CheckFields(Table(PLAYER_BODY), player, "player", problems);
+    if (player.crouchHeight > player.height) problems.push_back("player crouchHeight must not exceed its height");
     if (static_cast<int>(weapons.size()) <= GRENADE_WEAPON_INDEX || !weapons[GRENADE_WEAPON_INDEX].thrown)
         problems.push_back("weapon " + std::to_string(GRENADE_WEAPON_INDEX) + " must be the thrown grenade");
     for (std::size_t i = 0; i < weapons.size(); ++i) {
         const WeaponSettings& weapon = weapons[i];
         const std::string what = "weapon " + std::to_string(i) + " (" + weapon.name + ")";
-        positive(weapon.fireInterval, what + " fireInterval");
-        if (weapon.maxAmmo < 0) problems.push_back(what + " maxAmmo must not be negative");
-        if (weapon.thrown) continue;
-        if (weapon.clipSize < 1) problems.push_back(what + " clipSize must be at least 1");
-        notNegative(weapon.damage, what + " damage");
-        notNegative(weapon.reloadTime, what + " reloadTime");
-        positive(weapon.range, what + " range");
-        notNegative(weapon.spreadDegrees, what + " spreadDegrees");
+        engine::CheckFields(Table(WEAPON_FIELDS), weapon, what, problems);
+        if (!weapon.thrown) engine::CheckFields(Table(GUN_FIELDS), weapon, what, problems);
     }
     if (startWeapon < 0 || startWeapon >= static_cast<int>(weapons.size()))
         problems.push_back("startWeapon must be a slot of the weapon order");
-    // No arm throws at half this speed. A speed near the largest float, which the reader takes, squares a
-    // frame's step of the flight past it: the grenade went through the walls, then flew to NaN.
-    for (const auto& [speed, what] : {std::pair<float, const char*>{grenade.throwSpeed, "grenade throwSpeed"},
-                                      {grenade.throwUpSpeed, "grenade throwUpSpeed"}})
-        if (!(std::abs(speed) <= MAX_THROW_SPEED))
-            problems.push_back(std::string(what) + " must be from -" + std::to_string(static_cast<int>(MAX_THROW_SPEED)) +
-                               " to " + std::to_string(static_cast<int>(MAX_THROW_SPEED)) + " metres a second");
-    positive(grenade.fuseTime, "grenade fuseTime");
-    positive(grenade.blastRadius, "grenade blastRadius");
-    notNegative(grenade.blastDamage, "grenade blastDamage");
-    notNegative(grenade.hearingRadius, "grenade hearingRadius");
-    positive(player.crouchHeight, "player crouchHeight");
-    if (player.crouchHeight > player.height) problems.push_back("player crouchHeight must not exceed its height");
-    for (const auto& [kind, enemy] : {std::pair<const char*, const NpcSettings&>{"npc", npc}, {"heavy", heavy}}) {
-        const std::string what = kind;
-        positive(enemy.hitPoints, what + " hitPoints");
-        if (!(enemy.accuracy >= 0.0f && enemy.accuracy <= 1.0f)) problems.push_back(what + " accuracy must be from 0 to 1");
-        if (!(enemy.movingAccuracy >= 0.0f && enemy.movingAccuracy <= 1.0f))
-            problems.push_back(what + " movingAccuracy must be from 0 to 1");
-        positive(enemy.accuracyFalloff, what + " accuracyFalloff");
-        positive(enemy.fireCooldown, what + " fireCooldown");
-        notNegative(enemy.burstInterval, what + " burstInterval");
-        if (enemy.burstLength < 1) problems.push_back(what + " burstLength must be at least 1");
-        notNegative(enemy.damage, what + " damage");
-        notNegative(enemy.sightRange, what + " sightRange");
-        notNegative(enemy.hearingRadius, what + " hearingRadius");
-        notNegative(enemy.fieldOfView, what + " fieldOfView");
-        notNegative(enemy.reactionTime, what + " reactionTime");
-        notNegative(enemy.attackRange, what + " attackRange");
-        notNegative(enemy.coverSearchRadius, what + " coverSearchRadius");
-        notNegative(enemy.coverTime, what + " coverTime");
-        positive(enemy.radius, what + " radius");
-        positive(enemy.height, what + " height");
-        positive(enemy.crouchHeight, what + " crouchHeight");
-    }
+    engine::CheckFields(Table(GRENADE_FIELDS), grenade, "grenade", problems);
+    engine::CheckFields(Table(NPC_FIELDS), npc, "npc", problems);
+    engine::CheckFields(Table(NPC_FIELDS), heavy, "heavy", problems);
     int previous = std::numeric_limits<int>::min();
     for (const DifficultyStep& step : difficulty) {
         const std::string what = "difficulty step from mission " + std::to_string(step.fromMission);
         if (step.fromMission <= previous) problems.push_back(what + " must come after the step before it");
         previous = step.fromMission;
-        // Bounded, so that a slip of the keyboard cannot scale hit points to infinity.
         bool bounded = true;
-        for (float factor : {step.accuracy, step.damage, step.hitPoints, step.fireRate, step.hearing, step.reaction})
-            if (!(factor > 0.0f && factor <= MAX_DIFFICULTY_FACTOR)) {
-                problems.push_back(what + ": every factor must be a positive number up to " +
-                                   std::to_string(static_cast<int>(MAX_DIFFICULTY_FACTOR)));
-                bounded = false;
-                break;
-            }
-        if (!bounded) continue;
+        for (const Field<DifficultyStep>& factor : Table(STEP_FIELDS))
+            bounded = bounded && engine::KeepsRule(factor, step);
+        if (!bounded) {
+            problems.push_back(what + ": every factor must be a positive number up to " +
+                               std::to_string(static_cast<int>(MAX_DIFFICULTY_FACTOR)));
+            continue;
+        }
         // A bounded factor still carries a value near the largest float past it (and a tiny fire
         // rate a pause past it), which the fight would meet as infinity.
         for (const auto& [kind, enemy] : {std::pair<const char*, const NpcSettings&>{"npc", npc}, {"heavy", heavy}}) {
@@ -153,7 +196,8 @@ std::vector<std::string> ShooterSettings::Problems() const {
                 }
         }
     }
-    notNegative(bodyStayTime, "bodyStayTime");
+    for (const Field<ShooterSettings>& field : Table(TOP_FIELDS))
+        if (!engine::KeepsRule(field, *this)) problems.push_back(std::string(field.name) + " " + field.rule.Words());
     return problems;
 }
 
@@ -180,24 +224,10 @@ class Reader {
 public:
     explicit Reader(std::string where) : where_(std::move(where)) {}
 
-    void Number(const nlohmann::json& block, const char* member, float& field) const {
-        const auto it = block.find(member);
-        if (it == block.end()) return;
-        // Within the float range: a larger number has no float and would be read as infinity.
-        if (it->is_number() && std::abs(it->get<double>()) <= std::numeric_limits<float>::max()) field = it->get<float>();
-        else Complain(member, "a number");
-    }
-    void Whole(const nlohmann::json& block, const char* member, int& field) const {
-        const auto it = block.find(member);
-        if (it == block.end()) return;
-        if (const auto whole = engine::JsonWhole<int>(*it)) field = *whole;
-        else Complain(member, "a whole number");
-    }
-    void Flag(const nlohmann::json& block, const char* member, bool& field) const {
-        const auto it = block.find(member);
-        if (it == block.end()) return;
-        if (it->is_boolean()) field = it->get<bool>();
-        else Complain(member, "true or false");
+    template <class Record>
+    void Fields(const nlohmann::json& block, std::span<const Field<Record>> table, Record& record) const {
+        engine::ReadFields(block, table, record,
+                           [&](const Field<Record>& field) { Complain(std::string(field.name), engine::KindWords(field)); });
     }
     /// The member as an object, or nullptr (complaining when it is there but not one).
     const nlohmann::json* Object(const nlohmann::json& block, const char* member) const {
@@ -208,38 +238,13 @@ public:
         return nullptr;
     }
     Reader Inside(const std::string& member) const { return Reader(where_ + "." + member); }
-    void Complain(const std::string& member, const char* expected) const {
+    void Complain(const std::string& member, const std::string& expected) const {
         engine::Debug::LogError("game data: " + where_ + "." + member + " must be " + expected + "; the default is kept");
     }
 
 private:
     std::string where_;
 };
-
-void ReadNpc(const Reader& read, const nlohmann::json& block, NpcSettings& npc) {
-    read.Number(block, "hitPoints", npc.hitPoints);
-    read.Number(block, "walkSpeed", npc.walkSpeed);
-    read.Number(block, "runSpeed", npc.runSpeed);
-    read.Number(block, "sightRange", npc.sightRange);
-    read.Number(block, "fieldOfView", npc.fieldOfView);
-    read.Number(block, "hearingRadius", npc.hearingRadius);
-    read.Number(block, "reactionTime", npc.reactionTime);
-    read.Number(block, "attackRange", npc.attackRange);
-    read.Number(block, "accuracy", npc.accuracy);
-    read.Number(block, "accuracyFalloff", npc.accuracyFalloff);
-    read.Number(block, "movingAccuracy", npc.movingAccuracy);
-    read.Whole(block, "burstLength", npc.burstLength);
-    read.Number(block, "burstInterval", npc.burstInterval);
-    read.Number(block, "fireCooldown", npc.fireCooldown);
-    read.Number(block, "damage", npc.damage);
-    read.Number(block, "coverSearchRadius", npc.coverSearchRadius);
-    read.Number(block, "coverTime", npc.coverTime);
-    read.Number(block, "crouchHeight", npc.crouchHeight);
-    read.Number(block, "waypointRadius", npc.waypointRadius);
-    read.Number(block, "radius", npc.radius);
-    read.Number(block, "height", npc.height);
-    read.Number(block, "eyeHeight", npc.eyeHeight);
-}
 
 }  // namespace
 
@@ -250,31 +255,10 @@ ShooterSettings ReadShooterSettings(const nlohmann::json& block, const ShooterSe
         return base;
     }
     ShooterSettings settings = base;
-    if (const auto* player = read.Object(block, "player")) {
-        const Reader at = read.Inside("player");
-        PlayerSettings& p = settings.player;
-        at.Number(*player, "maximumHitPoints", p.maximumHitPoints);
-        at.Number(*player, "regenerationCap", p.regenerationCap);
-        at.Number(*player, "regenerationRate", p.regenerationRate);
-        at.Number(*player, "regenerationDelay", p.regenerationDelay);
-        at.Number(*player, "moveSpeed", p.moveSpeed);
-        at.Number(*player, "maxTurnPerFrame", p.maxTurnPerFrame);
-        at.Number(*player, "crouchHeight", p.crouchHeight);
-        at.Number(*player, "crouchEyeHeight", p.crouchEyeHeight);
-        at.Number(*player, "crouchSpeedShare", p.crouchSpeedShare);
-        at.Flag(*player, "pauseHidesCursor", p.pauseHidesCursor);
-        at.Number(*player, "pauseTimeScale", p.pauseTimeScale);
-    }
-    if (const auto* grenade = read.Object(block, "grenade")) {
-        const Reader at = read.Inside("grenade");
-        GrenadeSettings& g = settings.grenade;
-        at.Number(*grenade, "throwSpeed", g.throwSpeed);
-        at.Number(*grenade, "throwUpSpeed", g.throwUpSpeed);
-        at.Number(*grenade, "fuseTime", g.fuseTime);
-        at.Number(*grenade, "blastRadius", g.blastRadius);
-        at.Number(*grenade, "blastDamage", g.blastDamage);
-        at.Number(*grenade, "hearingRadius", g.hearingRadius);
-    }
+    if (const auto* player = read.Object(block, "player"))
+        read.Inside("player").Fields(*player, Table(PLAYER_FIELDS), settings.player);
+    if (const auto* grenade = read.Object(block, "grenade"))
+        read.Inside("grenade").Fields(*grenade, Table(GRENADE_FIELDS), settings.grenade);
     if (const auto* weapons = read.Object(block, "weapons")) {
         // By name: the order (and the grenade's slot) is the kit's.
         for (const auto& [key, entry] : weapons->items()) {
@@ -288,18 +272,14 @@ ShooterSettings ReadShooterSettings(const nlohmann::json& block, const ShooterSe
                 continue;
             }
             const Reader in = at.Inside(name);
-            in.Number(entry, "damage", weapon->damage);
-            in.Number(entry, "fireInterval", weapon->fireInterval);
-            in.Whole(entry, "clipSize", weapon->clipSize);
-            in.Whole(entry, "maxAmmo", weapon->maxAmmo);
-            in.Number(entry, "reloadTime", weapon->reloadTime);
-            in.Number(entry, "range", weapon->range);
-            in.Number(entry, "spreadDegrees", weapon->spreadDegrees);
+            in.Fields(entry, Table(WEAPON_FIELDS), *weapon);
+            in.Fields(entry, Table(GUN_FIELDS), *weapon);
         }
     }
-    if (const auto* npc = read.Object(block, "npc")) ReadNpc(read.Inside("npc"), *npc, settings.npc);
-    if (const auto* heavy = read.Object(block, "heavy")) ReadNpc(read.Inside("heavy"), *heavy, settings.heavy);
-    read.Number(block, "bodyStayTime", settings.bodyStayTime);
+    if (const auto* npc = read.Object(block, "npc")) read.Inside("npc").Fields(*npc, Table(NPC_FIELDS), settings.npc);
+    if (const auto* heavy = read.Object(block, "heavy"))
+        read.Inside("heavy").Fields(*heavy, Table(NPC_FIELDS), settings.heavy);
+    read.Fields(block, Table(TOP_FIELDS), settings);
     if (const auto steps = block.find("difficulty"); steps != block.end()) {
         if (!steps->is_array()) {
             read.Complain("difficulty", "an array of steps");
@@ -313,13 +293,7 @@ ShooterSettings ReadShooterSettings(const nlohmann::json& block, const ShooterSe
                     continue;
                 }
                 DifficultyStep step;
-                at.Whole(entry, "fromMission", step.fromMission);
-                at.Number(entry, "accuracy", step.accuracy);
-                at.Number(entry, "damage", step.damage);
-                at.Number(entry, "hitPoints", step.hitPoints);
-                at.Number(entry, "fireRate", step.fireRate);
-                at.Number(entry, "hearing", step.hearing);
-                at.Number(entry, "reaction", step.reaction);
+                at.Fields(entry, Table(STEP_FIELDS), step);
                 settings.difficulty.push_back(step);
             }
         }

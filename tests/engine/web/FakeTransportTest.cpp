@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
-#include "engine/web/FakeTransport.h"
+#include "support/FakeTransport.h"
 
 using engine::FakeTransport;
 using engine::WebRequest;

@@ -9,7 +9,7 @@
 
 #include "WebTestServer.h"
 #include "engine/runtime/Engine.h"
-#include "engine/web/FakeTransport.h"
+#include "support/FakeTransport.h"
 #include "engine/web/Web.h"
 #include "support/EngineFixture.h"
 

@@ -36,7 +36,7 @@ TEST_F(AdSimulationTest, ReadsEachMemberAndKeepsDefaultsForWrongOnes) {
 }
 
 TEST_F(AdSimulationTest, TheShippedGameDataHasABlockPerNetwork) {
-    const auto simulation = LoadAdSimulation(OUTPOST_SOURCE_DIR "/assets");
+    const auto simulation = AdSimulationOf(engine::GameDocument::Read(OUTPOST_SOURCE_DIR "/assets"));
     EXPECT_TRUE(Errors().empty());
     EXPECT_EQ(simulation.admob.fill, AdFill::Chance);
     EXPECT_EQ(simulation.unityads.fill, AdFill::Always);
@@ -45,9 +45,11 @@ TEST_F(AdSimulationTest, TheShippedGameDataHasABlockPerNetwork) {
 }
 
 TEST_F(AdSimulationTest, AMissingFileGivesTheDefaultsWithAnError) {
-    const auto simulation = LoadAdSimulation(dataDir_.Path() / "nowhere");
+    const auto simulation = AdSimulationOf(engine::GameDocument::Read(dataDir_.Path() / "nowhere"));
     EXPECT_EQ(simulation.admob.fill, AdFill::Always);
-    EXPECT_EQ(Errors().size(), 1u);
+    ASSERT_EQ(Errors().size(), 1u);
+    const std::string missing = (dataDir_.Path() / "nowhere" / "game.json").string();
+    EXPECT_NE(Errors()[0].find("cannot open " + missing + "; the ad networks run on their defaults"), std::string::npos);
 }
 
 TEST_F(AdSimulationTest, MisspeltMembersAndBlocksAreErrorsThatNameThem) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/GameDocument.h"
 #include "platform/shooter/ShooterSettings.h"
 #include "support/LogCapture.h"
 
@@ -15,8 +16,7 @@ using platform::shooter::ShooterSettings;
 namespace {
 
 TEST(ShooterDifficulty, TheShippedTableScalesBothEnemyKindsFromEachStepOn) {
-    std::ifstream in(OUTPOST_SOURCE_DIR "/assets/game.json");
-    const auto document = nlohmann::json::parse(in);
+    const auto document = engine::GameDocument::Read(OUTPOST_SOURCE_DIR "/assets").document;
     const auto& block = document.at("shooter");
     const ShooterSettings base = ReadShooterSettings(block);
     const auto& table = block.at("difficulty");
@@ -81,6 +81,11 @@ TEST(ShooterSettingsReader, AFaultyMemberKeepsItsValueAndUnplayableSettingsKeepT
         {R"({"grenade": {"throwSpeed": 3e38}})", "grenade throwSpeed must be from -100 to 100 metres a second", true},
         {R"({"grenade": {"throwUpSpeed": -1e21}})", "grenade throwUpSpeed must be from -100 to 100", true},
         {R"([1, 2])", "shooter must be an object", true},
+        {R"({"player": {"pauseHidesCursor": 1}})", "shooter.player.pauseHidesCursor must be true or false", false},
+        {R"({"player": {"maximumHitPoints": 0}})", "player maximumHitPoints must be a positive number", true},
+        {R"({"weapons": {"AssaultRifle": {"clipSize": 0}}})", "weapon 1 (AssaultRifle) clipSize must be at least 1", true},
+        {R"({"heavy": {"coverTime": -1}})", "heavy coverTime must not be negative", true},
+        {R"({"bodyStayTime": -2})", "bodyStayTime must not be negative", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);

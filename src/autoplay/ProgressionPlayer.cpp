@@ -1,4 +1,4 @@
-#include "content/ProgressionPlayer.h"
+#include "autoplay/ProgressionPlayer.h"
 
 #include <charconv>
 #include <climits>
@@ -14,7 +14,7 @@
 #include "progression/UserHeroSelection.h"
 #include "shell/UIManager.h"
 
-namespace content {
+namespace autoplay {
 namespace {
 
 constexpr const char* SCREENS = "UIManager/Canvas/";
@@ -182,4 +182,4 @@ void ProgressionPlayer::GunSkinScreen(const Press& press) {
     press(std::string(SKINS) + "NextButton");
 }
 
-}  // namespace content
+}  // namespace autoplay

@@ -1,4 +1,4 @@
-#include "content/Autoplayer.h"
+#include "autoplay/Autoplayer.h"
 
 #include <algorithm>
 #include <utility>
@@ -18,7 +18,11 @@
 #include "platform/shooter/PlayerController.h"
 #include "shell/UIManager.h"
 
-namespace content {
+namespace autoplay {
+
+using content::MENU_SCENE;
+using content::MISSION_SCENE;
+
 namespace {
 
 /// The kept menu controller's screens.
@@ -279,4 +283,4 @@ std::string PhaseAllowance::Problem(const Autoplayer& player) const {
            std::to_string(results_ + 1) + ", " + player.activity() + ")";
 }
 
-}  // namespace content
+}  // namespace autoplay

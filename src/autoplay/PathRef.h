@@ -12,7 +12,7 @@
 #include "engine/Behaviour.h"
 #include "engine/scene/World.h"
 
-namespace content {
+namespace autoplay {
 
 class PathRef {
 public:
@@ -38,4 +38,4 @@ private:
     engine::StructureMark answeredAt_;
 };
 
-}  // namespace content
+}  // namespace autoplay

@@ -10,13 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdCounters.h"
+#include "autoplay/RunLoop.h"
 #include "engine/app/Application.h"
+#include "platform/shooter/FightTally.h"
 
 namespace engine {
 class Engine;
 }
 
-namespace content {
+namespace autoplay {
 
 /// The wall cost of the mission frames by the load they carried: frames and their wall seconds for
 /// each number of living enemies the frame updated (the last entry takes that many and more). Two
@@ -78,14 +81,8 @@ struct PlaySummary {
     int missionsLost = 0;
     int cashBefore = 0;
     int cashAfter = 0;
-    int interstitialRequests = 0;
-    int rewardedRequests = 0;
-    /// Ads that reached the screen per network, in the order AdMob, AppLovin, UnityAds.
-    std::array<int, 3> interstitialsShown{};
-    std::array<int, 3> rewardedShown{};
-    /// Ads a network had ready but could not put on screen, per network as above.
-    std::array<int, 3> interstitialsFailed{};
-    std::array<int, 3> rewardedFailed{};
+    /// The ads manager's counts: the walks asked for, the ads shown and failed per network.
+    AdsSDK::AdCounters ads;
     int analyticsEvents = 0;
     /// The catalogue: where it came from, the promotions the run received, and the pictures
     /// put into views, downloaded or read from the cache (the cross-promotion library's counts).
@@ -96,13 +93,9 @@ struct PlaySummary {
     /// Why the run got no catalogue from its source; empty when it got one. Shown after the
     /// counts, so a download that failed does not read as a catalogue with nothing in it.
     std::string catalogueProblem;
-    /// The fight: the player's shots and hits, hits taken, grenades thrown,
-    /// pickups collected, and the missions fought with their summed length.
-    int shots = 0;
-    int hits = 0;
-    int hitsTaken = 0;
-    int grenadesThrown = 0;
-    int pickupsCollected = 0;
+    /// The fight as the kit tallied it (shots, hits, hits taken, grenades, pickups, enemy updates),
+    /// and the missions fought with their summed length.
+    platform::shooter::FightTally fight;
     int missionsFought = 0;
     double fightSeconds = 0;
     /// What the profile owns at the end: heroes unlocked (not those open from the start) and gun skins.
@@ -110,16 +103,8 @@ struct PlaySummary {
     int skinsOwned = 0;
     double simulatedSeconds = 0;
     std::uint64_t frames = 0;
-    /// Wall seconds spent in the frame loop (the autoplayer and the frames, not start-up or shutdown).
-    double loopWallSeconds = 0;
-    /// Processor seconds this thread spent in the frame loop (what a busy machine does not inflate).
-    double loopCpuSeconds = 0;
-    /// The frames of the loop that ran while a mission was on screen (not its load), and their wall
-    /// seconds: a frame cost that compares like with like between runs of different lengths.
-    std::uint64_t missionFrames = 0;
-    double missionWallSeconds = 0;
-    /// Updates of living enemies over the run, one an enemy a frame: the fight's load on the frames.
-    std::uint64_t enemyUpdates = 0;
+    /// What the frame loop cost in wall and processor time.
+    LoopTiming timing;
     /// Empty when the run completed; otherwise why it stopped.
     std::string error;
     /// False when the run was refused before the game started (then nothing above was counted).
@@ -136,4 +121,4 @@ PlaySummary RunPlaySession(const PlayOptions& options);
 /// (the folder took no write); empty when they are.
 std::string UnsavedProgress(engine::Engine& engine, const std::filesystem::path& dataDir);
 
-}  // namespace content
+}  // namespace autoplay

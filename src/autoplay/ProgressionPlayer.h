@@ -11,7 +11,7 @@
 
 #include "engine/runtime/Engine.h"
 
-namespace content {
+namespace autoplay {
 
 struct OwnedProgress {
     /// Heroes the player has unlocked (those open from the start not counted).
@@ -59,4 +59,4 @@ private:
     std::map<int, Seen> seen_;
 };
 
-}  // namespace content
+}  // namespace autoplay

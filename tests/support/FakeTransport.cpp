@@ -1,7 +1,7 @@
 // Scripted answers follow the same completion rules as CurlTransport, so game
 // code under test sees the same outcomes: 400 and above is an error with the
 // body kept, a failure has no status and no body.
-#include "engine/web/FakeTransport.h"
+#include "support/FakeTransport.h"
 
 #include <algorithm>
 

@@ -7,13 +7,14 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdsManager.h"
-#include "content/Autoplayer.h"
-#include "content/PlaySession.h"
+#include "autoplay/Autoplayer.h"
+#include "autoplay/PlaySession.h"
 #include "engine/core/Debug.h"
 #include "support/GameFixture.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
-using content::Autoplayer;
+using autoplay::Autoplayer;
 
 namespace {
 
@@ -57,21 +58,16 @@ TEST_F(AutoplayerReach, OnlyWhatAPersonCouldPressOnTheMenu) {
     EXPECT_TRUE(Autoplayer::CanPress("RateUs/RateUsDialog/NotNowButton"));
 }
 
-std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& path) {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-    return lines;
-}
+using testing_support::ReadTrace;
 
 TEST(AutoplayerRun, TheStoreIsOpenedOnTheStartedMenuLookedAtAndLeftWithTheBackKey) {
     engine::Debug::SetStderrEnabled(false);
     testing_support::TempDir data, traces;
-    content::PlayOptions options;
+    autoplay::PlayOptions options;
     options.missions = 1;
     options.dataDir = data.Path();
     options.tracePath = (traces.Path() / "trace.jsonl").string();
-    const content::PlaySummary summary = content::RunPlaySession(options);
+    const autoplay::PlaySummary summary = autoplay::RunPlaySession(options);
     ASSERT_TRUE(summary.error.empty()) << summary.error;
 
     long long menuLoaded = -1, opened = -1, shown = -1, hidden = -1, mainBack = -1, popped = -1;

@@ -16,8 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "content/PathRef.h"
-#include "content/ProgressionPlayer.h"
+#include "autoplay/PathRef.h"
+#include "autoplay/ProgressionPlayer.h"
 #include "engine/Behaviour.h"
 #include "engine/runtime/Engine.h"
 
@@ -25,7 +25,7 @@ namespace platform::shooter {
 class PlayerController;
 }
 
-namespace content {
+namespace autoplay {
 
 struct AutoplayerStats {
     int missionsWon = 0;
@@ -151,4 +151,4 @@ private:
     double start_;
 };
 
-}  // namespace content
+}  // namespace autoplay

@@ -6,39 +6,35 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/PlaySession.h"
+#include "autoplay/PlaySession.h"
 #include "engine/core/Debug.h"
 #include "engine/prefs/PrefsStore.h"
 #include "support/AssetsCopy.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace {
 
-std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& path) {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-    return lines;
-}
+using testing_support::ReadTrace;
 
 class PlaySession : public ::testing::Test {
 protected:
     PlaySession() { engine::Debug::SetStderrEnabled(false); }
-    content::PlaySummary Play(int missions, double phaseLimit = content::PlayOptions{}.phaseLimitSeconds) {
-        content::PlayOptions options;
+    autoplay::PlaySummary Play(int missions, double phaseLimit = autoplay::PlayOptions{}.phaseLimitSeconds) {
+        autoplay::PlayOptions options;
         options.phaseLimitSeconds = phaseLimit;
         options.missions = missions;
         options.seed = 1;
         options.dataDir = dataDir.Path();
         options.tracePath = (traceDir.Path() / "trace.jsonl").string();
-        return content::RunPlaySession(options);
+        return autoplay::RunPlaySession(options);
     }
     testing_support::TempDir dataDir;
     testing_support::TempDir traceDir;
 };
 
 TEST_F(PlaySession, ThreeMissionsLeaveTheTraceTheButtonsCallFor) {
-    const content::PlaySummary summary = Play(3);
+    const autoplay::PlaySummary summary = Play(3);
     ASSERT_TRUE(summary.error.empty()) << summary.error;
     EXPECT_EQ(summary.missionsWon + summary.missionsLost, 3);
     const auto trace = ReadTrace(traceDir.Path() / "trace.jsonl");
@@ -85,7 +81,7 @@ TEST_F(PlaySession, ThreeMissionsLeaveTheTraceTheButtonsCallFor) {
 }
 
 TEST_F(PlaySession, EveryResultPaysItsKillsAndTheWinBonusAndTheFirstMissionIsTheTutorial) {
-    const content::PlaySummary summary = Play(4);
+    const autoplay::PlaySummary summary = Play(4);
     ASSERT_TRUE(summary.error.empty()) << summary.error;
     long long cash = 0;
     int kills = 0, results = 0, missions = 0;
@@ -130,12 +126,12 @@ TEST_F(PlaySession, ASecondRunContinuesTheProfileAndTheSameSeedPlaysTheSameRun) 
     EXPECT_EQ(prefs->GetInt("_lvlUnlocked", 1), 1 + first.missionsWon + second.missionsWon);
 
     testing_support::TempDir otherData;
-    content::PlayOptions options;
+    autoplay::PlayOptions options;
     options.missions = 2;
     options.seed = 1;
     options.dataDir = otherData.Path();
     options.tracePath = (traceDir.Path() / "again.jsonl").string();
-    content::RunPlaySession(options);
+    autoplay::RunPlaySession(options);
     EXPECT_EQ(ReadTrace(traceDir.Path() / "again.jsonl"), firstTrace) << "one seed, one run";
 }
 
@@ -147,13 +143,13 @@ TEST_F(PlaySession, AnAdSettingNeverMovesTheGamesDraws) {
             for (const char* network : {"admob", "unityads", "applovin"}) game["simulation"][network]["fill"] = fill;
         });
         testing_support::TempDir data;
-        content::PlayOptions options;
+        autoplay::PlayOptions options;
         options.missions = 2;
         options.seed = 4;
         options.dataDir = data.Path();
         options.assetsDir = assets.Path();
         options.tracePath = (traceDir.Path() / name).string();
-        EXPECT_TRUE(content::RunPlaySession(options).error.empty());
+        EXPECT_TRUE(autoplay::RunPlaySession(options).error.empty());
         return ReadTrace(traceDir.Path() / name);
     };
     const auto always = run("always", "always.jsonl");
@@ -166,18 +162,18 @@ TEST_F(PlaySession, TheSummaryCountsWhatReachedTheScreenAndFailedShowsApart) {
     const testing_support::AssetsCopy assets([](nlohmann::json& game) {
         for (const char* network : {"admob", "unityads", "applovin"}) game["simulation"][network]["ending"] = "failed";
     });
-    content::PlayOptions options;
+    autoplay::PlayOptions options;
     options.missions = 2;
     options.dataDir = dataDir.Path();
     options.assetsDir = assets.Path();
     options.tracePath = (traceDir.Path() / "trace.jsonl").string();
-    const content::PlaySummary summary = content::RunPlaySession(options);
+    const autoplay::PlaySummary summary = autoplay::RunPlaySession(options);
     ASSERT_TRUE(summary.error.empty()) << summary.error;
-    EXPECT_EQ(summary.interstitialsShown, (std::array<int, 3>{0, 0, 0}));
-    EXPECT_EQ(summary.rewardedShown, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(summary.ads.interstitialsShown, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(summary.ads.rewardedShown, (std::array<int, 3>{0, 0, 0}));
     int failed = 0;
-    for (int n : summary.interstitialsFailed) failed += n;
-    for (int n : summary.rewardedFailed) failed += n;
+    for (int n : summary.ads.interstitialsFailed) failed += n;
+    for (int n : summary.ads.rewardedFailed) failed += n;
     EXPECT_GT(failed, 0);
     for (const auto& line : ReadTrace(traceDir.Path() / "trace.jsonl"))
         EXPECT_FALSE(line["kind"] == "analytics" && line["event"] == "ad_start") << line.dump();
@@ -199,13 +195,13 @@ TEST_F(PlaySession, ARefusedRunLeavesTheDataFolderAndAnEarlierTraceAsTheyWere) {
         SCOPED_TRACE(c.error);
         const std::filesystem::path trace = traceDir.Path() / "earlier.jsonl", data = dataDir.Path() / "fresh";
         std::ofstream(trace, std::ios::trunc) << "earlier\n";
-        content::PlayOptions options;
+        autoplay::PlayOptions options;
         options.missions = 1;
         options.assetsDir = c.assets;
         options.catalogueUrl = c.catalogueUrl;
         options.dataDir = data;
         options.tracePath = trace.string();
-        const content::PlaySummary summary = content::RunPlaySession(options);
+        const autoplay::PlaySummary summary = autoplay::RunPlaySession(options);
         EXPECT_EQ(summary.error.rfind(c.error, 0), 0u) << summary.error;
         EXPECT_FALSE(summary.started);
         std::ifstream in(trace);
@@ -215,17 +211,17 @@ TEST_F(PlaySession, ARefusedRunLeavesTheDataFolderAndAnEarlierTraceAsTheyWere) {
 }
 
 TEST_F(PlaySession, TheTimeLimitIsPerMissionSoALongRunPlaysOnAndAStuckMissionIsNamed) {
-    const content::PlaySummary longRun = Play(6, 60.0);
+    const autoplay::PlaySummary longRun = Play(6, 60.0);
     EXPECT_TRUE(longRun.error.empty()) << longRun.error;
     EXPECT_EQ(longRun.missionsWon + longRun.missionsLost, 6);
     EXPECT_GT(longRun.simulatedSeconds, 60.0) << "the whole run outlasts the limit of each part";
 
     testing_support::TempDir fresh;
-    content::PlayOptions options;
+    autoplay::PlayOptions options;
     options.missions = 3;
     options.dataDir = fresh.Path();
     options.phaseLimitSeconds = 12.0;  // longer than the splash, shorter than the first menu visit
-    const content::PlaySummary stuck = content::RunPlaySession(options);
+    const autoplay::PlaySummary stuck = autoplay::RunPlaySession(options);
     EXPECT_EQ(stuck.error.rfind("a menu visit took longer than 12 simulated seconds (mission 1, ", 0), 0u) << stuck.error;
     EXPECT_EQ(stuck.missionsWon + stuck.missionsLost, 0);
 }
@@ -235,13 +231,13 @@ TEST_F(PlaySession, TheTimeLimitIsPerMissionSoALongRunPlaysOnAndAStuckMissionIsN
 namespace {
 
 TEST_F(PlaySession, AMissionStartedAtACounterReportsTheFightAsItsTraceTellsIt) {
-    content::PlayOptions options;
+    autoplay::PlayOptions options;
     options.missions = 1;
     options.seed = 1;
     options.startMission = 12;
     options.dataDir = dataDir.Path();
     options.tracePath = (traceDir.Path() / "fight.jsonl").string();
-    const content::PlaySummary summary = content::RunPlaySession(options);
+    const autoplay::PlaySummary summary = autoplay::RunPlaySession(options);
     ASSERT_TRUE(summary.error.empty()) << summary.error;
     int shots = 0, hits = 0, hurt = 0, thrown = 0, collected = 0, starts = 0;
     for (const auto& line : ReadTrace(traceDir.Path() / "fight.jsonl")) {
@@ -261,11 +257,11 @@ TEST_F(PlaySession, AMissionStartedAtACounterReportsTheFightAsItsTraceTellsIt) {
     }
     EXPECT_EQ(starts, 1);
     EXPECT_GT(shots, 0);
-    EXPECT_EQ(summary.shots, shots);
-    EXPECT_EQ(summary.hits, hits);
-    EXPECT_EQ(summary.hitsTaken, hurt);
-    EXPECT_EQ(summary.grenadesThrown, thrown);
-    EXPECT_EQ(summary.pickupsCollected, collected);
+    EXPECT_EQ(summary.fight.shots, shots);
+    EXPECT_EQ(summary.fight.hits, hits);
+    EXPECT_EQ(summary.fight.hitsTaken, hurt);
+    EXPECT_EQ(summary.fight.grenadesThrown, thrown);
+    EXPECT_EQ(summary.fight.pickups, collected);
     EXPECT_EQ(summary.missionsFought, 1);
     EXPECT_GT(summary.fightSeconds, 5.0);
     const std::string text = summary.Text();
@@ -277,20 +273,20 @@ TEST_F(PlaySession, AMissionStartedAtACounterReportsTheFightAsItsTraceTellsIt) {
 // Timing each mission frame by its load reads the clock and nothing else: the run is the one played
 // without it, and the frames it counts are the summary's mission frames, each under its own load.
 TEST_F(PlaySession, FramesTimedByTheirLoadAreTheMissionFramesAndLeaveTheRunAsItWas) {
-    auto play = [&](content::FrameCostsByLoad* costs, const char* name) {
+    auto play = [&](autoplay::FrameCostsByLoad* costs, const char* name) {
         testing_support::TempDir data;
-        content::PlayOptions options;
+        autoplay::PlayOptions options;
         options.missions = 2;
         options.seed = 1;
         options.startMission = 40;
         options.dataDir = data.Path();
         options.tracePath = (traceDir.Path() / name).string();
         options.frameCosts = costs;
-        return content::RunPlaySession(options);
+        return autoplay::RunPlaySession(options);
     };
-    content::FrameCostsByLoad costs;
-    const content::PlaySummary timed = play(&costs, "timed.jsonl");
-    const content::PlaySummary plain = play(nullptr, "plain.jsonl");
+    autoplay::FrameCostsByLoad costs;
+    const autoplay::PlaySummary timed = play(&costs, "timed.jsonl");
+    const autoplay::PlaySummary plain = play(nullptr, "plain.jsonl");
     ASSERT_TRUE(timed.error.empty() && plain.error.empty()) << timed.error << plain.error;
     EXPECT_EQ(ReadTrace(traceDir.Path() / "timed.jsonl"), ReadTrace(traceDir.Path() / "plain.jsonl"));
 
@@ -304,10 +300,10 @@ TEST_F(PlaySession, FramesTimedByTheirLoadAreTheMissionFramesAndLeaveTheRunAsItW
         EXPECT_GT(costs.wallSeconds[load], 0.0) << load;
     }
     ASSERT_LT(costs.frames.back(), 1u) << "no frame beyond the table, so each load is its own entry";
-    EXPECT_EQ(frames, timed.missionFrames);
+    EXPECT_EQ(frames, timed.timing.missionFrames);
     // The rest of the updates ran under a loading panel (a lost mission's enemies live on until the next scene).
-    EXPECT_LE(updates, timed.enemyUpdates);
-    EXPECT_GT(updates, timed.enemyUpdates * 99 / 100);
+    EXPECT_LE(updates, timed.fight.enemyUpdates);
+    EXPECT_GT(updates, timed.fight.enemyUpdates * 99 / 100);
     EXPECT_GT(loaded, 3) << "a fight from counter 40 carries several loads";
 }
 

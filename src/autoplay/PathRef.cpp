@@ -1,8 +1,8 @@
-#include "content/PathRef.h"
+#include "autoplay/PathRef.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 
-namespace content {
+namespace autoplay {
 namespace {
 
 /// Depth first in build order, inactive objects included; stops once `visit` returns true.
@@ -74,4 +74,4 @@ engine::GameObject* PathRef::Active() {
     return answer_;
 }
 
-}  // namespace content
+}  // namespace autoplay

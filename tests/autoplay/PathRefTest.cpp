@@ -5,13 +5,13 @@
 
 #include <functional>
 
-#include "content/PathRef.h"
+#include "autoplay/PathRef.h"
 #include "support/EngineFixture.h"
 #include "engine/scene/Transform.h"
 
 namespace {
 
-using content::PathRef;
+using autoplay::PathRef;
 using engine::GameObject;
 
 class PathRefTest : public testing_support::EngineTest {};
