@@ -24,6 +24,8 @@
 #include "platform/shooter/Level.h"
 #include "platform/shooter/PlayerController.h"
 
+using data::Profile;
+
 namespace {
 
 constexpr int WIDTH = 1280;

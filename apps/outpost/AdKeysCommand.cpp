@@ -8,7 +8,7 @@
 #include "ads/AdKeysReader.h"
 #include "ads/Location.h"
 #include "engine/core/JsonText.h"
-#include "data/AdsProvider.h"
+#include "analytics/AdsProvider.h"
 
 namespace outpost {
 namespace {

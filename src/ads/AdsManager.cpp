@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "ads/AdKeysController.h"
-#include "data/AdsProvider.h"
+#include "analytics/AdsProvider.h"
 #include "ads/ServerData.h"
 #include "analytics/AnalyticsManager.h"
 #include "crosspromo/CrossPromoManager.h"
@@ -16,6 +16,10 @@
 #include "engine/runtime/MainThread.h"
 #include "engine/core/Random.h"
 #include "engine/app/Application.h"
+
+using data::AccountTitle;
+using data::Banner;
+using data::BannerSize;
 
 namespace AdsSDK {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "data/AdsProvider.h"
+#include "analytics/AdsProvider.h"
 #include "engine/Behaviour.h"
 #include "platform/analytics/AnalyticsService.h"
 

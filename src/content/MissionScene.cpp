@@ -38,6 +38,8 @@
 #include "platform/shooter/ShooterKit.h"
 #include "platform/shooter/ShooterSettings.h"
 
+using data::Profile;
+
 namespace content {
 namespace {
 

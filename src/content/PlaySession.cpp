@@ -31,6 +31,8 @@
 #include "data/ProfileKeys.h"
 #include "platform/shooter/FightTally.h"
 
+using data::Profile;
+
 namespace content {
 namespace {
 

@@ -17,6 +17,8 @@
 #include "shell/UIManager.h"
 
 using engine::PlayerPrefs;
+using data::Profile;
+namespace profile_keys = data::profile_keys;
 
 GamePlayController* GamePlayController::SharedInstance() { return engine::SharedSlot<GamePlayController>::Get(); }
 

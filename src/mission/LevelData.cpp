@@ -6,6 +6,8 @@
 #include "engine/core/Random.h"
 #include "engine/runtime/Trace.h"
 
+using data::Profile;
+
 int LevelData::UsableStartPoints(int missionCounter) {
     if (missionCounter <= 9) return 3;
     if (missionCounter <= 19) return 7;

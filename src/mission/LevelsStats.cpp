@@ -8,6 +8,8 @@
 #include "platform/tween/Tween.h"
 #include "shell/UIManager.h"
 
+using data::Profile;
+
 const engine::MessageTable* LevelsStats::Messages() const {
     static const auto table = engine::MessageTableFor<LevelsStats>().Call("UpdateValue", &LevelsStats::UpdateValue);
     return &table;

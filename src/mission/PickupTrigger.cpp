@@ -9,6 +9,8 @@
 #include "platform/minimap/MinimapItem.h"
 #include "data/ProfileKeys.h"
 
+using data::Profile;
+
 const engine::MessageTable* PickupTrigger::Messages() const {
     static const auto table = engine::MessageTableFor<PickupTrigger>().Coroutine("SetTimer", &PickupTrigger::SetTimer);
     return &table;

@@ -13,6 +13,7 @@
 #include "data/ProfileKeys.h"
 
 using engine::PlayerPrefs;
+using data::Profile;
 
 std::string PlayerStats::FloatText(float value) {
     char buffer[32];

@@ -11,6 +11,7 @@
 #include "shell/UIManager.h"
 
 using engine::PlayerPrefs;
+using data::Profile;
 
 void BindShooterKit(platform::shooter::ShooterKit& kit) {
     auto& hooks = kit.hooks;

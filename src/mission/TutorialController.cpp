@@ -7,6 +7,8 @@
 #include "platform/tween/Tween.h"
 #include "data/ProfileKeys.h"
 
+using data::Profile;
+
 TutorialController* TutorialController::SharedInstance() { return engine::SharedSlot<TutorialController>::Get(); }
 
 // One per mission scene: its hints, play button and pending steps go with the scene, so

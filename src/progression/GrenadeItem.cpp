@@ -3,6 +3,8 @@
 #include "ads/AdsManager.h"
 #include "data/Profile.h"
 
+using data::Profile;
+
 void GrenadeItem::ShowCount() {
     if (grenadeCount) grenadeCount->text = "You Have : " + std::to_string(Profile::Grenades());
 }

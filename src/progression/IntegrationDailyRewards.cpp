@@ -10,6 +10,7 @@
 #include "shell/UIManager.h"
 
 using platform::dailyrewards::DailyRewards;
+using data::Profile;
 
 void IntegrationDailyRewards::OnEnable() {
     engine::Debug::Log(ENABLE_LOG);

@@ -6,6 +6,8 @@
 #include "data/Profile.h"
 #include "engine/Behaviour.h"
 
+using data::Profile;
+
 void PayVideoReward(int reward) {
     if (reward < 1) {
         engine::Debug::LogWarning("Video reward " + std::to_string(reward) + " pays nothing");

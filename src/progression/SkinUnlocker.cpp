@@ -4,6 +4,8 @@
 #include "progression/UserGunSkinController.h"
 #include "progression/UserHeroController.h"
 
+using data::Profile;
+
 void SkinUnlocker::SetStatus() {
     const int hero = Profile::SelectedHero();
     if (UserGunSkinController::IsSkinOwned(hero, index)) {

@@ -11,6 +11,9 @@
 #include "progression/UserHeroSelection.h"
 #include "shell/UIManager.h"
 
+using data::Profile;
+namespace profile_keys = data::profile_keys;
+
 namespace {
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {

@@ -8,6 +8,8 @@
 #include "shell/UIManager.h"
 
 using engine::PlayerPrefs;
+using data::Profile;
+namespace profile_keys = data::profile_keys;
 
 UserHeroController* UserHeroController::SharedInstance() { return engine::SharedSlot<UserHeroController>::Get(); }
 

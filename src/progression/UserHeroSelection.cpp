@@ -14,6 +14,8 @@
 #include "progression/UserHeroController.h"
 #include "shell/UIManager.h"
 
+using data::Profile;
+
 namespace {
 
 UserHeroController* Heroes() { return UserHeroController::SharedInstance(); }

@@ -21,6 +21,7 @@
 #include "data/ProfileKeys.h"
 
 using engine::PlayerPrefs;
+using data::Profile;
 
 UIManager* UIManager::SharedInstance() { return engine::SharedSlot<UIManager>::Get(); }
 

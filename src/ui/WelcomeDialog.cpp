@@ -6,6 +6,8 @@
 #include "engine/Behaviour.h"
 #include "engine/app/Application.h"
 
+using data::Profile;
+
 // One pass over the template: a value that itself reads "{1}" stays as it is.
 std::string WelcomeDialog::Format(std::string text, const std::string& zero, const std::string& one) {
     std::string result;

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "ads/AdKeysReader.h"
-#include "data/AdsProvider.h"
+#include "analytics/AdsProvider.h"
 #include "ads/Location.h"
 
 using AdsSDK::AdKeysParseResult;

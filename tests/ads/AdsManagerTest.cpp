@@ -23,6 +23,9 @@
 using AdsSDK::AdKeysController;
 using AdsSDK::AdsManager;
 using platform::ads::AdFill;
+using data::AdPosition;
+using data::Banner;
+using data::BannerSize;
 
 namespace {
 

@@ -22,6 +22,8 @@
 #include "engine/ui/Text.h"
 #include "platform/tween/Tween.h"
 
+using data::Banner;
+
 namespace crosspromo_test {
 namespace {
 

@@ -14,6 +14,7 @@
 
 using platform::shooter::GRENADE_WEAPON_INDEX;
 using platform::shooter::PlayerWeapons;
+using data::Profile;
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include "support/GameFixture.h"
 #include "support/TraceCapture.h"
 
+using data::Profile;
+
 namespace {
 
 constexpr const char* ADS_FLOW_SCREENS = "UIManager/Canvas/";

@@ -24,6 +24,8 @@
 #include "platform/shooter/PlayerController.h"
 #include "support/GameFixture.h"
 
+using data::Profile;
+
 namespace {
 
 using platform::desktop::Window;
