@@ -20,6 +20,7 @@
 using data::AccountTitle;
 using data::Banner;
 using data::BannerSize;
+using analytics::AnalyticsManager;
 
 namespace AdsSDK {
 

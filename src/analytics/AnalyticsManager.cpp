@@ -6,6 +6,8 @@
 
 #include "engine/Behaviour.h"
 
+namespace analytics {
+
 using platform::AdvertisingNetwork;
 using platform::AnalyticsValue;
 using platform::StoreType;
@@ -80,3 +82,5 @@ void AnalyticsManager::CrossPromoEvent(const char* eventName, const std::optiona
                                        const std::optional<std::string>& location) {
     service_.CustomEvent(eventName, {{"CPType", TextOrNull(type)}, {"CPLocation", TextOrNull(location)}});
 }
+
+}  // namespace analytics

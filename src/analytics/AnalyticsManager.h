@@ -10,6 +10,8 @@
 #include "engine/Behaviour.h"
 #include "platform/analytics/AnalyticsService.h"
 
+namespace analytics {
+
 class AnalyticsManager : public engine::Behaviour {
 public:
     /// The shared instance, or nullptr before one was created.
@@ -53,3 +55,5 @@ private:
 
     platform::AnalyticsService service_;
 };
+
+}  // namespace analytics

@@ -17,6 +17,8 @@
 #include "engine/ui/RectTransform.h"
 #include "ui/ExitDialog.h"
 
+using analytics::AnalyticsManager;
+
 namespace content {
 namespace {
 

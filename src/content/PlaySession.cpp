@@ -32,6 +32,7 @@
 #include "platform/shooter/FightTally.h"
 
 using data::Profile;
+using analytics::AnalyticsManager;
 
 namespace content {
 namespace {

@@ -14,6 +14,8 @@
 #include "shell/SplashLoader.h"
 #include "ui/BackStackController.h"
 
+using analytics::AnalyticsManager;
+
 namespace content {
 
 namespace {

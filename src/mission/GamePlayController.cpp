@@ -18,6 +18,7 @@
 
 using engine::PlayerPrefs;
 using data::Profile;
+using analytics::AnalyticsManager;
 namespace profile_keys = data::profile_keys;
 
 GamePlayController* GamePlayController::SharedInstance() { return engine::SharedSlot<GamePlayController>::Get(); }

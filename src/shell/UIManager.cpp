@@ -22,6 +22,7 @@
 
 using engine::PlayerPrefs;
 using data::Profile;
+using analytics::AnalyticsManager;
 
 UIManager* UIManager::SharedInstance() { return engine::SharedSlot<UIManager>::Get(); }
 

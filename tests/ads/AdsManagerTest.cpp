@@ -26,6 +26,7 @@ using platform::ads::AdFill;
 using data::AdPosition;
 using data::Banner;
 using data::BannerSize;
+using analytics::AnalyticsManager;
 
 namespace {
 
