@@ -10,6 +10,8 @@
 #include "engine/core/JsonText.h"
 #include "analytics/AdsProvider.h"
 
+using AdsSDK::Location;
+
 namespace outpost {
 namespace {
 

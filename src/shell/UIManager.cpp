@@ -23,6 +23,7 @@
 using engine::PlayerPrefs;
 using data::Profile;
 using analytics::AnalyticsManager;
+using AdsSDK::Location;
 
 UIManager* UIManager::SharedInstance() { return engine::SharedSlot<UIManager>::Get(); }
 

@@ -15,6 +15,7 @@ using AdsSDK::AdKeysReader;
 using AdsSDK::AdKeysValues;
 using AdsSDK::AdsProvider;
 using Json = nlohmann::ordered_json;
+using AdsSDK::Location;
 
 namespace {
 

@@ -27,6 +27,7 @@ using data::AdPosition;
 using data::Banner;
 using data::BannerSize;
 using analytics::AnalyticsManager;
+using AdsSDK::Location;
 
 namespace {
 

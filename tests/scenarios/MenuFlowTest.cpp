@@ -14,6 +14,7 @@
 #include "ui/RateUs.h"
 
 using engine::PlayerPrefs;
+using AdsSDK::Location;
 
 namespace {
 
