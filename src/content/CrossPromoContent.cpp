@@ -18,6 +18,7 @@
 #include "ui/ExitDialog.h"
 
 using analytics::AnalyticsManager;
+using ui::ExitDialog;
 
 namespace content {
 namespace {

@@ -23,6 +23,13 @@
 #include "ui/RateUs.h"
 #include "ui/WelcomeDialog.h"
 
+using ui::BackStackController;
+using ui::ExitDialog;
+using ui::PopupView;
+using ui::PrivacyPolicyDialog;
+using ui::RateUs;
+using ui::WelcomeDialog;
+
 namespace content {
 namespace {
 

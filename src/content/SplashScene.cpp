@@ -15,6 +15,7 @@
 #include "ui/BackStackController.h"
 
 using analytics::AnalyticsManager;
+using ui::BackStackController;
 
 namespace content {
 

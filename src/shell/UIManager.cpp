@@ -24,6 +24,9 @@ using engine::PlayerPrefs;
 using data::Profile;
 using analytics::AnalyticsManager;
 using AdsSDK::Location;
+using ui::BackStackController;
+using ui::PopupView;
+using ui::RateUs;
 
 UIManager* UIManager::SharedInstance() { return engine::SharedSlot<UIManager>::Get(); }
 

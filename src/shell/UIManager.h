@@ -14,9 +14,11 @@
 #include "engine/ui/Text.h"
 #include "shell/CurrencyFormat.h"
 
+namespace ui {
 class ExitDialog;
 class PrivacyPolicyDialog;
 class WelcomeDialog;
+}
 
 class UIManager : public engine::Behaviour {
 public:
@@ -107,9 +109,9 @@ public:
     engine::Ref<engine::GameObject> gunSkinStore;
     engine::Ref<engine::GameObject> storeMenu;
     engine::Ref<engine::GameObject> popupGO;
-    engine::Ref<PrivacyPolicyDialog> privacyPopup;
-    engine::Ref<WelcomeDialog> welcomePopup;
-    engine::Ref<ExitDialog> exitPopup;
+    engine::Ref<ui::PrivacyPolicyDialog> privacyPopup;
+    engine::Ref<ui::WelcomeDialog> welcomePopup;
+    engine::Ref<ui::ExitDialog> exitPopup;
     engine::Ref<engine::GameObject> gamePausedMenu;
     engine::Ref<engine::GameObject> levelClearMenu;
     engine::Ref<engine::GameObject> levelFailedMenu;

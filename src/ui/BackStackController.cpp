@@ -9,6 +9,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/input/Input.h"
 
+namespace ui {
+
 namespace {
 
 void Show(const engine::Ref<engine::GameObject>& screen) {
@@ -89,3 +91,5 @@ engine::Event<>& BackStackController::BackInMission() {
 }
 
 engine::GameObject* BackStackController::Peak() const { return menuStack.empty() ? nullptr : menuStack.back().get(); }
+
+}  // namespace ui

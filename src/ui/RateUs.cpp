@@ -7,6 +7,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "ui/BackStackController.h"
 
+namespace ui {
+
 RateUs* RateUs::SharedInstance() { return engine::SharedSlot<RateUs>::Get(); }
 
 void RateUs::Awake() { engine::SharedSlot<RateUs>::Claim(*this, true); }
@@ -34,3 +36,5 @@ void RateUs::OnNotNow() {
     if (auto* stack = BackStackController::SharedInstance()) stack->PopScene();
     if (rateUS) rateUS->SetActive(false);
 }
+
+}  // namespace ui

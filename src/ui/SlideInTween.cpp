@@ -3,6 +3,8 @@
 #include "engine/ui/RectTransform.h"
 #include "platform/tween/Tween.h"
 
+namespace ui {
+
 const engine::MessageTable* SlideInTween::Messages() const {
     static const auto table = engine::MessageTableFor<SlideInTween>().Call("SetPosition", &SlideInTween::SetPosition);
     return &table;
@@ -39,3 +41,5 @@ void SlideInTween::OnEnable() {
                                             .onUpdate = "SetPosition",
                                             .onUpdateTarget = engine::Ref<engine::GameObject>(&gameObject())});
 }
+
+}  // namespace ui

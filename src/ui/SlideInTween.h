@@ -5,11 +5,10 @@
 #include <glm/vec2.hpp>
 
 #include "engine/Behaviour.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/SlideInAnimation.h"
 
-namespace engine {
-class RectTransform;
-}
+namespace ui {
 
 class SlideInTween final : public engine::Behaviour {
 public:
@@ -35,3 +34,5 @@ public:
 private:
     void MoveToEntry();
 };
+
+}  // namespace ui

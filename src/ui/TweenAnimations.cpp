@@ -3,6 +3,8 @@
 #include "platform/tween/Tween.h"
 #include "ui/AnimationController.h"
 
+namespace ui {
+
 using platform::tween::EaseType;
 using platform::tween::LoopType;
 
@@ -42,3 +44,5 @@ void MoveToAnimation::Start() {
                                            .loopType = LoopType::Loop,
                                            .easeType = EaseType::Linear});
 }
+
+}  // namespace ui

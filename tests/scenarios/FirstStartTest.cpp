@@ -7,6 +7,8 @@
 #include "support/GameFixture.h"
 #include "ui/WelcomeDialog.h"
 
+using ui::WelcomeDialog;
+
 namespace {
 
 constexpr const char* SCREENS = "UIManager/Canvas/";

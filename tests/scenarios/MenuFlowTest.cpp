@@ -15,6 +15,8 @@
 
 using engine::PlayerPrefs;
 using AdsSDK::Location;
+using ui::BackStackController;
+using ui::RateUs;
 
 namespace {
 

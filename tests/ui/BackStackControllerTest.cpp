@@ -14,6 +14,8 @@
 #include "support/EngineFixture.h"
 #include "support/GameFixture.h"
 
+using ui::BackStackController;
+
 namespace {
 
 using engine::GameObject;
