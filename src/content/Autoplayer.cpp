@@ -17,6 +17,8 @@
 #include "platform/shooter/PlayerController.h"
 #include "shell/UIManager.h"
 
+using shell::UIManager;
+
 namespace content {
 namespace {
 

@@ -29,6 +29,9 @@ using ui::PopupView;
 using ui::PrivacyPolicyDialog;
 using ui::RateUs;
 using ui::WelcomeDialog;
+using shell::CurrencyCulture;
+using shell::PlatformSpecificButton;
+using shell::UIManager;
 
 namespace content {
 namespace {

@@ -39,6 +39,8 @@
 #include "platform/shooter/ShooterSettings.h"
 
 using data::Profile;
+using shell::CursorLockHide;
+using shell::TimeController;
 
 namespace content {
 namespace {

@@ -13,6 +13,8 @@
 #include "progression/UserHeroSelection.h"
 #include "shell/UIManager.h"
 
+using shell::UIManager;
+
 namespace content {
 namespace {
 

@@ -16,6 +16,8 @@
 
 using analytics::AnalyticsManager;
 using ui::BackStackController;
+using shell::AudioManager;
+using shell::SessionTime;
 
 namespace content {
 

@@ -19,6 +19,9 @@
 using engine::PlayerPrefs;
 using data::Profile;
 using analytics::AnalyticsManager;
+using shell::AudioManager;
+using shell::TimeController;
+using shell::UIManager;
 namespace profile_keys = data::profile_keys;
 
 GamePlayController* GamePlayController::SharedInstance() { return engine::SharedSlot<GamePlayController>::Get(); }

@@ -12,6 +12,7 @@
 
 using engine::PlayerPrefs;
 using data::Profile;
+using shell::UIManager;
 
 void BindShooterKit(platform::shooter::ShooterKit& kit) {
     auto& hooks = kit.hooks;

@@ -5,6 +5,9 @@
 #include "shell/AudioManager.h"
 #include "shell/UIManager.h"
 
+using shell::AudioManager;
+using shell::UIManager;
+
 int LevelView::UnlockedLevel() {
     UIManager* ui = UIManager::SharedInstance();
     const int unlocked = ui ? ui->UnlockedLevelNumber() : 1;

@@ -3,6 +3,8 @@
 #include "progression/RewardedCash.h"
 #include "shell/AudioManager.h"
 
+using shell::AudioManager;
+
 void StoreView::OnFreeCoinsClicked() {
     if (AudioManager* audio = AudioManager::SharedInstance()) audio->PlayButtonClickedSound();
     ShowRewardedVideoForCash();

@@ -12,6 +12,7 @@
 #include "shell/UIManager.h"
 
 using data::Profile;
+using shell::UIManager;
 namespace profile_keys = data::profile_keys;
 
 namespace {

@@ -9,6 +9,7 @@
 
 using engine::PlayerPrefs;
 using data::Profile;
+using shell::UIManager;
 namespace profile_keys = data::profile_keys;
 
 UserHeroController* UserHeroController::SharedInstance() { return engine::SharedSlot<UserHeroController>::Get(); }

@@ -15,6 +15,7 @@
 #include "shell/UIManager.h"
 
 using data::Profile;
+using shell::UIManager;
 
 namespace {
 

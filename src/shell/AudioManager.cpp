@@ -3,6 +3,8 @@
 
 #include "engine/Behaviour.h"
 
+namespace shell {
+
 AudioManager* AudioManager::SharedInstance() { return engine::SharedSlot<AudioManager>::Get(); }
 
 void AudioManager::Awake() { engine::SharedSlot<AudioManager>::Claim(*this, true); }
@@ -33,3 +35,5 @@ void AudioManager::PauseBGMusic() {
 void AudioManager::StopBGMusic() {
     if (musicSource) musicSource->Stop();
 }
+
+}  // namespace shell

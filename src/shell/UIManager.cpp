@@ -20,6 +20,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "data/ProfileKeys.h"
 
+namespace shell {
+
 using engine::PlayerPrefs;
 using data::Profile;
 using analytics::AnalyticsManager;
@@ -354,3 +356,5 @@ void UIManager::OnMainMenuClicked() {
     LoadSceneAsync(MENU_SCENE, nullptr);
     if (auto* audio = AudioManager::SharedInstance()) audio->PlayMenuBGSound(0);
 }
+
+}  // namespace shell

@@ -20,6 +20,8 @@ class PrivacyPolicyDialog;
 class WelcomeDialog;
 }
 
+namespace shell {
+
 class UIManager : public engine::Behaviour {
 public:
     static UIManager* SharedInstance();
@@ -133,3 +135,5 @@ private:
     engine::Event<int>::Connection cashLabels_;
     engine::Event<>::Connection backInMission_;
 };
+
+}  // namespace shell

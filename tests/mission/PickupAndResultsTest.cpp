@@ -12,6 +12,7 @@
 #include "support/EngineFixture.h"
 
 using engine::PlayerPrefs;
+using shell::UIManager;
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include "shell/UIManager.h"
 #include "engine/scene/Objects.h"
 
+using shell::UIManager;
+
 namespace {
 
 class Tutorial : public testing_support::EngineTest {

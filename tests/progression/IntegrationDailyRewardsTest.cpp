@@ -14,6 +14,8 @@
 #include "shell/UIManager.h"
 #include "support/EngineFixture.h"
 
+using shell::UIManager;
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -57,7 +57,7 @@ protected:
         engine::PlayerPrefs::SetInt("Tutorial", 0);
         ASSERT_TRUE(RunUntilScene(content::MENU_SCENE, 8.0));
         RunSeconds(1.0);  // the networks have their videos loaded by now
-        ui = UIManager::SharedInstance();
+        ui = shell::UIManager::SharedInstance();
         heroes = UserHeroController::SharedInstance();
         ads = AdsSDK::AdsManager::SharedInstance();
         ASSERT_NE(ui, nullptr);
@@ -89,7 +89,7 @@ protected:
     void OpenSkinScreen() { Press(std::string(SCREENS) + "MainMenu/PlayButton"); }
     engine::GameObject& Model(int hero) const { return repository->transform().GetChild(hero)->gameObject(); }
 
-    UIManager* ui = nullptr;
+    shell::UIManager* ui = nullptr;
     UserHeroController* heroes = nullptr;
     AdsSDK::AdsManager* ads = nullptr;
     engine::Ref<engine::GameObject> repository;

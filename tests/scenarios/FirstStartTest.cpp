@@ -8,6 +8,7 @@
 #include "ui/WelcomeDialog.h"
 
 using ui::WelcomeDialog;
+using shell::UIManager;
 
 namespace {
 

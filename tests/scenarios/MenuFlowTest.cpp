@@ -17,6 +17,7 @@ using engine::PlayerPrefs;
 using AdsSDK::Location;
 using ui::BackStackController;
 using ui::RateUs;
+using shell::UIManager;
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "support/GameFixture.h"
 
 using engine::PlayerPrefs;
+using shell::UIManager;
 
 namespace {
 

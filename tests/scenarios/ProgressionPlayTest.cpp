@@ -21,6 +21,7 @@
 #include "support/TraceCapture.h"
 
 using engine::PlayerPrefs;
+using shell::UIManager;
 
 namespace progression_play {
 namespace {

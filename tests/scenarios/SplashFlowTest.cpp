@@ -10,6 +10,8 @@
 #include "shell/UIManager.h"
 #include "support/GameFixture.h"
 
+using shell::UIManager;
+
 namespace {
 
 float BarFill() {

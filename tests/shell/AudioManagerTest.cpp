@@ -13,6 +13,8 @@
 #include "support/EngineFixture.h"
 #include "support/TraceCapture.h"
 
+using shell::AudioManager;
+
 namespace {
 
 using Clip = std::shared_ptr<engine::AudioClip>;

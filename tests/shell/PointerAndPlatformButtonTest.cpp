@@ -11,6 +11,9 @@
 #include "support/EngineFixture.h"
 #include "support/GameFixture.h"
 
+using shell::CursorLockHide;
+using shell::PlatformSpecificButton;
+
 namespace {
 
 using engine::Cursor;

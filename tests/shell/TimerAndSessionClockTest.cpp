@@ -16,6 +16,10 @@
 #include "support/EngineFixture.h"
 #include "support/GameFixture.h"
 
+using shell::SessionTime;
+using shell::TimeController;
+using shell::UIManager;
+
 namespace {
 
 TEST(TimerLabel, ShowsWholeMinutesAndSecondsOfTheTimeLeftAndTheAllowance) {

@@ -7,6 +7,8 @@
 #include "support/GameFixture.h"
 #include "support/TraceCapture.h"
 
+using shell::UIManager;
+
 namespace {
 
 class UIManagerScene : public testing_support::GameTest {

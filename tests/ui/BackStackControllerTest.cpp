@@ -15,6 +15,7 @@
 #include "support/GameFixture.h"
 
 using ui::BackStackController;
+using shell::UIManager;
 
 namespace {
 
