@@ -9,6 +9,8 @@
 #include "engine/core/JsonText.h"
 #include "engine/scene/Resources.h"
 
+using progression::HeroUnlockCriteria;
+
 namespace {
 
 using nlohmann::json;

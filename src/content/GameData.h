@@ -24,8 +24,8 @@ struct HeroData {
     std::string name;
     /// The gun the hero's model carries (a name of the shooter kit's weapon order).
     std::string weapon;
-    UserHeroStats stats;
-    UserHeroMetadata unlock;
+    progression::UserHeroStats stats;
+    progression::UserHeroMetadata unlock;
 };
 
 /// A gun skin as a small picture made when the menu is built.

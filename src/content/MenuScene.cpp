@@ -32,6 +32,8 @@ using ui::WelcomeDialog;
 using shell::CurrencyCulture;
 using shell::PlatformSpecificButton;
 using shell::UIManager;
+using progression::IntegrationDailyRewards;
+using progression::LevelView;
 
 namespace content {
 namespace {

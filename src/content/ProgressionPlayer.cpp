@@ -14,6 +14,10 @@
 #include "shell/UIManager.h"
 
 using shell::UIManager;
+using progression::SkinUnlocker;
+using progression::UserGunSkinController;
+using progression::UserHeroController;
+using progression::UserHeroSelection;
 
 namespace content {
 namespace {

@@ -13,6 +13,8 @@
 using engine::PlayerPrefs;
 using data::Profile;
 using shell::UIManager;
+using progression::UserGunSkinController;
+using progression::UserHeroController;
 
 void BindShooterKit(platform::shooter::ShooterKit& kit) {
     auto& hooks = kit.hooks;

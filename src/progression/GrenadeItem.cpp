@@ -3,6 +3,8 @@
 #include "ads/AdsManager.h"
 #include "data/Profile.h"
 
+namespace progression {
+
 using data::Profile;
 
 void GrenadeItem::ShowCount() {
@@ -19,3 +21,5 @@ void GrenadeItem::BuyGrenades() {
     };
     ads->ShowRewardedVideo();
 }
+
+}  // namespace progression

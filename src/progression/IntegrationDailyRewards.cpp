@@ -9,6 +9,8 @@
 #include "data/ProfileKeys.h"
 #include "shell/UIManager.h"
 
+namespace progression {
+
 using platform::dailyrewards::DailyRewards;
 using data::Profile;
 
@@ -41,3 +43,5 @@ void IntegrationDailyRewards::OnClaimPrizeDailyRewards(int day) {
     }
     engine::PlayerPrefs::Save();
 }
+
+}  // namespace progression

@@ -5,6 +5,8 @@
 #include "shell/AudioManager.h"
 #include "shell/UIManager.h"
 
+namespace progression {
+
 using shell::AudioManager;
 using shell::UIManager;
 
@@ -57,3 +59,5 @@ void LevelView::OnLevelSelected() {
     ui->SetCurrentSelectedLevel(levelNumber);
     ui->OnLevelsMenuNextClicked();
 }
+
+}  // namespace progression

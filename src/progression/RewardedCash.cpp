@@ -6,6 +6,8 @@
 #include "data/Profile.h"
 #include "engine/Behaviour.h"
 
+namespace progression {
+
 using data::Profile;
 
 void PayVideoReward(int reward) {
@@ -22,3 +24,5 @@ bool ShowRewardedVideoForCash() {
     ads->OnRewardedVideoCompleted = [](int reward) { PayVideoReward(reward); };
     return ads->ShowRewardedVideo();
 }
+
+}  // namespace progression

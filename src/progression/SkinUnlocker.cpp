@@ -4,6 +4,8 @@
 #include "progression/UserGunSkinController.h"
 #include "progression/UserHeroController.h"
 
+namespace progression {
+
 using data::Profile;
 
 void SkinUnlocker::SetStatus() {
@@ -19,3 +21,5 @@ void SkinUnlocker::SetStatus() {
     if (priceText) priceText->text = price < 0 ? "" : "$" + std::to_string(price);
     if (statusText) statusText->text = LOCKED;
 }
+
+}  // namespace progression

@@ -5,6 +5,8 @@
 #include "engine/Behaviour.h"
 #include "engine/ui/Text.h"
 
+namespace progression {
+
 class SkinUnlocker : public engine::Behaviour {
 public:
     static constexpr const char* LOCKED = "Locked";
@@ -19,3 +21,5 @@ public:
     void SetStatus();
     void OnEnable() override { SetStatus(); }
 };
+
+}  // namespace progression

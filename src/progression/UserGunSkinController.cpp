@@ -11,6 +11,8 @@
 #include "progression/UserHeroSelection.h"
 #include "shell/UIManager.h"
 
+namespace progression {
+
 using data::Profile;
 using shell::UIManager;
 namespace profile_keys = data::profile_keys;
@@ -143,3 +145,5 @@ void UserGunSkinController::unlockGunSkin() {
     SetActive(UnlockButton, false);
     SetSkinStats();
 }
+
+}  // namespace progression

@@ -11,6 +11,8 @@
 #include "engine/image/Texture2D.h"
 #include "engine/render/Renderer.h"
 
+namespace progression {
+
 class UserGunSkinController : public engine::Behaviour {
 public:
     /// Container of the skin items: every SkinUnlocker below it is one.
@@ -45,3 +47,5 @@ private:
     engine::GameObject* Model(int hero) const;
     int shownHero_ = -1;
 };
+
+}  // namespace progression

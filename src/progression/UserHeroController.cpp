@@ -7,6 +7,8 @@
 #include "progression/UserHeroSelection.h"
 #include "shell/UIManager.h"
 
+namespace progression {
+
 using engine::PlayerPrefs;
 using data::Profile;
 using shell::UIManager;
@@ -125,3 +127,5 @@ std::vector<std::string> UserHeroController::Problems(int skinCount) const {
     }
     return problems;
 }
+
+}  // namespace progression

@@ -9,6 +9,8 @@
 #include "engine/Behaviour.h"
 #include "progression/UserHeroData.h"
 
+namespace progression {
+
 class UserHeroController : public engine::Behaviour {
 public:
     static UserHeroController* SharedInstance();
@@ -40,3 +42,5 @@ public:
 
     void Awake() override;
 };
+
+}  // namespace progression

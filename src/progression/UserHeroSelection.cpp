@@ -14,6 +14,8 @@
 #include "progression/UserHeroController.h"
 #include "shell/UIManager.h"
 
+namespace progression {
+
 using data::Profile;
 using shell::UIManager;
 
@@ -174,3 +176,5 @@ void UserHeroSelection::ShowNotEnoughCash(int price, engine::Ref<engine::GameObj
         },
         "", nullptr);
 }
+
+}  // namespace progression

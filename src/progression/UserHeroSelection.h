@@ -14,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/ToggleGroup.h"
 
+namespace progression {
+
 class UserHeroController;
 
 class UserHeroSelection : public engine::Behaviour {
@@ -65,3 +67,5 @@ private:
     int HeroCount() const;
     bool checked_ = false;
 };
+
+}  // namespace progression

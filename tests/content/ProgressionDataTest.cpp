@@ -9,6 +9,8 @@
 #include "content/GunSkinTextures.h"
 #include "support/EngineFixture.h"
 
+using progression::HeroUnlockCriteria;
+
 namespace {
 
 class ProgressionData : public testing_support::EngineTest {

@@ -8,6 +8,7 @@
 #include "ProgressionFixture.h"
 
 using engine::PlayerPrefs;
+using progression::UserGunSkinController;
 
 namespace progression_tests {
 namespace {

@@ -10,6 +10,9 @@
 #include "ProgressionFixture.h"
 
 using engine::PlayerPrefs;
+using progression::HeroUnlockCriteria;
+using progression::UserHeroController;
+using progression::UserHeroSelection;
 
 namespace progression_tests {
 namespace {

@@ -15,6 +15,7 @@
 #include "support/EngineFixture.h"
 
 using shell::UIManager;
+using progression::IntegrationDailyRewards;
 
 namespace {
 

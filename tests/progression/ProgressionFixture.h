@@ -24,11 +24,11 @@ inline constexpr const char* SKINS = "UIManager/Canvas/GunSkinStore/";
 inline std::vector<HeroData> TestHeroes() {
     const std::vector<int> prices{1000, 2000, 1500, 500, 800, 900};
     return {
-        {"Ranger", "AssaultRifle", {50, 20, 0.5f, prices}, {false, HeroUnlockCriteria::VirtualCurrency, 0}},
-        {"Scout", "Shotgun", {60, 8, 0.2f, prices}, {true, static_cast<HeroUnlockCriteria>(1), 0}},
-        {"Ghost", "SubmachineGun", {20, 35, 0.9f, prices}, {true, HeroUnlockCriteria::VirtualCurrency, 5000}},
-        {"Marksman", "SniperRifle", {90, 5, 0.1f, prices}, {true, HeroUnlockCriteria::LevelBased, 10}},
-        {"Tank", "MachineGun", {30, 60, 0.8f, prices}, {true, HeroUnlockCriteria::Both, 5000}},
+        {"Ranger", "AssaultRifle", {50, 20, 0.5f, prices}, {false, progression::HeroUnlockCriteria::VirtualCurrency, 0}},
+        {"Scout", "Shotgun", {60, 8, 0.2f, prices}, {true, static_cast<progression::HeroUnlockCriteria>(1), 0}},
+        {"Ghost", "SubmachineGun", {20, 35, 0.9f, prices}, {true, progression::HeroUnlockCriteria::VirtualCurrency, 5000}},
+        {"Marksman", "SniperRifle", {90, 5, 0.1f, prices}, {true, progression::HeroUnlockCriteria::LevelBased, 10}},
+        {"Tank", "MachineGun", {30, 60, 0.8f, prices}, {true, progression::HeroUnlockCriteria::Both, 5000}},
     };
 }
 
@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE(RunUntilScene(content::MENU_SCENE, 8.0));
         RunSeconds(1.0);  // the networks have their videos loaded by now
         ui = shell::UIManager::SharedInstance();
-        heroes = UserHeroController::SharedInstance();
+        heroes = progression::UserHeroController::SharedInstance();
         ads = AdsSDK::AdsManager::SharedInstance();
         ASSERT_NE(ui, nullptr);
         ASSERT_NE(heroes, nullptr);
@@ -90,7 +90,7 @@ protected:
     engine::GameObject& Model(int hero) const { return repository->transform().GetChild(hero)->gameObject(); }
 
     shell::UIManager* ui = nullptr;
-    UserHeroController* heroes = nullptr;
+    progression::UserHeroController* heroes = nullptr;
     AdsSDK::AdsManager* ads = nullptr;
     engine::Ref<engine::GameObject> repository;
 };
