@@ -8,6 +8,15 @@ namespace progression {
 
 using data::Profile;
 
+void SkinUnlocker::OnEnable() {
+    statsChanged_ = UserGunSkinController::SkinStatsChanged().Connect([this](engine::GameObject& container) {
+        if (transform().IsChildOf(container.transform())) SetStatus();
+    });
+    SetStatus();
+}
+
+void SkinUnlocker::OnDisable() { statsChanged_.Disconnect(); }
+
 void SkinUnlocker::SetStatus() {
     const int hero = Profile::SelectedHero();
     if (UserGunSkinController::IsSkinOwned(hero, index)) {

@@ -19,7 +19,11 @@ public:
     int index = 0;
 
     void SetStatus();
-    void OnEnable() override { SetStatus(); }
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    engine::Event<engine::GameObject&>::Connection statsChanged_;
 };
 
 }  // namespace progression

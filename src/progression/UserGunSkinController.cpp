@@ -6,7 +6,6 @@
 #include "data/Profile.h"
 #include "data/ProfileKeys.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "progression/SkinUnlocker.h"
 #include "progression/UserHeroController.h"
 #include "progression/UserHeroSelection.h"
 #include "shell/UIManager.h"
@@ -60,6 +59,17 @@ void UserGunSkinController::InitHeroReferences() {
 engine::GameObject* UserGunSkinController::Model(int hero) const {
     if (hero < 0 || hero >= static_cast<int>(Guns.size())) return nullptr;
     return Guns[static_cast<std::size_t>(hero)].get();
+}
+
+engine::Event<engine::GameObject&>& UserGunSkinController::SkinStatsChanged() {
+    static engine::Event<engine::GameObject&> changed;
+    return changed;
+}
+
+void UserGunSkinController::Awake() {
+    heroChosen_ = UserHeroSelection::HeroChosen().Connect([this](engine::GameObject& chooser) {
+        if (&chooser == &gameObject()) SetSkinStats();
+    });
 }
 
 void UserGunSkinController::OnEnable() {
@@ -118,7 +128,7 @@ void UserGunSkinController::AssignTexture(int index) {
 
 void UserGunSkinController::SetSkinStats() {
     if (!SkinImages) return;
-    for (SkinUnlocker* item : SkinImages->GetComponentsInChildren<SkinUnlocker>(false)) item->SetStatus();
+    SkinStatsChanged().Invoke(*SkinImages);
 }
 
 void UserGunSkinController::unlockGunSkin() {

@@ -10,7 +10,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Toggle.h"
 #include "progression/RewardedCash.h"
-#include "progression/UserGunSkinController.h"
 #include "progression/UserHeroController.h"
 #include "shell/UIManager.h"
 
@@ -58,7 +57,15 @@ void UserHeroSelection::InitHeroReferences() {
                                 std::to_string(heroes) + " heroes");
 }
 
-void UserHeroSelection::OnEnable() { OnBecameActive(); }
+void UserHeroSelection::OnEnable() {
+    heroUnlocked_ = UserHeroController::HeroUnlocked().Connect([this] { OnBecameActive(); });
+    OnBecameActive();
+}
+
+engine::Event<engine::GameObject&>& UserHeroSelection::HeroChosen() {
+    static engine::Event<engine::GameObject&> chosen;
+    return chosen;
+}
 
 void UserHeroSelection::OnBecameActive() {
     selectedHero = Profile::SelectedHero();
@@ -86,6 +93,7 @@ void UserHeroSelection::OnBecameActive() {
 
 // The model stays behind otherwise, over whichever screen comes next.
 void UserHeroSelection::OnDisable() {
+    heroUnlocked_.Disconnect();
     if (selectedHero >= 0 && selectedHero < static_cast<int>(userHeroes.size()))
         SetActive(userHeroes[static_cast<std::size_t>(selectedHero)], false);
 }
@@ -130,7 +138,7 @@ void UserHeroSelection::OnSelectedHeroClicked(int i) {
     }
     selectedHero = i;
     ShowSelectedHero();
-    if (auto* skins = GetComponent<UserGunSkinController>()) skins->SetSkinStats();
+    HeroChosen().Invoke(gameObject());
 }
 
 void UserHeroSelection::OnHeroUnlockClicked() { TryUnlock(selectedHero); }
