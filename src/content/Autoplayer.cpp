@@ -18,6 +18,7 @@
 #include "shell/UIManager.h"
 
 using shell::UIManager;
+using mission::GamePlayController;
 
 namespace content {
 namespace {

@@ -34,6 +34,7 @@ using shell::PlatformSpecificButton;
 using shell::UIManager;
 using progression::IntegrationDailyRewards;
 using progression::LevelView;
+using mission::LevelsStats;
 
 namespace content {
 namespace {

@@ -16,6 +16,8 @@
 #include "shell/TimeController.h"
 #include "shell/UIManager.h"
 
+namespace mission {
+
 using engine::PlayerPrefs;
 using data::Profile;
 using analytics::AnalyticsManager;
@@ -164,3 +166,5 @@ void GamePlayController::CreatePickupGrenade() {
     if (auto* trigger = pickup.GetComponent<PickupTrigger>()) trigger->StartTimer(grenadeTimer.get());
     if (grenadeIcon) grenadeIcon->SetActive(true);
 }
+
+}  // namespace mission

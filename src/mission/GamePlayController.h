@@ -12,6 +12,8 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/Text.h"
 
+namespace mission {
+
 class Instance;
 
 /// The per-level record the levels table carries.
@@ -74,3 +76,5 @@ private:
     void UpdateKillLabel();
     engine::Event<>::Connection timeOver_;
 };
+
+}  // namespace mission

@@ -3,6 +3,8 @@
 
 #include "engine/Behaviour.h"
 
+namespace mission {
+
 class GiveWeapons : public engine::Behaviour {
 public:
     static constexpr double DELAY = 3.0;
@@ -12,3 +14,5 @@ public:
 private:
     engine::Routine GiveAfterDelay();
 };
+
+}  // namespace mission

@@ -9,6 +9,8 @@
 #include "platform/shooter/NpcAi.h"
 #include "platform/shooter/NpcHealth.h"
 
+namespace mission {
+
 namespace {
 
 engine::GameObject* CreateEnemy(const engine::Template& kind, const glm::vec3& position) {
@@ -65,3 +67,5 @@ void Instance::CreateTutorialEnemy() {
     if (!kind) return;
     CreateEnemy(*kind, enemiesLocation[0]->transform().position())->SetActive(true);
 }
+
+}  // namespace mission

@@ -7,6 +7,8 @@
 
 #include "engine/Behaviour.h"
 
+namespace mission {
+
 class Instance : public engine::Behaviour {
 public:
     std::vector<engine::Ref<engine::GameObject>> enemiesLocation;
@@ -16,3 +18,5 @@ public:
     /// One enemy of a random kind at the first spawn point, without waypoints or death callback.
     void CreateTutorialEnemy();
 };
+
+}  // namespace mission

@@ -6,6 +6,8 @@
 #include "engine/core/Random.h"
 #include "engine/runtime/Trace.h"
 
+namespace mission {
+
 using data::Profile;
 
 int LevelData::UsableStartPoints(int missionCounter) {
@@ -47,3 +49,5 @@ void LevelData::PlacePlayer() {
     }
     Player->SetActive(true);
 }
+
+}  // namespace mission

@@ -6,6 +6,8 @@
 
 #include "engine/Behaviour.h"
 
+namespace mission {
+
 class LevelData : public engine::Behaviour {
 public:
     /// Start positions and orientations, in order; missions from 20 on use twelve.
@@ -25,3 +27,5 @@ private:
     void PlacePlayer();
     bool placed_ = false;
 };
+
+}  // namespace mission

@@ -8,6 +8,8 @@
 #include "platform/tween/Tween.h"
 #include "shell/UIManager.h"
 
+namespace mission {
+
 using data::Profile;
 
 const engine::MessageTable* LevelsStats::Messages() const {
@@ -37,3 +39,5 @@ void LevelsStats::OnEnable() {
                                             .onUpdate = "UpdateValue", .ignoreTimeScale = true});
     Profile::AddCash(total);
 }
+
+}  // namespace mission

@@ -6,6 +6,8 @@
 #include "engine/Behaviour.h"
 #include "engine/ui/Text.h"
 
+namespace mission {
+
 class LevelsStats : public engine::Behaviour {
 public:
     engine::Ref<engine::Text> enemyKillPoints;
@@ -24,3 +26,5 @@ public:
     static constexpr int COMPLETION_BONUS = 300;
     static constexpr float COUNT_UP_SECONDS = 2.0f;
 };
+
+}  // namespace mission

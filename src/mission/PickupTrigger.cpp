@@ -9,6 +9,8 @@
 #include "platform/minimap/MinimapItem.h"
 #include "data/ProfileKeys.h"
 
+namespace mission {
+
 using data::Profile;
 
 const engine::MessageTable* PickupTrigger::Messages() const {
@@ -53,3 +55,5 @@ void PickupTrigger::DestroyPickup() {
         if (controller->grenadeIcon) controller->grenadeIcon->SetActive(false);
     engine::Destroy(gameObject());
 }
+
+}  // namespace mission

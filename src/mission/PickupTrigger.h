@@ -7,6 +7,8 @@
 #include "engine/Behaviour.h"
 #include "engine/ui/Text.h"
 
+namespace mission {
+
 class PickupTrigger : public engine::Behaviour {
 public:
     /// Seconds left before the pickup goes.
@@ -24,3 +26,5 @@ public:
 private:
     engine::Routine SetTimer();
 };
+
+}  // namespace mission

@@ -12,6 +12,8 @@
 #include "platform/shooter/ShooterSettings.h"
 #include "data/ProfileKeys.h"
 
+namespace mission {
+
 using engine::PlayerPrefs;
 using data::Profile;
 
@@ -60,3 +62,5 @@ void PlayerStats::Update() {
     if (healCountertext)
         healCountertext->text = std::to_string(Profile::Medkits());
 }
+
+}  // namespace mission

@@ -11,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "platform/shooter/PlayerController.h"
 
+namespace mission {
+
 class PlayerStats : public engine::Behaviour {
 public:
     engine::Ref<platform::shooter::PlayerController> player;
@@ -40,3 +42,5 @@ private:
     std::string ammoShown_;
     std::array<double, 2> ammoValues_{};
 };
+
+}  // namespace mission

@@ -10,6 +10,8 @@
 #include "progression/UserHeroController.h"
 #include "shell/UIManager.h"
 
+namespace mission {
+
 using engine::PlayerPrefs;
 using data::Profile;
 using shell::UIManager;
@@ -65,3 +67,5 @@ void BindShooterKit(platform::shooter::ShooterKit& kit) {
     };
     hooks.grenadeStock = [] { return Profile::Grenades(); };
 }
+
+}  // namespace mission

@@ -3,6 +3,8 @@
 #include "engine/Behaviour.h"
 #include "engine/ui/RectTransform.h"
 
+namespace mission {
+
 const engine::MessageTable* TutorialAnimation::Messages() const {
     static const auto table = engine::MessageTableFor<TutorialAnimation>().Call("StartAnim", &TutorialAnimation::StartAnim);
     return &table;
@@ -20,3 +22,5 @@ void TutorialAnimation::Awake() {
 }
 
 void TutorialAnimation::InitiateAnimation(int delay) { Invoke("StartAnim", delay); }
+
+}  // namespace mission

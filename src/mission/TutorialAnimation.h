@@ -8,6 +8,8 @@
 
 #include "engine/Behaviour.h"
 
+namespace mission {
+
 class TutorialAnimation : public engine::Behaviour {
 public:
     bool activate = false;
@@ -28,3 +30,5 @@ public:
 
     static constexpr float ACTIVE_SCALE = 1.2f;
 };
+
+}  // namespace mission

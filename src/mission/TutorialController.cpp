@@ -7,6 +7,8 @@
 #include "platform/tween/Tween.h"
 #include "data/ProfileKeys.h"
 
+namespace mission {
+
 using data::Profile;
 
 TutorialController* TutorialController::SharedInstance() { return engine::SharedSlot<TutorialController>::Get(); }
@@ -73,3 +75,5 @@ void TutorialController::EndTutorial() {
     if (playButton) playButton->SetActive(false);
     if (GamePlayController* controller = GamePlayController::SharedInstance()) controller->OnGameWin();
 }
+
+}  // namespace mission

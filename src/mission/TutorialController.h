@@ -9,6 +9,8 @@
 #include "engine/Behaviour.h"
 #include "engine/ui/Text.h"
 
+namespace mission {
+
 struct TutorialObject {
     std::string tutorialText;
     engine::Ref<engine::GameObject> animatingObject;
@@ -41,3 +43,5 @@ private:
     void ShowHint(const TutorialObject& hint);
     void Pulse(engine::GameObject& element);
 };
+
+}  // namespace mission

@@ -5,6 +5,8 @@
 #include "engine/Behaviour.h"
 #include "engine/ui/RectTransform.h"
 
+namespace mission {
+
 void hori::OnEnable() {
     auto* rect = gameObject().GetComponent<engine::RectTransform>();
     const glm::vec2 position = rect ? rect->anchoredPosition() : glm::vec2(transform().localPosition());
@@ -15,3 +17,5 @@ void hori::OnEnable() {
     engine::Debug::Log(positionText.str());
     engine::Debug::Log(scaleText.str());
 }
+
+}  // namespace mission

@@ -13,6 +13,9 @@
 
 using engine::PlayerPrefs;
 using shell::UIManager;
+using mission::GamePlayController;
+using mission::LevelsStats;
+using mission::PickupTrigger;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "engine/scene/Objects.h"
 
 using shell::UIManager;
+using mission::TutorialController;
 
 namespace {
 

@@ -18,6 +18,7 @@ using AdsSDK::Location;
 using ui::BackStackController;
 using ui::RateUs;
 using shell::UIManager;
+using mission::GamePlayController;
 
 namespace {
 

@@ -21,6 +21,8 @@
 
 using engine::PlayerPrefs;
 using shell::UIManager;
+using mission::GamePlayController;
+using mission::Instance;
 
 namespace {
 

@@ -19,6 +19,7 @@
 using shell::SessionTime;
 using shell::TimeController;
 using shell::UIManager;
+using mission::GamePlayController;
 
 namespace {
 
