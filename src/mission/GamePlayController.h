@@ -44,7 +44,10 @@ public:
     engine::Ref<engine::Text> grenadeTimer;
     engine::Ref<engine::GameObject> levelFailed;
     engine::Ref<engine::GameObject> levelComplete;
+    /// The chosen spawner; it takes this slot, with its spawn points, when it hears SpawnerChosen.
     engine::Ref<Instance> spawner;
+    /// Where a grenade pickup may appear: the chosen spawner's spawn points.
+    std::vector<engine::Ref<engine::GameObject>> spawnerPoints;
 
     void EnemyKilled();
     void OnGameWin();
@@ -57,6 +60,12 @@ public:
     void ShowMinimap();
     void StartLevel();
     void InitLevel() {}
+
+    /// Heard at the start of a tutorial mission (the tutorial plays its hints).
+    static engine::Event<>& TutorialStarts();
+    /// Heard once the controller has switched the chosen spawner's object on; the spawner
+    /// on that object answers by taking the controller's spawner slot.
+    static engine::Event<GamePlayController&, engine::GameObject&>& SpawnerChosen();
 
     /// The kill target for mission counter m: the draw, clamped.
     static int DrawTotalEnemies(int missionCounter);
@@ -75,6 +84,7 @@ public:
 private:
     void UpdateKillLabel();
     engine::Event<>::Connection timeOver_;
+    engine::Event<>::Connection pickupGone_;
 };
 
 }  // namespace mission

@@ -5,7 +5,6 @@
 
 #include "engine/Behaviour.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "mission/GamePlayController.h"
 #include "platform/minimap/MinimapItem.h"
 #include "data/ProfileKeys.h"
 
@@ -49,10 +48,14 @@ void PickupTrigger::OnTriggerEnter(engine::Collider&) {
     DestroyPickup();
 }
 
+engine::Event<>& PickupTrigger::Gone() {
+    static engine::Event<> gone;
+    return gone;
+}
+
 void PickupTrigger::DestroyPickup() {
     platform::minimap::RemoveItem(gameObject());
-    if (GamePlayController* controller = GamePlayController::SharedInstance())
-        if (controller->grenadeIcon) controller->grenadeIcon->SetActive(false);
+    Gone().Invoke();
     engine::Destroy(gameObject());
 }
 

@@ -16,6 +16,8 @@ public:
     engine::Ref<engine::Text> timerText;
 
     void StartTimer(engine::Text* text);
+    /// Heard when a pickup goes, taken or run out (the mission controller hides its icon).
+    static engine::Event<>& Gone();
     void DestroyPickup();
     /// "HH:MM:SS" of a duration in seconds: 29 -> "00:00:29", 3725 -> "01:02:05".
     static std::string ConvertSecondsToTimeString(int seconds);

@@ -42,6 +42,7 @@ public:
 private:
     void ShowHint(const TutorialObject& hint);
     void Pulse(engine::GameObject& element);
+    engine::Event<>::Connection tutorialStarts_;
 };
 
 }  // namespace mission
