@@ -25,6 +25,7 @@
 #include "platform/shooter/PlayerController.h"
 
 using data::Profile;
+using content::GameData;
 
 namespace {
 

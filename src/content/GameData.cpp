@@ -9,6 +9,8 @@
 #include "engine/core/JsonText.h"
 #include "engine/scene/Resources.h"
 
+namespace content {
+
 using progression::HeroUnlockCriteria;
 
 namespace {
@@ -207,3 +209,5 @@ GameData GameData::FromDocument(nlohmann::json document) {
     }
     return data;
 }
+
+}  // namespace content

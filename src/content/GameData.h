@@ -13,6 +13,8 @@
 #include "platform/dailyrewards/DailyRewards.h"
 #include "progression/UserHeroData.h"
 
+namespace content {
+
 struct TutorialHint {
     std::string text;
     float delay = 3.0f;
@@ -69,3 +71,5 @@ struct GameDocument {
 
     static GameDocument Read(const std::filesystem::path& assetsDir);
 };
+
+}  // namespace content

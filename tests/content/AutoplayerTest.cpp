@@ -14,6 +14,7 @@
 #include "support/TempDir.h"
 
 using content::Autoplayer;
+using content::GameData;
 
 namespace {
 

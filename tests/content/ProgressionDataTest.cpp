@@ -10,6 +10,9 @@
 #include "support/EngineFixture.h"
 
 using progression::HeroUnlockCriteria;
+using content::GameData;
+using content::GunSkinData;
+using content::HeroData;
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 using shell::UIManager;
 using mission::TutorialController;
+using content::GameData;
 
 namespace {
 

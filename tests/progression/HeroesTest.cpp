@@ -13,6 +13,7 @@ using engine::PlayerPrefs;
 using progression::HeroUnlockCriteria;
 using progression::UserHeroController;
 using progression::UserHeroSelection;
+using content::GameData;
 
 namespace progression_tests {
 namespace {

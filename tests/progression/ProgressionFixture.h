@@ -21,7 +21,7 @@ inline constexpr const char* SKINS = "UIManager/Canvas/GunSkinStore/";
 
 /// Hero 0 open; hero 1 locked but carrying criterion 1 (open); hero 2 for 5000 cash;
 /// hero 3 once level 10 is unlocked; hero 4 for 5000 cash (Both). Skin 1 costs 2000 for everyone.
-inline std::vector<HeroData> TestHeroes() {
+inline std::vector<content::HeroData> TestHeroes() {
     const std::vector<int> prices{1000, 2000, 1500, 500, 800, 900};
     return {
         {"Ranger", "AssaultRifle", {50, 20, 0.5f, prices}, {false, progression::HeroUnlockCriteria::VirtualCurrency, 0}},
@@ -36,9 +36,9 @@ class ProgressionTest : public testing_support::GameTest {
 protected:
     /// "always" or "never": whether a rewarded video is ready (and then watched).
     virtual const char* VideoFill() const { return "always"; }
-    virtual void ChangeTestData(GameData& data) {}
+    virtual void ChangeTestData(content::GameData& data) {}
 
-    void ChangeData(GameData& data) override {
+    void ChangeData(content::GameData& data) override {
         data.configuration["isCrossPromoEnabled"] = false;
         data.configuration["isWelcomeRewardEnabled"] = false;
         for (const char* network : {"admob", "unityads", "applovin"}) {

@@ -10,6 +10,7 @@
 #include "support/TraceCapture.h"
 
 using data::Profile;
+using content::GameData;
 
 namespace {
 

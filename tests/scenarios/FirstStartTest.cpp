@@ -9,6 +9,7 @@
 
 using ui::WelcomeDialog;
 using shell::UIManager;
+using content::GameData;
 
 namespace {
 

@@ -19,6 +19,7 @@ using ui::BackStackController;
 using ui::RateUs;
 using shell::UIManager;
 using mission::GamePlayController;
+using content::GameData;
 
 namespace {
 

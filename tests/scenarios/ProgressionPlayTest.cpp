@@ -22,6 +22,7 @@
 
 using engine::PlayerPrefs;
 using shell::UIManager;
+using content::GameData;
 
 namespace progression_play {
 namespace {

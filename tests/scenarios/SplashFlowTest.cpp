@@ -11,6 +11,7 @@
 #include "support/GameFixture.h"
 
 using shell::UIManager;
+using content::GameData;
 
 namespace {
 

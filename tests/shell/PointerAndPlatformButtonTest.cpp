@@ -13,6 +13,7 @@
 
 using shell::CursorLockHide;
 using shell::PlatformSpecificButton;
+using content::GameData;
 
 namespace {
 

@@ -20,6 +20,7 @@ using shell::SessionTime;
 using shell::TimeController;
 using shell::UIManager;
 using mission::GamePlayController;
+using content::GameData;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "support/TraceCapture.h"
 
 using shell::UIManager;
+using content::GameData;
 
 namespace {
 
