@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
-#include "platform/tween/Tween.h"
 #include "platform/tween/TweenArgs.h"
 
 namespace platform::tween {
