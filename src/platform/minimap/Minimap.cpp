@@ -10,7 +10,6 @@
 #include "engine/Behaviour.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Trace.h"
-#include "platform/minimap/MinimapItem.h"
 
 namespace platform::minimap {
 
@@ -68,10 +67,14 @@ std::vector<Minimap::Marker> Minimap::Markers() const {
     return live;
 }
 
+engine::Event<Minimap&>& Minimap::Woke() {
+    static engine::Event<Minimap&> woke;
+    return woke;
+}
+
 void Minimap::Awake() {
     gameObject().SetTag(TAG);
-    for (MinimapItem* item : engine::FindObjectsOfType<MinimapItem>())
-        if (item->isActiveAndEnabled() && !item->map_) item->MarkOn(*this);
+    Woke().Invoke(*this);
 }
 
 void Minimap::OnEnable() { Refresh(); }
