@@ -65,6 +65,15 @@ class IncludeCircles(unittest.TestCase):
         self.assertEqual(self.run_on(files, "clean")[0], 0)
         self.assertEqual(self.run_on(files, "clean", "loop")[0], 1)
 
+    def test_a_folder_left_out_is_left_out_with_its_nested_folders(self):
+        files = {"loop/A.h": ["loop/B.h"], "loop/B.h": ["loop/A.h"], "loop/inner/C.h": ["loop/inner/D.h"],
+                 "loop/inner/D.h": ["loop/inner/C.h"], "clean/C.h": []}
+        self.assertEqual(self.run_on(files, "--except", "loop")[0], 0)
+        code, out = self.run_on(files, "--except", "loop/inner")
+        self.assertEqual(code, 1)
+        self.assertNotIn("loop/inner", out)
+        self.assertEqual(self.run_on(files, "--except", "nowhere")[0], 2)
+
     def test_a_folder_outside_the_tree_is_an_error_not_a_pass(self):
         code, _ = self.run_on({"game/A.h": []}, "missing")
         self.assertEqual(code, 2)
