@@ -24,6 +24,9 @@
 #include "platform/shooter/Level.h"
 #include "platform/shooter/PlayerController.h"
 
+using data::Profile;
+using content::GameData;
+
 namespace {
 
 constexpr int WIDTH = 1280;

@@ -8,7 +8,9 @@
 #include "ads/AdKeysReader.h"
 #include "ads/Location.h"
 #include "engine/core/JsonText.h"
-#include "data/AdsProvider.h"
+#include "analytics/AdsProvider.h"
+
+using AdsSDK::Location;
 
 namespace outpost {
 namespace {

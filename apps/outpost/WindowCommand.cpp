@@ -26,6 +26,8 @@
 #include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/Window.h"
 
+using content::GameData;
+
 namespace outpost {
 namespace {
 

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "ads/AdKeysController.h"
-#include "data/AdsProvider.h"
+#include "analytics/AdsProvider.h"
 #include "ads/ServerData.h"
 #include "analytics/AnalyticsManager.h"
 #include "crosspromo/CrossPromoManager.h"
@@ -18,6 +18,11 @@
 #include "engine/app/Application.h"
 #include "engine/core/Messages.h"
 #include "engine/scene/Shared.h"
+
+using data::AccountTitle;
+using data::Banner;
+using data::BannerSize;
+using analytics::AnalyticsManager;
 
 namespace AdsSDK {
 

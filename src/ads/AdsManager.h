@@ -14,7 +14,7 @@
 
 #include "ads/AdCounters.h"
 #include "data/AccountTitle.h"
-#include "data/AdsProvider.h"
+#include "analytics/AdsProvider.h"
 #include "ads/Location.h"
 #include "engine/Behaviour.h"
 #include "engine/core/Backoff.h"
@@ -36,7 +36,7 @@ public:
     /// Copies the ids of the ad configuration; test mode swaps in the sample units.
     void InitializeIDs();
     bool IsTestEnabled() const;
-    AccountTitle AccountUsed() const;
+    data::AccountTitle AccountUsed() const;
     /// The player's answer: kept for the next requests and stored (1 agreed, -1 declined).
     void SetPersonalizedAds(bool consent);
     /// The stored answer to the consent question: 1 yes, -1 no, `absent` when never asked. A stored

@@ -5,9 +5,9 @@
 #include <array>
 #include <string_view>
 
-enum class Location { PlayNext = 0, Back = 1, Paused = 2, LevelFailed = 3, LevelClear = 4, MainMenu = 5 };
-
 namespace AdsSDK {
+
+enum class Location { PlayNext = 0, Back = 1, Paused = 2, LevelFailed = 3, LevelClear = 4, MainMenu = 5 };
 
 /// Every location, in value order.
 inline constexpr std::array<Location, 6> ALL_LOCATIONS = {Location::PlayNext,    Location::Back,       Location::Paused,

@@ -7,6 +7,8 @@
 #include "engine/Behaviour.h"
 #include "engine/scene/Shared.h"
 
+namespace analytics {
+
 using platform::AdvertisingNetwork;
 using platform::AnalyticsValue;
 using platform::StoreType;
@@ -81,3 +83,5 @@ void AnalyticsManager::CrossPromoEvent(const char* eventName, const std::optiona
                                        const std::optional<std::string>& location) {
     service_.CustomEvent(eventName, {{"CPType", TextOrNull(type)}, {"CPLocation", TextOrNull(location)}});
 }
+
+}  // namespace analytics

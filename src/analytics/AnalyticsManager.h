@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "data/AdsProvider.h"
+#include "analytics/AdsProvider.h"
 #include "engine/Behaviour.h"
 #include "platform/analytics/AnalyticsService.h"
+
+namespace analytics {
 
 class AnalyticsManager : public engine::Behaviour {
 public:
@@ -53,3 +55,5 @@ private:
 
     platform::AnalyticsService service_;
 };
+
+}  // namespace analytics

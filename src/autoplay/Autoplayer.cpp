@@ -18,6 +18,9 @@
 #include "platform/shooter/PlayerController.h"
 #include "shell/UIManager.h"
 
+using shell::UIManager;
+using mission::GamePlayController;
+
 namespace autoplay {
 
 using content::MENU_SCENE;

@@ -29,6 +29,10 @@
 #include "data/ProfileKeys.h"
 #include "platform/shooter/FightTally.h"
 
+using analytics::AnalyticsManager;
+using content::GameData;
+using data::Profile;
+
 namespace autoplay {
 
 using content::RegisterGameScenes;

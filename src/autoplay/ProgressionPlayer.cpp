@@ -14,6 +14,12 @@
 #include "progression/UserHeroSelection.h"
 #include "shell/UIManager.h"
 
+using shell::UIManager;
+using progression::SkinUnlocker;
+using progression::UserGunSkinController;
+using progression::UserHeroController;
+using progression::UserHeroSelection;
+
 namespace autoplay {
 namespace {
 

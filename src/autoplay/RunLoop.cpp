@@ -3,7 +3,6 @@
 #include <ctime>
 #include <ostream>
 
-#include "autoplay/PlaySession.h"
 #include "engine/runtime/Engine.h"
 #include "platform/shooter/FightTally.h"
 

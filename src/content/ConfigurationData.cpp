@@ -9,6 +9,11 @@
 #include "engine/Behaviour.h"
 #include "engine/core/FieldTable.h"
 
+using data::AccountTitle;
+using data::AdPosition;
+using data::Banner;
+using data::BannerSize;
+
 namespace content {
 namespace {
 

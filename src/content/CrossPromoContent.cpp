@@ -17,6 +17,9 @@
 #include "engine/ui/RectTransform.h"
 #include "ui/ExitDialog.h"
 
+using analytics::AnalyticsManager;
+using ui::ExitDialog;
+
 namespace content {
 namespace {
 

@@ -10,7 +10,9 @@
 #include "engine/Behaviour.h"
 #include "engine/runtime/Engine.h"
 
+namespace ui {
 class ExitDialog;
+}
 
 namespace content {
 
@@ -30,6 +32,6 @@ std::shared_ptr<engine::Texture2D> MakeOwnGamePicture();
 void BuildMenuPromotions(engine::GameObject& mainMenu, const GameData& data);
 /// The exit dialog's promotion slots ("PromoSlot1" ... "PromoSlot4") under its object. Their pictures
 /// and titles show, and take taps, only with the dialog: they join its images and parts.
-void BuildExitPromotionSlots(ExitDialog& dialog);
+void BuildExitPromotionSlots(ui::ExitDialog& dialog);
 
 }  // namespace content

@@ -7,6 +7,10 @@
 #include "engine/Behaviour.h"
 #include "engine/core/JsonText.h"
 
+namespace content {
+
+using progression::HeroUnlockCriteria;
+
 namespace {
 
 using nlohmann::json;
@@ -180,3 +184,5 @@ GameData GameData::FromDocument(const engine::GameDocument& game) {
     }
     return data;
 }
+
+}  // namespace content

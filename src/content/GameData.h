@@ -14,6 +14,8 @@
 #include "platform/dailyrewards/DailyRewards.h"
 #include "progression/UserHeroData.h"
 
+namespace content {
+
 struct TutorialHint {
     std::string text;
     float delay = 3.0f;
@@ -25,8 +27,8 @@ struct HeroData {
     std::string name;
     /// The gun the hero's model carries (a name of the shooter kit's weapon order).
     std::string weapon;
-    UserHeroStats stats;
-    UserHeroMetadata unlock;
+    progression::UserHeroStats stats;
+    progression::UserHeroMetadata unlock;
 };
 
 /// A gun skin as a small picture made when the menu is built.
@@ -63,3 +65,5 @@ struct GameData {
     /// read is logged and the defaults stand.
     static GameData FromDocument(const engine::GameDocument& document);
 };
+
+}  // namespace content

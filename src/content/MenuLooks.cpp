@@ -11,6 +11,10 @@
 #include "ui/TweenAnimations.h"
 #include "content/UiBuild.h"
 
+using ui::BounceInAnimation;
+using ui::ScaleAnimation;
+using ui::SlideInAnimation;
+
 namespace content {
 namespace {
 

@@ -25,6 +25,19 @@
 #include "ui/RateUs.h"
 #include "ui/WelcomeDialog.h"
 
+using ui::BackStackController;
+using ui::ExitDialog;
+using ui::PopupView;
+using ui::PrivacyPolicyDialog;
+using ui::RateUs;
+using ui::WelcomeDialog;
+using shell::CurrencyCulture;
+using shell::PlatformSpecificButton;
+using shell::UIManager;
+using progression::IntegrationDailyRewards;
+using progression::LevelView;
+using mission::LevelsStats;
+
 namespace content {
 namespace {
 

@@ -39,6 +39,24 @@
 #include "platform/shooter/ShooterKit.h"
 #include "platform/shooter/ShooterSettings.h"
 
+using data::Profile;
+using shell::CursorLockHide;
+using shell::TimeController;
+using mission::BindShooterKit;
+using mission::CameraScript;
+using mission::CoverTrigger;
+using mission::EdgeClimbTriggerActivate;
+using mission::GamePlayController;
+using mission::GiveWeapons;
+using mission::Instance;
+using mission::LevelData;
+using mission::PickupTrigger;
+using mission::PlayerStats;
+using mission::TutorialController;
+using mission::TutorialDisabledObjects;
+using mission::UINextEnable;
+using mission::hori;
+
 namespace content {
 namespace {
 

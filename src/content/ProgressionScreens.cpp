@@ -16,6 +16,15 @@
 #include "progression/UserHeroSelection.h"
 #include "shell/UIManager.h"
 
+using shell::UIManager;
+using progression::GrenadeItem;
+using progression::GunsUnlocking;
+using progression::SkinUnlocker;
+using progression::StoreView;
+using progression::UserGunSkinController;
+using progression::UserHeroController;
+using progression::UserHeroSelection;
+
 namespace content {
 namespace {
 

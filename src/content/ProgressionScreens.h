@@ -6,7 +6,9 @@
 #include "content/GameData.h"
 #include "engine/Behaviour.h"
 
+namespace shell {
 class UIManager;
+}
 
 namespace content {
 
@@ -18,7 +20,7 @@ void BuildHeroController(const GameData& data);
 /// The repository tagged for the selection screens: one model per hero, all hidden.
 void BuildHeroRepository(const GameData& data);
 /// The gun-skin textures of the menu controller, one per skin of the data.
-void BuildGunTextures(const GameData& data, UIManager& ui);
+void BuildGunTextures(const GameData& data, shell::UIManager& ui);
 
 /// The carousel, toggles, stat bars, price, unlock button and gun items on the hero screen,
 /// whose "NextButton" becomes the select button.

@@ -14,6 +14,11 @@
 #include "shell/SplashLoader.h"
 #include "ui/BackStackController.h"
 
+using analytics::AnalyticsManager;
+using ui::BackStackController;
+using shell::AudioManager;
+using shell::SessionTime;
+
 namespace content {
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace data {
+
 /// AdMob's standard banner sizes; Custom takes the slot's width and height.
 enum class BannerSize { SmartBanner = 0, Banner = 1, MediumRectangle = 2, IABBanner = 3, Leaderboard = 4, Custom = 5 };
 
@@ -18,3 +20,5 @@ struct Banner {
     /// Height for the Custom size.
     std::int32_t height = 0;
 };
+
+}  // namespace data

@@ -6,6 +6,8 @@
 #include "platform/dailyrewards/DailyRewards.h"
 #include "platform/notifications/LocalNotifications.h"
 
+using data::AccountTitle;
+
 namespace RezavazOrod {
 
 using platform::notifications::LocalNotifications;

@@ -31,11 +31,11 @@ public:
     /// The support address, handed out only for the Brindlewick account.
     std::string SupportEmail() const;
     bool IsTestEnabled() const { return isTestEnabled; }
-    const std::vector<Banner>& Banners() const { return banners; }
+    const std::vector<data::Banner>& Banners() const { return banners; }
     int VideoReward() const { return videoReward; }
     bool IsWelcomeRewardAvailable() const { return isWelcomeRewardEnabled; }
     int WelcomeReward() const { return welcomeReward; }
-    AccountTitle AccountUsed() const { return accountUsed; }
+    data::AccountTitle AccountUsed() const { return accountUsed; }
     bool IsCrossPromoEnabled() const { return isCrossPromoEnabled; }
     std::int64_t CrossPromoID() const { return crossPromoID; }
     const std::vector<CrossPromoSDK::GameGenreType>& GameGenres() const { return gameGenres; }
@@ -47,11 +47,11 @@ public:
     std::string message;
     std::int32_t durationInHours = 0;
     bool isTestEnabled = true;
-    std::vector<Banner> banners;
+    std::vector<data::Banner> banners;
     std::int32_t videoReward = 0;
     bool isWelcomeRewardEnabled = false;
     std::int32_t welcomeReward = 0;
-    AccountTitle accountUsed = AccountTitle::Brindlewick;
+    data::AccountTitle accountUsed = data::AccountTitle::Brindlewick;
     bool isCrossPromoEnabled = true;
     std::int64_t crossPromoID = 0;
     std::vector<CrossPromoSDK::GameGenreType> gameGenres;

@@ -7,6 +7,8 @@
 #include "data/ProfileKeys.h"
 #include "engine/prefs/PlayerPrefs.h"
 
+namespace data {
+
 using engine::PlayerPrefs;
 namespace keys = profile_keys;
 
@@ -82,3 +84,5 @@ engine::Event<int>& Profile::CashChanged() {
     static engine::Event<int> changed;
     return changed;
 }
+
+}  // namespace data

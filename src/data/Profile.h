@@ -6,6 +6,8 @@
 
 #include "engine/core/Event.h"
 
+namespace data {
+
 class Profile {
 public:
     /// The stored cash, 0 for a stored balance below 0 (as for the grenades and medkits).
@@ -51,3 +53,5 @@ public:
     /// a + b clamped to the int range.
     static int SaturatingAdd(int a, int b);
 };
+
+}  // namespace data

@@ -1,7 +1,7 @@
 // Every key the game stores in the plain preference store, in one place.
 #pragma once
 
-namespace profile_keys {
+namespace data::profile_keys {
 
 inline constexpr const char* CASH = "_cash";
 inline constexpr const char* UNLOCKED_LEVEL = "_lvlUnlocked";
@@ -24,4 +24,4 @@ inline constexpr int Next(int value) { return value == 2147483647 ? value : valu
 inline constexpr int DEFAULT_GRENADES = 3;
 inline constexpr int DEFAULT_HEAL = 3;
 
-}  // namespace profile_keys
+}  // namespace data::profile_keys

@@ -3,9 +3,13 @@
 
 #include "engine/Behaviour.h"
 
+namespace mission {
+
 class CameraScript : public engine::Behaviour {
 public:
     static constexpr const char* CANVAS_NAME = "UI-Canvas";
 
     void Start() override;
 };
+
+}  // namespace mission

@@ -3,7 +3,11 @@
 
 #include "engine/Behaviour.h"
 
+namespace mission {
+
 class CoverTrigger : public engine::Behaviour {
 public:
     bool stop = false;
 };
+
+}  // namespace mission

@@ -4,9 +4,13 @@
 #include "engine/Behaviour.h"
 #include "engine/physics/BoxCollider.h"
 
+namespace mission {
+
 class EdgeClimbTriggerActivate : public engine::Behaviour {
 public:
     engine::Ref<engine::BoxCollider> triggerToActivate;
 
     void OnTriggerEnter(engine::Collider& other) override;
 };
+
+}  // namespace mission

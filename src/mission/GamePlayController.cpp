@@ -12,22 +12,41 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Shared.h"
 #include "engine/scene/Transform.h"
-#include "mission/Instance.h"
 #include "mission/PickupTrigger.h"
-#include "mission/TutorialController.h"
 #include "shell/AudioManager.h"
 #include "data/ProfileKeys.h"
 #include "shell/TimeController.h"
 #include "shell/UIManager.h"
 
+namespace mission {
+
 using engine::PlayerPrefs;
+using data::Profile;
+using analytics::AnalyticsManager;
+using shell::AudioManager;
+using shell::TimeController;
+using shell::UIManager;
+namespace profile_keys = data::profile_keys;
 
 GamePlayController* GamePlayController::SharedInstance() { return engine::SharedSlot<GamePlayController>::Get(); }
+
+engine::Event<>& GamePlayController::TutorialStarts() {
+    static engine::Event<> starts;
+    return starts;
+}
+
+engine::Event<GamePlayController&, engine::GameObject&>& GamePlayController::SpawnerChosen() {
+    static engine::Event<GamePlayController&, engine::GameObject&> chosen;
+    return chosen;
+}
 
 void GamePlayController::Awake() {
     // The controller of an unloaded mission scene is gone, so a fresh scene's controller claims the slot.
     if (!engine::SharedSlot<GamePlayController>::Claim(*this, false)) return;
     timeOver_ = TimeController::TimeOver().Connect([this] { OnGameLose(); });
+    pickupGone_ = PickupTrigger::Gone().Connect([this] {
+        if (grenadeIcon) grenadeIcon->SetActive(false);
+    });
     // Known before anything starts, so that what shows only in one kind of mission can ask.
     isTutorial = Profile::TutorialDue();
     if (env) env->SetActive(true);
@@ -43,9 +62,7 @@ const engine::MessageTable* GamePlayController::Messages() const {
 
 void GamePlayController::Start() {
     if (AudioManager* audio = AudioManager::SharedInstance()) audio->PlayGamePlayBGSound(0);
-    if (isTutorial) {
-        if (TutorialController* tutorial = TutorialController::SharedInstance()) tutorial->StartTutorial();
-    }
+    if (isTutorial) TutorialStarts().Invoke();
     StartLevel();
     UpdateKillLabel();
 }
@@ -77,7 +94,7 @@ void GamePlayController::StartLevel() {
     engine::Ref<engine::GameObject> chosen = m <= 9 ? smallSpawner : m <= 19 ? mediumSpawner : largeSpawner;
     if (chosen) {
         chosen->SetActive(true);
-        spawner = chosen->GetComponent<Instance>();
+        SpawnerChosen().Invoke(*this, *chosen);
     }
     if (engine::Random::Range(1, 5) == 3) {
         const int seconds = engine::Random::Range(10, 25);
@@ -153,12 +170,14 @@ void GamePlayController::CreateDeathEffect(glm::vec3 position) {
 }
 
 void GamePlayController::CreatePickupGrenade() {
-    if (!spawner || spawner->enemiesLocation.empty() || !grenadePickup) return;
-    const int index = engine::Random::Range(0, static_cast<int>(spawner->enemiesLocation.size()));
-    const auto& point = spawner->enemiesLocation[static_cast<std::size_t>(index)];
+    if (!spawner || spawnerPoints.empty() || !grenadePickup) return;
+    const int index = engine::Random::Range(0, static_cast<int>(spawnerPoints.size()));
+    const auto& point = spawnerPoints[static_cast<std::size_t>(index)];
     if (!point) return;
     auto& pickup = engine::Instantiate(*grenadePickup);
     pickup.transform().SetPosition(point->transform().position() + glm::vec3(0, 0.5f, 0));
     if (auto* trigger = pickup.GetComponent<PickupTrigger>()) trigger->StartTimer(grenadeTimer.get());
     if (grenadeIcon) grenadeIcon->SetActive(true);
 }
+
+}  // namespace mission

@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "engine/core/Messages.h"
 
+namespace mission {
+
 class Instance;
 
 /// The per-level record the levels table carries.
@@ -43,7 +45,10 @@ public:
     engine::Ref<engine::Text> grenadeTimer;
     engine::Ref<engine::GameObject> levelFailed;
     engine::Ref<engine::GameObject> levelComplete;
+    /// The chosen spawner; it takes this slot, with its spawn points, when it hears SpawnerChosen.
     engine::Ref<Instance> spawner;
+    /// Where a grenade pickup may appear: the chosen spawner's spawn points.
+    std::vector<engine::Ref<engine::GameObject>> spawnerPoints;
 
     void EnemyKilled();
     void OnGameWin();
@@ -56,6 +61,12 @@ public:
     void ShowMinimap();
     void StartLevel();
     void InitLevel() {}
+
+    /// Heard at the start of a tutorial mission (the tutorial plays its hints).
+    static engine::Event<>& TutorialStarts();
+    /// Heard once the controller has switched the chosen spawner's object on; the spawner
+    /// on that object answers by taking the controller's spawner slot.
+    static engine::Event<GamePlayController&, engine::GameObject&>& SpawnerChosen();
 
     /// The kill target for mission counter m: the draw, clamped.
     static int DrawTotalEnemies(int missionCounter);
@@ -74,4 +85,7 @@ public:
 private:
     void UpdateKillLabel();
     engine::Event<>::Connection timeOver_;
+    engine::Event<>::Connection pickupGone_;
 };
+
+}  // namespace mission

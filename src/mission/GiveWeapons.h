@@ -4,6 +4,8 @@
 #include "engine/Behaviour.h"
 #include "engine/core/Routine.h"
 
+namespace mission {
+
 class GiveWeapons : public engine::Behaviour {
 public:
     static constexpr double DELAY = 3.0;
@@ -13,3 +15,5 @@ public:
 private:
     engine::Routine GiveAfterDelay();
 };
+
+}  // namespace mission

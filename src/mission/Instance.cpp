@@ -10,6 +10,8 @@
 #include "platform/shooter/NpcAi.h"
 #include "platform/shooter/NpcHealth.h"
 
+namespace mission {
+
 namespace {
 
 engine::GameObject* CreateEnemy(const engine::Template& kind, const glm::vec3& position) {
@@ -19,6 +21,16 @@ engine::GameObject* CreateEnemy(const engine::Template& kind, const glm::vec3& p
 }
 
 }  // namespace
+
+// The controller switches the chosen spawner on first, so this spawner hears the
+// choice from its first activation on.
+void Instance::Awake() {
+    chosen_ = GamePlayController::SpawnerChosen().Connect([this](GamePlayController& controller, engine::GameObject& chosen) {
+        if (&chosen != &gameObject()) return;
+        controller.spawner = engine::Ref<Instance>(this);
+        controller.spawnerPoints = enemiesLocation;
+    });
+}
 
 // Start is the first moment this spawner is active: the controller has
 // settled the total (tutorial included) before it switched us on.
@@ -66,3 +78,5 @@ void Instance::CreateTutorialEnemy() {
     if (!kind) return;
     CreateEnemy(*kind, enemiesLocation[0]->transform().position())->SetActive(true);
 }
+
+}  // namespace mission

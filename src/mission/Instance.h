@@ -7,12 +7,22 @@
 
 #include "engine/Behaviour.h"
 
+namespace mission {
+
+class GamePlayController;
+
 class Instance : public engine::Behaviour {
 public:
     std::vector<engine::Ref<engine::GameObject>> enemiesLocation;
     int enemyCount = 0;
 
+    void Awake() override;
     void Start() override;
     /// One enemy of a random kind at the first spawn point, without waypoints or death callback.
     void CreateTutorialEnemy();
+
+private:
+    engine::Event<GamePlayController&, engine::GameObject&>::Connection chosen_;
 };
+
+}  // namespace mission

@@ -7,6 +7,10 @@
 #include "engine/core/Trace.h"
 #include "engine/scene/Transform.h"
 
+namespace mission {
+
+using data::Profile;
+
 int LevelData::UsableStartPoints(int missionCounter) {
     if (missionCounter <= 9) return 3;
     if (missionCounter <= 19) return 7;
@@ -46,3 +50,5 @@ void LevelData::PlacePlayer() {
     }
     Player->SetActive(true);
 }
+
+}  // namespace mission

@@ -7,6 +7,8 @@
 #include "engine/Behaviour.h"
 #include "engine/scene/Transform.h"
 
+namespace mission {
+
 class LevelData : public engine::Behaviour {
 public:
     /// Start positions and orientations, in order; missions from 20 on use twelve.
@@ -26,3 +28,5 @@ private:
     void PlacePlayer();
     bool placed_ = false;
 };
+
+}  // namespace mission

@@ -9,6 +9,10 @@
 #include "platform/tween/Tween.h"
 #include "shell/UIManager.h"
 
+namespace mission {
+
+using data::Profile;
+
 const engine::MessageTable* LevelsStats::Messages() const {
     static const auto table = engine::MessageTableFor<LevelsStats>().Call("UpdateValue", &LevelsStats::UpdateValue);
     return &table;
@@ -36,3 +40,5 @@ void LevelsStats::OnEnable() {
                                             .onUpdate = "UpdateValue", .ignoreTimeScale = true});
     Profile::AddCash(total);
 }
+
+}  // namespace mission

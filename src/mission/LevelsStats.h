@@ -7,6 +7,8 @@
 #include "engine/ui/Text.h"
 #include "engine/core/Messages.h"
 
+namespace mission {
+
 class LevelsStats : public engine::Behaviour {
 public:
     engine::Ref<engine::Text> enemyKillPoints;
@@ -25,3 +27,5 @@ public:
     static constexpr int COMPLETION_BONUS = 300;
     static constexpr float COUNT_UP_SECONDS = 2.0f;
 };
+
+}  // namespace mission

@@ -7,9 +7,12 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Routine.h"
-#include "mission/GamePlayController.h"
 #include "platform/minimap/MinimapItem.h"
 #include "data/ProfileKeys.h"
+
+namespace mission {
+
+using data::Profile;
 
 const engine::MessageTable* PickupTrigger::Messages() const {
     static const auto table = engine::MessageTableFor<PickupTrigger>().Coroutine("SetTimer", &PickupTrigger::SetTimer);
@@ -47,9 +50,15 @@ void PickupTrigger::OnTriggerEnter(engine::Collider&) {
     DestroyPickup();
 }
 
+engine::Event<>& PickupTrigger::Gone() {
+    static engine::Event<> gone;
+    return gone;
+}
+
 void PickupTrigger::DestroyPickup() {
     platform::minimap::RemoveItem(gameObject());
-    if (GamePlayController* controller = GamePlayController::SharedInstance())
-        if (controller->grenadeIcon) controller->grenadeIcon->SetActive(false);
+    Gone().Invoke();
     engine::Destroy(gameObject());
 }
+
+}  // namespace mission

@@ -9,6 +9,8 @@
 #include "engine/core/Messages.h"
 #include "engine/core/Routine.h"
 
+namespace mission {
+
 class PickupTrigger : public engine::Behaviour {
 public:
     /// Seconds left before the pickup goes.
@@ -16,6 +18,8 @@ public:
     engine::Ref<engine::Text> timerText;
 
     void StartTimer(engine::Text* text);
+    /// Heard when a pickup goes, taken or run out (the mission controller hides its icon).
+    static engine::Event<>& Gone();
     void DestroyPickup();
     /// "HH:MM:SS" of a duration in seconds: 29 -> "00:00:29", 3725 -> "01:02:05".
     static std::string ConvertSecondsToTimeString(int seconds);
@@ -26,3 +30,5 @@ public:
 private:
     engine::Routine SetTimer();
 };
+
+}  // namespace mission

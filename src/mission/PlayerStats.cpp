@@ -13,7 +13,10 @@
 #include "platform/shooter/ShooterSettings.h"
 #include "data/ProfileKeys.h"
 
+namespace mission {
+
 using engine::PlayerPrefs;
+using data::Profile;
 
 std::string PlayerStats::FloatText(float value) {
     char buffer[32];
@@ -62,3 +65,5 @@ void PlayerStats::Update() {
     Show(healCountertext.get(), medkitsShown_, {static_cast<double>(medkits), 0.0}, medkitsValues_,
          [&] { return std::to_string(medkits); });
 }
+
+}  // namespace mission

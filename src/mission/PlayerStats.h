@@ -11,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "platform/shooter/PlayerController.h"
 
+namespace mission {
+
 class PlayerStats : public engine::Behaviour {
 public:
     engine::Ref<platform::shooter::PlayerController> player;
@@ -44,3 +46,5 @@ private:
     std::string medkitsShown_;
     std::array<double, 2> medkitsValues_{};
 };
+
+}  // namespace mission

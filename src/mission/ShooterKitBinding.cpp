@@ -10,7 +10,13 @@
 #include "progression/UserHeroController.h"
 #include "shell/UIManager.h"
 
+namespace mission {
+
 using engine::PlayerPrefs;
+using data::Profile;
+using shell::UIManager;
+using progression::UserGunSkinController;
+using progression::UserHeroController;
 
 void BindShooterKit(platform::shooter::ShooterKit& kit) {
     auto& hooks = kit.hooks;
@@ -61,3 +67,5 @@ void BindShooterKit(platform::shooter::ShooterKit& kit) {
     };
     hooks.grenadeStock = [] { return Profile::Grenades(); };
 }
+
+}  // namespace mission

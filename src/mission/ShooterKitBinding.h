@@ -5,5 +5,9 @@ namespace platform::shooter {
 class ShooterKit;
 }
 
+namespace mission {
+
 /// Fills the kit's hooks with the game's reactions (pause, heals, kills, ...).
 void BindShooterKit(platform::shooter::ShooterKit& kit);
+
+}  // namespace mission

@@ -5,8 +5,12 @@
 #include "engine/Behaviour.h"
 #include "engine/scene/Resources.h"
 
+namespace mission {
+
 class SpawnPointGenerator : public engine::Behaviour {
 public:
     const engine::Template* spawnPoint = nullptr;
     engine::Ref<engine::GameObject> parent;
 };
+
+}  // namespace mission

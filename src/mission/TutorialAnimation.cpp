@@ -5,6 +5,8 @@
 #include "engine/core/Messages.h"
 #include "engine/scene/Transform.h"
 
+namespace mission {
+
 const engine::MessageTable* TutorialAnimation::Messages() const {
     static const auto table = engine::MessageTableFor<TutorialAnimation>().Call("StartAnim", &TutorialAnimation::StartAnim);
     return &table;
@@ -22,3 +24,5 @@ void TutorialAnimation::Awake() {
 }
 
 void TutorialAnimation::InitiateAnimation(int delay) { Invoke("StartAnim", delay); }
+
+}  // namespace mission

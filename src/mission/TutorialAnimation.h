@@ -9,6 +9,8 @@
 #include "engine/Behaviour.h"
 #include "engine/core/Messages.h"
 
+namespace mission {
+
 class TutorialAnimation : public engine::Behaviour {
 public:
     bool activate = false;
@@ -29,3 +31,5 @@ public:
 
     static constexpr float ACTIVE_SCALE = 1.2f;
 };
+
+}  // namespace mission

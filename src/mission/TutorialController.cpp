@@ -10,11 +10,18 @@
 #include "platform/tween/Tween.h"
 #include "data/ProfileKeys.h"
 
+namespace mission {
+
+using data::Profile;
+
 TutorialController* TutorialController::SharedInstance() { return engine::SharedSlot<TutorialController>::Get(); }
 
 // One per mission scene: its hints, play button and pending steps go with the scene, so
 // leaving the tutorial early stops it and leaves it due for the next mission.
-void TutorialController::Awake() { engine::SharedSlot<TutorialController>::Claim(*this, false); }
+void TutorialController::Awake() {
+    if (!engine::SharedSlot<TutorialController>::Claim(*this, false)) return;
+    tutorialStarts_ = GamePlayController::TutorialStarts().Connect([this] { StartTutorial(); });
+}
 
 const engine::MessageTable* TutorialController::Messages() const {
     static const auto table = engine::MessageTableFor<TutorialController>().Call("ResetText", &TutorialController::ResetText);
@@ -74,3 +81,5 @@ void TutorialController::EndTutorial() {
     if (playButton) playButton->SetActive(false);
     if (GamePlayController* controller = GamePlayController::SharedInstance()) controller->OnGameWin();
 }
+
+}  // namespace mission

@@ -10,6 +10,8 @@
 #include "engine/ui/Text.h"
 #include "engine/core/Messages.h"
 
+namespace mission {
+
 struct TutorialObject {
     std::string tutorialText;
     engine::Ref<engine::GameObject> animatingObject;
@@ -41,4 +43,7 @@ public:
 private:
     void ShowHint(const TutorialObject& hint);
     void Pulse(engine::GameObject& element);
+    engine::Event<>::Connection tutorialStarts_;
 };
+
+}  // namespace mission

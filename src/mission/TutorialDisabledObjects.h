@@ -4,9 +4,13 @@
 
 #include "engine/Behaviour.h"
 
+namespace mission {
+
 class TutorialDisabledObjects : public engine::Behaviour {
 public:
     bool val = false;
 
     void Start() override;
 };
+
+}  // namespace mission

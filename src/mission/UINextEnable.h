@@ -3,4 +3,8 @@
 
 #include "engine/Behaviour.h"
 
+namespace mission {
+
 class UINextEnable : public engine::Behaviour {};
+
+}  // namespace mission

@@ -6,6 +6,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/scene/Transform.h"
 
+namespace mission {
+
 void hori::OnEnable() {
     auto* rect = gameObject().GetComponent<engine::RectTransform>();
     const glm::vec2 position = rect ? rect->anchoredPosition() : glm::vec2(transform().localPosition());
@@ -16,3 +18,5 @@ void hori::OnEnable() {
     engine::Debug::Log(positionText.str());
     engine::Debug::Log(scaleText.str());
 }
+
+}  // namespace mission

@@ -3,7 +3,11 @@
 
 #include "engine/Behaviour.h"
 
+namespace mission {
+
 class hori : public engine::Behaviour {
 public:
     void OnEnable() override;
 };
+
+}  // namespace mission

@@ -3,6 +3,10 @@
 #include "ads/AdsManager.h"
 #include "data/Profile.h"
 
+namespace progression {
+
+using data::Profile;
+
 void GrenadeItem::ShowCount() {
     if (grenadeCount) grenadeCount->text = "You Have : " + std::to_string(Profile::Grenades());
 }
@@ -17,3 +21,5 @@ void GrenadeItem::BuyGrenades() {
     };
     ads->ShowRewardedVideo();
 }
+
+}  // namespace progression

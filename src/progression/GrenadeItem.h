@@ -5,6 +5,8 @@
 #include "engine/Behaviour.h"
 #include "engine/ui/Text.h"
 
+namespace progression {
+
 class GrenadeItem : public engine::Behaviour {
 public:
     static constexpr int GRENADES_PER_VIDEO = 3;
@@ -17,3 +19,5 @@ public:
 private:
     void ShowCount();
 };
+
+}  // namespace progression

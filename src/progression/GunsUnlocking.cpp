@@ -3,6 +3,8 @@
 #include "progression/UserHeroController.h"
 #include "progression/UserHeroSelection.h"
 
+namespace progression {
+
 void GunsUnlocking::OnEnable() {
     selection = gameObject().GetComponentInParent<UserHeroSelection>();
     UpdateStatus();
@@ -22,3 +24,5 @@ void GunsUnlocking::UpdateStatus() {
     if (megsize) megsize->SetFillAmount(stats->megSize / 40.0f);
     if (fireRate) fireRate->SetFillAmount(stats->fireRate);
 }
+
+}  // namespace progression

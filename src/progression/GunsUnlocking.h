@@ -7,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+namespace progression {
+
 class UserHeroSelection;
 
 class GunsUnlocking : public engine::Behaviour {
@@ -26,3 +28,5 @@ public:
     void UpdateStatus();
     void OnEnable() override;
 };
+
+}  // namespace progression

@@ -9,7 +9,10 @@
 #include "data/ProfileKeys.h"
 #include "shell/UIManager.h"
 
+namespace progression {
+
 using platform::dailyrewards::DailyRewards;
+using data::Profile;
 
 void IntegrationDailyRewards::OnEnable() {
     engine::Debug::Log(ENABLE_LOG);
@@ -40,3 +43,5 @@ void IntegrationDailyRewards::OnClaimPrizeDailyRewards(int day) {
     }
     engine::PlayerPrefs::Save();
 }
+
+}  // namespace progression

@@ -4,6 +4,8 @@
 
 #include "engine/Behaviour.h"
 
+namespace progression {
+
 class IntegrationDailyRewards : public engine::Behaviour {
 public:
     static constexpr const char* ENABLE_LOG = "Enable";
@@ -20,3 +22,5 @@ public:
 private:
     engine::Event<int>::Connection claimConnection_;
 };
+
+}  // namespace progression

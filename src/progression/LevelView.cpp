@@ -5,6 +5,11 @@
 #include "shell/AudioManager.h"
 #include "shell/UIManager.h"
 
+namespace progression {
+
+using shell::AudioManager;
+using shell::UIManager;
+
 int LevelView::UnlockedLevel() {
     UIManager* ui = UIManager::SharedInstance();
     const int unlocked = ui ? ui->UnlockedLevelNumber() : 1;
@@ -54,3 +59,5 @@ void LevelView::OnLevelSelected() {
     ui->SetCurrentSelectedLevel(levelNumber);
     ui->OnLevelsMenuNextClicked();
 }
+
+}  // namespace progression

@@ -7,6 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
+namespace progression {
+
 class LevelView : public engine::Behaviour {
 public:
     engine::Ref<engine::Text> levelNumberLabel;
@@ -26,3 +28,5 @@ public:
 private:
     bool labelled_ = false;
 };
+
+}  // namespace progression

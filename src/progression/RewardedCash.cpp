@@ -6,6 +6,10 @@
 #include "data/Profile.h"
 #include "engine/Behaviour.h"
 
+namespace progression {
+
+using data::Profile;
+
 void PayVideoReward(int reward) {
     if (reward < 1) {
         engine::Debug::LogWarning("Video reward " + std::to_string(reward) + " pays nothing");
@@ -20,3 +24,5 @@ bool ShowRewardedVideoForCash() {
     ads->OnRewardedVideoCompleted = [](int reward) { PayVideoReward(reward); };
     return ads->ShowRewardedVideo();
 }
+
+}  // namespace progression

@@ -4,6 +4,19 @@
 #include "progression/UserGunSkinController.h"
 #include "progression/UserHeroController.h"
 
+namespace progression {
+
+using data::Profile;
+
+void SkinUnlocker::OnEnable() {
+    statsChanged_ = UserGunSkinController::SkinStatsChanged().Connect([this](engine::GameObject& container) {
+        if (transform().IsChildOf(container.transform())) SetStatus();
+    });
+    SetStatus();
+}
+
+void SkinUnlocker::OnDisable() { statsChanged_.Disconnect(); }
+
 void SkinUnlocker::SetStatus() {
     const int hero = Profile::SelectedHero();
     if (UserGunSkinController::IsSkinOwned(hero, index)) {
@@ -17,3 +30,5 @@ void SkinUnlocker::SetStatus() {
     if (priceText) priceText->text = price < 0 ? "" : "$" + std::to_string(price);
     if (statusText) statusText->text = LOCKED;
 }
+
+}  // namespace progression

@@ -5,6 +5,8 @@
 #include "engine/Behaviour.h"
 #include "engine/ui/Text.h"
 
+namespace progression {
+
 class SkinUnlocker : public engine::Behaviour {
 public:
     static constexpr const char* LOCKED = "Locked";
@@ -17,5 +19,11 @@ public:
     int index = 0;
 
     void SetStatus();
-    void OnEnable() override { SetStatus(); }
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    engine::Event<engine::GameObject&>::Connection statsChanged_;
 };
+
+}  // namespace progression

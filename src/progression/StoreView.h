@@ -3,7 +3,11 @@
 
 #include "engine/Behaviour.h"
 
+namespace progression {
+
 class StoreView : public engine::Behaviour {
 public:
     void OnFreeCoinsClicked();
 };
+
+}  // namespace progression

@@ -7,10 +7,15 @@
 #include "data/ProfileKeys.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Transform.h"
-#include "progression/SkinUnlocker.h"
 #include "progression/UserHeroController.h"
 #include "progression/UserHeroSelection.h"
 #include "shell/UIManager.h"
+
+namespace progression {
+
+using data::Profile;
+using shell::UIManager;
+namespace profile_keys = data::profile_keys;
 
 namespace {
 
@@ -55,6 +60,17 @@ void UserGunSkinController::InitHeroReferences() {
 engine::GameObject* UserGunSkinController::Model(int hero) const {
     if (hero < 0 || hero >= static_cast<int>(Guns.size())) return nullptr;
     return Guns[static_cast<std::size_t>(hero)].get();
+}
+
+engine::Event<engine::GameObject&>& UserGunSkinController::SkinStatsChanged() {
+    static engine::Event<engine::GameObject&> changed;
+    return changed;
+}
+
+void UserGunSkinController::Awake() {
+    heroChosen_ = UserHeroSelection::HeroChosen().Connect([this](engine::GameObject& chooser) {
+        if (&chooser == &gameObject()) SetSkinStats();
+    });
 }
 
 void UserGunSkinController::OnEnable() {
@@ -113,7 +129,7 @@ void UserGunSkinController::AssignTexture(int index) {
 
 void UserGunSkinController::SetSkinStats() {
     if (!SkinImages) return;
-    for (SkinUnlocker* item : SkinImages->GetComponentsInChildren<SkinUnlocker>(false)) item->SetStatus();
+    SkinStatsChanged().Invoke(*SkinImages);
 }
 
 void UserGunSkinController::unlockGunSkin() {
@@ -140,3 +156,5 @@ void UserGunSkinController::unlockGunSkin() {
     SetActive(UnlockButton, false);
     SetSkinStats();
 }
+
+}  // namespace progression

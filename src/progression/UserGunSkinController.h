@@ -11,6 +11,8 @@
 #include "engine/image/Texture2D.h"
 #include "engine/render/Renderer.h"
 
+namespace progression {
+
 class UserGunSkinController : public engine::Behaviour {
 public:
     /// Container of the skin items: every SkinUnlocker below it is one.
@@ -38,10 +40,18 @@ public:
     /// The renderers a skin goes onto: every active one of hero 0's model, the model's own for the others.
     static std::vector<engine::Renderer*> GunRenderers(int hero, engine::GameObject& model);
 
+    /// Heard with the skin items' container whenever their prices and states may have changed
+    /// (each item under it refreshes).
+    static engine::Event<engine::GameObject&>& SkinStatsChanged();
+
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     engine::GameObject* Model(int hero) const;
     int shownHero_ = -1;
+    engine::Event<engine::GameObject&>::Connection heroChosen_;
 };
+
+}  // namespace progression

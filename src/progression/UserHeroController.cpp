@@ -5,14 +5,23 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Shared.h"
-#include "progression/UserHeroSelection.h"
 #include "shell/UIManager.h"
 
+namespace progression {
+
 using engine::PlayerPrefs;
+using data::Profile;
+using shell::UIManager;
+namespace profile_keys = data::profile_keys;
 
 UserHeroController* UserHeroController::SharedInstance() { return engine::SharedSlot<UserHeroController>::Get(); }
 
 void UserHeroController::Awake() { engine::SharedSlot<UserHeroController>::Claim(*this, true); }
+
+engine::Event<>& UserHeroController::HeroUnlocked() {
+    static engine::Event<> unlocked;
+    return unlocked;
+}
 
 std::string UserHeroController::UnlockKey(int index) {
     return profile_keys::HERO_UNLOCKED_PREFIX + std::to_string(index);
@@ -65,7 +74,7 @@ void UserHeroController::OnUserHeroUnlockedSuccessfully(int index) {
     // Skins are owned per hero, so the new hero starts without one.
     Profile::SetSelectedHeroSkin(-1);
     // The carousel refreshes while the stored selection is still the previous hero.
-    if (auto* selection = engine::FindObjectOfType<UserHeroSelection>()) selection->OnBecameActive();
+    HeroUnlocked().Invoke();
     Profile::SetSelectedHero(index);
     if (UIManager* ui = UIManager::SharedInstance()) ui->OnUserHeroSelectionNextClicked();
 }
@@ -123,3 +132,5 @@ std::vector<std::string> UserHeroController::Problems(int skinCount) const {
     }
     return problems;
 }
+
+}  // namespace progression

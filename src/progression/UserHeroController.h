@@ -9,6 +9,8 @@
 #include "engine/Behaviour.h"
 #include "progression/UserHeroData.h"
 
+namespace progression {
+
 class UserHeroController : public engine::Behaviour {
 public:
     static UserHeroController* SharedInstance();
@@ -26,6 +28,9 @@ public:
     /// (Both: nothing to unlock, or a rule that is not one).
     bool UnlockUserHero(int index, HeroUnlockCriteria& failedCriteria);
     void OnUserHeroUnlockedSuccessfully(int index);
+    /// Heard when a hero is unlocked, while the stored selection is still the previous hero
+    /// (the hero carousel refreshes then).
+    static engine::Event<>& HeroUnlocked();
 
     /// The first hero open from the start (0 when none is).
     int StartHero() const;
@@ -40,3 +45,5 @@ public:
 
     void Awake() override;
 };
+
+}  // namespace progression

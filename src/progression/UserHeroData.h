@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace progression {
+
 /// How a locked hero opens. 1 is not a rule: a hero carrying it is open from the start.
 enum class HeroUnlockCriteria : int {
     VirtualCurrency = 0,
@@ -29,3 +31,5 @@ struct UserHeroMetadata {
     /// The cash price, or the level that must be unlocked (LevelBased); also the number on the price label.
     int primaryUnlockValue = 0;
 };
+
+}  // namespace progression

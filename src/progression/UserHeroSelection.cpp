@@ -11,9 +11,13 @@
 #include "engine/ui/Toggle.h"
 #include "engine/scene/Transform.h"
 #include "progression/RewardedCash.h"
-#include "progression/UserGunSkinController.h"
 #include "progression/UserHeroController.h"
 #include "shell/UIManager.h"
+
+namespace progression {
+
+using data::Profile;
+using shell::UIManager;
 
 namespace {
 
@@ -54,7 +58,15 @@ void UserHeroSelection::InitHeroReferences() {
                                 std::to_string(heroes) + " heroes");
 }
 
-void UserHeroSelection::OnEnable() { OnBecameActive(); }
+void UserHeroSelection::OnEnable() {
+    heroUnlocked_ = UserHeroController::HeroUnlocked().Connect([this] { OnBecameActive(); });
+    OnBecameActive();
+}
+
+engine::Event<engine::GameObject&>& UserHeroSelection::HeroChosen() {
+    static engine::Event<engine::GameObject&> chosen;
+    return chosen;
+}
 
 void UserHeroSelection::OnBecameActive() {
     selectedHero = Profile::SelectedHero();
@@ -82,6 +94,7 @@ void UserHeroSelection::OnBecameActive() {
 
 // The model stays behind otherwise, over whichever screen comes next.
 void UserHeroSelection::OnDisable() {
+    heroUnlocked_.Disconnect();
     if (selectedHero >= 0 && selectedHero < static_cast<int>(userHeroes.size()))
         SetActive(userHeroes[static_cast<std::size_t>(selectedHero)], false);
 }
@@ -126,7 +139,7 @@ void UserHeroSelection::OnSelectedHeroClicked(int i) {
     }
     selectedHero = i;
     ShowSelectedHero();
-    if (auto* skins = GetComponent<UserGunSkinController>()) skins->SetSkinStats();
+    HeroChosen().Invoke(gameObject());
 }
 
 void UserHeroSelection::OnHeroUnlockClicked() { TryUnlock(selectedHero); }
@@ -172,3 +185,5 @@ void UserHeroSelection::ShowNotEnoughCash(int price, engine::Ref<engine::GameObj
         },
         "", nullptr);
 }
+
+}  // namespace progression

@@ -14,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
+namespace progression {
+
 class UserHeroController;
 
 class UserHeroSelection : public engine::Behaviour {
@@ -54,6 +56,9 @@ public:
     /// The cash popup of the hero and skin screens: hides the repository, which
     /// Cancel shows again and Watch Video shows again once a video is on.
     static void ShowNotEnoughCash(int price, engine::Ref<engine::GameObject> repository);
+    /// Heard when a hero toggle chose a hero, with the selection's object: a gun-skin
+    /// screen on that object refreshes its items.
+    static engine::Event<engine::GameObject&>& HeroChosen();
 
     void Awake() override;
     void OnEnable() override;
@@ -64,4 +69,7 @@ private:
     bool HeroInRange(int index) const;
     int HeroCount() const;
     bool checked_ = false;
+    engine::Event<>::Connection heroUnlocked_;
 };
+
+}  // namespace progression

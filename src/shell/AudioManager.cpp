@@ -4,6 +4,8 @@
 #include "engine/Behaviour.h"
 #include "engine/scene/Shared.h"
 
+namespace shell {
+
 AudioManager* AudioManager::SharedInstance() { return engine::SharedSlot<AudioManager>::Get(); }
 
 void AudioManager::Awake() { engine::SharedSlot<AudioManager>::Claim(*this, true); }
@@ -34,3 +36,5 @@ void AudioManager::PauseBGMusic() {
 void AudioManager::StopBGMusic() {
     if (musicSource) musicSource->Stop();
 }
+
+}  // namespace shell

@@ -7,6 +7,8 @@
 #include "engine/Behaviour.h"
 #include "engine/audio/AudioSource.h"
 
+namespace shell {
+
 class AudioManager : public engine::Behaviour {
 public:
     /// The shared instance, or nullptr before one was created.
@@ -40,3 +42,5 @@ private:
     void PlayOneShot(const std::shared_ptr<engine::AudioClip>& clip);
     void PlayMusic(const std::shared_ptr<engine::AudioClip>& clip, float volume);
 };
+
+}  // namespace shell

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace shell {
+
 bool CurrencyCulture::FromName(std::string_view name, CurrencyCulture& culture) {
     // Narrow no-break space, as French groups thousands and sets the symbol apart.
     static const std::string NNBSP = "\u202f";
@@ -36,3 +38,5 @@ std::string FormatCurrency(long long value, const CurrencyCulture& culture) {
     std::string text = culture.symbolFirst ? culture.symbol + grouped : grouped + space + culture.symbol;
     return negative ? "-" + text : text;
 }
+
+}  // namespace shell

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace shell {
+
 /// The parts of a culture's currency format the game uses.
 struct CurrencyCulture {
     std::string name = "en-US";
@@ -19,3 +21,5 @@ struct CurrencyCulture {
 /// The value with no decimal places, grouped in thousands, with the culture's
 /// symbol; a negative value gets a leading minus: "-$1,250".
 std::string FormatCurrency(long long value, const CurrencyCulture& culture);
+
+}  // namespace shell

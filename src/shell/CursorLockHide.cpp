@@ -3,6 +3,8 @@
 
 #include "engine/input/Input.h"
 
+namespace shell {
+
 void CursorLockHide::Start() { engine::Cursor::SetVisible(false); }
 
 void CursorLockHide::Update() { engine::Cursor::SetLockState(engine::CursorLockMode::Locked); }
@@ -11,3 +13,5 @@ void CursorLockHide::OnDisable() {
     engine::Cursor::SetLockState(engine::CursorLockMode::None);
     engine::Cursor::SetVisible(true);
 }
+
+}  // namespace shell

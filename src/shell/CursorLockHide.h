@@ -5,9 +5,13 @@
 
 #include "engine/Behaviour.h"
 
+namespace shell {
+
 class CursorLockHide : public engine::Behaviour {
 public:
     void Start() override;
     void Update() override;
     void OnDisable() override;
 };
+
+}  // namespace shell

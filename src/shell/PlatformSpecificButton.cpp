@@ -4,8 +4,12 @@
 #include "engine/Behaviour.h"
 #include "engine/app/Application.h"
 
+namespace shell {
+
 bool PlatformSpecificButton::IsEnabledOnThisPlatform() const {
     return engine::Application::platform() == engine::RuntimePlatform::IPhonePlayer ? enableApple : enableAndroid;
 }
 
 void PlatformSpecificButton::OnEnable() { gameObject().SetActive(IsEnabledOnThisPlatform()); }
+
+}  // namespace shell

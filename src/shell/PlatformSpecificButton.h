@@ -4,6 +4,8 @@
 
 #include "engine/Behaviour.h"
 
+namespace shell {
+
 class PlatformSpecificButton : public engine::Behaviour {
 public:
     bool enableAndroid = false;
@@ -14,3 +16,5 @@ public:
 
     void OnEnable() override;
 };
+
+}  // namespace shell

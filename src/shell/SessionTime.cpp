@@ -6,6 +6,8 @@
 
 #include "engine/Behaviour.h"
 
+namespace shell {
+
 std::string SessionTime::FormatSeconds(float seconds) {
     char text[64];
     const auto end = std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed).ptr;
@@ -17,3 +19,5 @@ void SessionTime::Awake() { engine::DontDestroyOnLoad(gameObject()); }
 void SessionTime::Update() {
     if (sessionTime) sessionTime->text = FormatSeconds(static_cast<float>(engine::Time::realtimeSinceStartup()));
 }
+
+}  // namespace shell

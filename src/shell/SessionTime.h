@@ -7,6 +7,8 @@
 #include "engine/Behaviour.h"
 #include "engine/ui/Text.h"
 
+namespace shell {
+
 class SessionTime : public engine::Behaviour {
 public:
     engine::Ref<engine::Text> sessionTime;
@@ -17,3 +19,5 @@ public:
     void Awake() override;
     void Update() override;
 };
+
+}  // namespace shell

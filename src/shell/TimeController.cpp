@@ -6,6 +6,8 @@
 
 #include "engine/Behaviour.h"
 
+namespace shell {
+
 namespace {
 
 engine::Ref<TimeController>& Registered() {
@@ -48,3 +50,5 @@ engine::Event<>& TimeController::TimeOver() {
     static engine::Event<> timeOver;
     return timeOver;
 }
+
+}  // namespace shell

@@ -8,6 +8,8 @@
 #include "engine/Behaviour.h"
 #include "engine/ui/Text.h"
 
+namespace shell {
+
 class TimeController : public engine::Behaviour {
 public:
     /// The registered timer, or nullptr. A timer created while another is
@@ -33,3 +35,5 @@ public:
     void Awake() override;
     void Update() override;
 };
+
+}  // namespace shell

@@ -27,7 +27,15 @@
 #include "engine/scene/World.h"
 #include "data/ProfileKeys.h"
 
+namespace shell {
+
 using engine::PlayerPrefs;
+using data::Profile;
+using analytics::AnalyticsManager;
+using AdsSDK::Location;
+using ui::BackStackController;
+using ui::PopupView;
+using ui::RateUs;
 
 UIManager* UIManager::SharedInstance() { return engine::SharedSlot<UIManager>::Get(); }
 
@@ -355,3 +363,5 @@ void UIManager::OnMainMenuClicked() {
     LoadSceneAsync(MENU_SCENE, nullptr);
     if (auto* audio = AudioManager::SharedInstance()) audio->PlayMenuBGSound(0);
 }
+
+}  // namespace shell

@@ -17,9 +17,13 @@
 #include "engine/scene/Transform.h"
 #include "shell/CurrencyFormat.h"
 
+namespace ui {
 class ExitDialog;
 class PrivacyPolicyDialog;
 class WelcomeDialog;
+}
+
+namespace shell {
 
 class UIManager : public engine::Behaviour {
 public:
@@ -110,9 +114,9 @@ public:
     engine::Ref<engine::GameObject> gunSkinStore;
     engine::Ref<engine::GameObject> storeMenu;
     engine::Ref<engine::GameObject> popupGO;
-    engine::Ref<PrivacyPolicyDialog> privacyPopup;
-    engine::Ref<WelcomeDialog> welcomePopup;
-    engine::Ref<ExitDialog> exitPopup;
+    engine::Ref<ui::PrivacyPolicyDialog> privacyPopup;
+    engine::Ref<ui::WelcomeDialog> welcomePopup;
+    engine::Ref<ui::ExitDialog> exitPopup;
     engine::Ref<engine::GameObject> gamePausedMenu;
     engine::Ref<engine::GameObject> levelClearMenu;
     engine::Ref<engine::GameObject> levelFailedMenu;
@@ -134,3 +138,5 @@ private:
     engine::Event<int>::Connection cashLabels_;
     engine::Event<>::Connection backInMission_;
 };
+
+}  // namespace shell

@@ -1,5 +1,7 @@
 #include "ui/AnimationController.h"
 
+namespace ui {
+
 namespace AnimationController {
 
 using platform::tween::EaseType;
@@ -37,3 +39,5 @@ void Fade(platform::fader::UIFader& fader, platform::fader::FadeDirection direct
 }
 
 }  // namespace AnimationController
+
+}  // namespace ui

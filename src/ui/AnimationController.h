@@ -8,6 +8,8 @@
 #include "platform/fader/UIFader.h"
 #include "platform/tween/Tween.h"
 
+namespace ui {
+
 namespace AnimationController {
 
 using platform::tween::LoopType;
@@ -25,3 +27,5 @@ platform::tween::TweenHandle MoveTo(engine::GameObject& target, glm::vec3 positi
 void Fade(platform::fader::UIFader& fader, platform::fader::FadeDirection direction, float duration, float delay);
 
 }  // namespace AnimationController
+
+}  // namespace ui

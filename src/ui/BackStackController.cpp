@@ -10,6 +10,8 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Shared.h"
 
+namespace ui {
+
 namespace {
 
 void Show(const engine::Ref<engine::GameObject>& screen) {
@@ -90,3 +92,5 @@ engine::Event<>& BackStackController::BackInMission() {
 }
 
 engine::GameObject* BackStackController::Peak() const { return menuStack.empty() ? nullptr : menuStack.back().get(); }
+
+}  // namespace ui

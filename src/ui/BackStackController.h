@@ -9,6 +9,8 @@
 
 #include "engine/Behaviour.h"
 
+namespace ui {
+
 class BackStackController : public engine::Behaviour {
 public:
     /// The shared instance; the first call with none alive creates one (an
@@ -46,3 +48,5 @@ public:
 private:
     void OnBackKey();
 };
+
+}  // namespace ui

@@ -4,6 +4,8 @@
 #include "crosspromo/CrossPromoManager.h"
 #include "engine/app/Application.h"
 
+namespace ui {
+
 namespace {
 
 void FillPromotionSlots(const std::vector<engine::Ref<engine::GameObject>>& slots) {
@@ -45,3 +47,5 @@ void ExitDialog::OnNoClicked() { HideExitDialog(); }
 void ExitDialog::OnMoreGamesClicked() {
     if (auto* ads = AdsSDK::AdsManager::SharedInstance()) ads->ShowMoreGames();
 }
+
+}  // namespace ui

@@ -9,6 +9,8 @@
 #include "engine/Behaviour.h"
 #include "engine/ui/Image.h"
 
+namespace ui {
+
 class ExitDialog : public engine::Behaviour, public CrossPromoSDK::ExitDialogShownSource {
 public:
     /// Called each time the dialog is shown.
@@ -32,3 +34,5 @@ public:
 
     bool isShown() const;
 };
+
+}  // namespace ui

@@ -5,6 +5,8 @@
 #include "engine/Behaviour.h"
 #include "ui/BackStackController.h"
 
+namespace ui {
+
 void PopupView::Init(const std::string& heading, const std::string& body, const std::string& buttonTitle1,
                      ButtonClickEvent buttonClickEvent1, const std::string& buttonTitle2,
                      ButtonClickEvent buttonClickEvent2, const std::string& buttonTitle3,
@@ -44,3 +46,5 @@ void PopupView::Wire(const engine::Ref<engine::Button>& button, const engine::Re
 void PopupView::Hide() { gameObject().SetActive(false); }
 
 void PopupView::Destroy() { engine::Destroy(gameObject()); }
+
+}  // namespace ui

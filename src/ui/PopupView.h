@@ -10,6 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
+namespace ui {
+
 class PopupView : public engine::Behaviour {
 public:
     /// Runs after its button was pressed and the popup popped off the back
@@ -43,3 +45,5 @@ private:
     void Wire(const engine::Ref<engine::Button>& button, const engine::Ref<engine::Text>& title,
               const std::string& text, ButtonClickEvent callback);
 };
+
+}  // namespace ui

@@ -5,6 +5,8 @@
 #include "engine/Behaviour.h"
 #include "engine/app/Application.h"
 
+namespace ui {
+
 void PrivacyPolicyDialog::ShowDialog(bool isForced) {
     if (isForced || AdsSDK::AdsManager::StoredConsent(0) == 0)
         gameObject().SetActive(true);
@@ -21,3 +23,5 @@ void PrivacyPolicyDialog::OnNoDisagreeClicked() {
 }
 
 void PrivacyPolicyDialog::OnPrivacyPolicyClicked() { engine::Application::OpenURL(AdsSDK::AdKeysController::PrivacyURL); }
+
+}  // namespace ui

@@ -4,6 +4,8 @@
 
 #include "engine/Behaviour.h"
 
+namespace ui {
+
 class PrivacyPolicyDialog : public engine::Behaviour {
 public:
     /// Shows the dialog when forced or when the player has never answered.
@@ -12,3 +14,5 @@ public:
     void OnNoDisagreeClicked();
     void OnPrivacyPolicyClicked();
 };
+
+}  // namespace ui

@@ -8,6 +8,8 @@
 #include "engine/scene/Shared.h"
 #include "ui/BackStackController.h"
 
+namespace ui {
+
 RateUs* RateUs::SharedInstance() { return engine::SharedSlot<RateUs>::Get(); }
 
 void RateUs::Awake() { engine::SharedSlot<RateUs>::Claim(*this, true); }
@@ -35,3 +37,5 @@ void RateUs::OnNotNow() {
     if (auto* stack = BackStackController::SharedInstance()) stack->PopScene();
     if (rateUS) rateUS->SetActive(false);
 }
+
+}  // namespace ui

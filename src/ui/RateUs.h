@@ -7,6 +7,8 @@
 
 #include "engine/Behaviour.h"
 
+namespace ui {
+
 class RateUs : public engine::Behaviour {
 public:
     static RateUs* SharedInstance();
@@ -27,3 +29,5 @@ public:
     static constexpr const char* IS_RATED_KEY = "isRated";
     static constexpr const char* STORE_PAGE_PREFIX = "market://details?id=";
 };
+
+}  // namespace ui

@@ -4,6 +4,8 @@
 
 #include "engine/ui/RectTransform.h"
 
+namespace ui {
+
 glm::vec2 SlideInAnimation::EntryPosition(SlideFrom from, glm::vec2 original) {
     switch (from) {
         case SlideFrom::Left: return {-1000.0f, original.y};
@@ -44,3 +46,5 @@ void SlideInAnimation::Update() {
     endedAnimation = true;
     if (!actWhenEnabled) SetEnabled(false);
 }
+
+}  // namespace ui

@@ -6,10 +6,9 @@
 #include <glm/vec2.hpp>
 
 #include "engine/Behaviour.h"
+#include "engine/ui/RectTransform.h"
 
-namespace engine {
-class RectTransform;
-}
+namespace ui {
 
 class SlideInAnimation final : public engine::Behaviour {
 public:
@@ -39,3 +38,5 @@ public:
 private:
     void MoveToEntry();
 };
+
+}  // namespace ui

@@ -4,6 +4,8 @@
 #include "engine/core/Messages.h"
 #include "platform/tween/Tween.h"
 
+namespace ui {
+
 const engine::MessageTable* SlideInTween::Messages() const {
     static const auto table = engine::MessageTableFor<SlideInTween>().Call("SetPosition", &SlideInTween::SetPosition);
     return &table;
@@ -40,3 +42,5 @@ void SlideInTween::OnEnable() {
                                             .onUpdate = "SetPosition",
                                             .onUpdateTarget = engine::Ref<engine::GameObject>(&gameObject())});
 }
+
+}  // namespace ui

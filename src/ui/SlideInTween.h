@@ -6,11 +6,10 @@
 
 #include "engine/Behaviour.h"
 #include "engine/core/Messages.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/SlideInAnimation.h"
 
-namespace engine {
-class RectTransform;
-}
+namespace ui {
 
 class SlideInTween final : public engine::Behaviour {
 public:
@@ -36,3 +35,5 @@ public:
 private:
     void MoveToEntry();
 };
+
+}  // namespace ui

@@ -4,6 +4,8 @@
 #include "ui/AnimationController.h"
 #include "engine/scene/Transform.h"
 
+namespace ui {
+
 using platform::tween::EaseType;
 using platform::tween::LoopType;
 
@@ -43,3 +45,5 @@ void MoveToAnimation::Start() {
                                            .loopType = LoopType::Loop,
                                            .easeType = EaseType::Linear});
 }
+
+}  // namespace ui

@@ -8,6 +8,8 @@
 #include "engine/Behaviour.h"
 #include "platform/tween/TweenArgs.h"
 
+namespace ui {
+
 /// Grows (or shrinks) the element from the scale it was laid out with to (1, 1, 1).
 class BounceInAnimation final : public engine::Behaviour {
 public:
@@ -56,3 +58,5 @@ public:
 
     void Start() override;
 };
+
+}  // namespace ui

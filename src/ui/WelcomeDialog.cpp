@@ -6,6 +6,10 @@
 #include "engine/Behaviour.h"
 #include "engine/app/Application.h"
 
+namespace ui {
+
+using data::Profile;
+
 // One pass over the template: a value that itself reads "{1}" stays as it is.
 std::string WelcomeDialog::Format(std::string text, const std::string& zero, const std::string& one) {
     std::string result;
@@ -41,3 +45,5 @@ void WelcomeDialog::OnClaimClicked() {
     gameObject().SetActive(false);
     onDialogClosedEvent.Invoke();
 }
+
+}  // namespace ui

@@ -6,6 +6,8 @@
 #include "engine/Behaviour.h"
 #include "engine/ui/Text.h"
 
+namespace ui {
+
 class WelcomeDialog : public engine::Behaviour {
 public:
     /// Called after the reward has been claimed.
@@ -22,3 +24,5 @@ public:
 
     static constexpr const char* IS_WELCOME_KEY = "is_welcome";
 };
+
+}  // namespace ui

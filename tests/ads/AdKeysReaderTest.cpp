@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "ads/AdKeysReader.h"
-#include "data/AdsProvider.h"
+#include "analytics/AdsProvider.h"
 #include "ads/Location.h"
 
 using AdsSDK::AdKeysParseResult;
@@ -15,6 +15,7 @@ using AdsSDK::AdKeysReader;
 using AdsSDK::AdKeysValues;
 using AdsSDK::AdsProvider;
 using Json = nlohmann::ordered_json;
+using AdsSDK::Location;
 
 namespace {
 

@@ -23,6 +23,11 @@
 using AdsSDK::AdKeysController;
 using AdsSDK::AdsManager;
 using platform::ads::AdFill;
+using data::AdPosition;
+using data::Banner;
+using data::BannerSize;
+using analytics::AnalyticsManager;
+using AdsSDK::Location;
 
 namespace {
 

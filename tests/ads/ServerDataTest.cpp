@@ -13,6 +13,7 @@
 using AdsSDK::AdKeysController;
 using AdsSDK::AdKeysError;
 using AdsSDK::ServerData;
+using AdsSDK::Location;
 
 namespace {
 

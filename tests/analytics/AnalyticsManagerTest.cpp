@@ -16,6 +16,8 @@
 #include "support/EngineFixture.h"
 #include "support/TraceCapture.h"
 
+using analytics::AnalyticsManager;
+
 namespace {
 
 using AdsSDK::AdsProvider;

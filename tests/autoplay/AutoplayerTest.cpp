@@ -15,6 +15,7 @@
 #include "support/TempDir.h"
 
 using autoplay::Autoplayer;
+using content::GameData;
 
 namespace {
 

@@ -9,6 +9,11 @@
 #include "content/GunSkinTextures.h"
 #include "support/EngineFixture.h"
 
+using progression::HeroUnlockCriteria;
+using content::GameData;
+using content::GunSkinData;
+using content::HeroData;
+
 namespace {
 
 class ProgressionData : public testing_support::EngineTest {

@@ -24,6 +24,8 @@
 #include "engine/scene/World.h"
 #include "platform/tween/Tween.h"
 
+using data::Banner;
+
 namespace crosspromo_test {
 namespace {
 

@@ -13,6 +13,7 @@
 
 using platform::notifications::LocalNotifications;
 using namespace std::chrono_literals;
+using data::AccountTitle;
 
 namespace {
 

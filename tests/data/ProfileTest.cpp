@@ -10,6 +10,7 @@
 #include "support/EngineFixture.h"
 
 using engine::PlayerPrefs;
+using data::Profile;
 
 namespace {
 

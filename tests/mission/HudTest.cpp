@@ -15,6 +15,9 @@
 using engine::PlayerPrefs;
 using platform::shooter::PlayerController;
 using platform::shooter::PlayerWeapons;
+using mission::EdgeClimbTriggerActivate;
+using mission::GiveWeapons;
+using mission::PlayerStats;
 
 namespace {
 

@@ -18,6 +18,9 @@
 #include "support/GameFixture.h"
 
 using engine::PlayerPrefs;
+using mission::GamePlayController;
+using mission::Instance;
+using mission::LevelData;
 
 namespace {
 

@@ -12,6 +12,10 @@
 #include "support/EngineFixture.h"
 
 using engine::PlayerPrefs;
+using shell::UIManager;
+using mission::GamePlayController;
+using mission::LevelsStats;
+using mission::PickupTrigger;
 
 namespace {
 

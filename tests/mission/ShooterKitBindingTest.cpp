@@ -15,6 +15,8 @@
 
 using platform::shooter::GRENADE_WEAPON_INDEX;
 using platform::shooter::PlayerWeapons;
+using data::Profile;
+using mission::BindShooterKit;
 
 namespace {
 

@@ -10,6 +10,10 @@
 #include "engine/scene/Objects.h"
 #include "engine/scene/World.h"
 
+using shell::UIManager;
+using mission::TutorialController;
+using content::GameData;
+
 namespace {
 
 class Tutorial : public testing_support::EngineTest {

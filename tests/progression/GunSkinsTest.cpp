@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Renderer.h"
+#include "engine/ui/Text.h"
+#include "progression/SkinUnlocker.h"
 #include "progression/UserGunSkinController.h"
+#include "progression/UserHeroSelection.h"
 #include "ProgressionFixture.h"
 
 using engine::PlayerPrefs;
+using progression::SkinUnlocker;
+using progression::UserGunSkinController;
+using progression::UserHeroSelection;
 
 namespace progression_tests {
 namespace {
@@ -143,6 +149,39 @@ TEST_F(GunSkins, AStoredSkinThatIsNoSkinIsNoneWithAWarning) {
     for (engine::Renderer* renderer : Renderers(Model(0))) EXPECT_EQ(renderer->material().mainTexture(), nullptr);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(Status(i), "Locked");
     EXPECT_TRUE(Errors().empty());
+}
+
+// A hero chosen on the carousel refreshes the skin items of a skin screen on
+// the carousel's own object, and those only: not a screen elsewhere, nor the
+// items under another screen's container.
+TEST_F(GunSkins, AHeroChosenRefreshesTheItemsOfTheSkinScreenOnTheCarouselsObjectOnly) {
+    struct Screen {
+        UserHeroSelection* selection = nullptr;
+        engine::Text* status = nullptr;
+    };
+    auto makeScreen = [&](const std::string& name, bool withCarousel) {
+        auto& object = Make(name);
+        object.SetActive(false);
+        Screen screen;
+        if (withCarousel) screen.selection = &object.AddComponent<UserHeroSelection>();
+        auto& skins = object.AddComponent<UserGunSkinController>();
+        auto& container = Make("Items", &object);
+        skins.SkinImages = &container;
+        auto& item = Make("Skin0", &container).AddComponent<SkinUnlocker>();
+        item.statusText = &Make("Status", &item.gameObject()).AddComponent<engine::Text>();
+        screen.status = item.statusText.get();
+        object.SetActive(true);
+        return screen;
+    };
+    const Screen both = makeScreen("CarouselAndSkins", true);
+    const Screen alone = makeScreen("SkinsAlone", false);
+    ASSERT_EQ(both.status->text, "Locked");
+    ASSERT_EQ(alone.status->text, "Locked");
+
+    PlayerPrefs::SetInt("Gun0Skin0", 1);
+    both.selection->OnSelectedHeroClicked(0);
+    EXPECT_EQ(both.status->text, "Apply");
+    EXPECT_EQ(alone.status->text, "Locked");
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 #include "ProgressionFixture.h"
 
 using engine::PlayerPrefs;
+using progression::HeroUnlockCriteria;
+using progression::UserHeroController;
+using progression::UserHeroSelection;
+using content::GameData;
 
 namespace progression_tests {
 namespace {

@@ -14,6 +14,9 @@
 #include "shell/UIManager.h"
 #include "support/EngineFixture.h"
 
+using shell::UIManager;
+using progression::IntegrationDailyRewards;
+
 namespace {
 
 using namespace std::chrono_literals;

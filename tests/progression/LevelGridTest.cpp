@@ -7,6 +7,7 @@
 #include "ProgressionFixture.h"
 
 using engine::PlayerPrefs;
+using progression::LevelView;
 
 namespace progression_tests {
 namespace {

@@ -22,14 +22,14 @@ inline constexpr const char* SKINS = "UIManager/Canvas/GunSkinStore/";
 
 /// Hero 0 open; hero 1 locked but carrying criterion 1 (open); hero 2 for 5000 cash;
 /// hero 3 once level 10 is unlocked; hero 4 for 5000 cash (Both). Skin 1 costs 2000 for everyone.
-inline std::vector<HeroData> TestHeroes() {
+inline std::vector<content::HeroData> TestHeroes() {
     const std::vector<int> prices{1000, 2000, 1500, 500, 800, 900};
     return {
-        {"Ranger", "AssaultRifle", {50, 20, 0.5f, prices}, {false, HeroUnlockCriteria::VirtualCurrency, 0}},
-        {"Scout", "Shotgun", {60, 8, 0.2f, prices}, {true, static_cast<HeroUnlockCriteria>(1), 0}},
-        {"Ghost", "SubmachineGun", {20, 35, 0.9f, prices}, {true, HeroUnlockCriteria::VirtualCurrency, 5000}},
-        {"Marksman", "SniperRifle", {90, 5, 0.1f, prices}, {true, HeroUnlockCriteria::LevelBased, 10}},
-        {"Tank", "MachineGun", {30, 60, 0.8f, prices}, {true, HeroUnlockCriteria::Both, 5000}},
+        {"Ranger", "AssaultRifle", {50, 20, 0.5f, prices}, {false, progression::HeroUnlockCriteria::VirtualCurrency, 0}},
+        {"Scout", "Shotgun", {60, 8, 0.2f, prices}, {true, static_cast<progression::HeroUnlockCriteria>(1), 0}},
+        {"Ghost", "SubmachineGun", {20, 35, 0.9f, prices}, {true, progression::HeroUnlockCriteria::VirtualCurrency, 5000}},
+        {"Marksman", "SniperRifle", {90, 5, 0.1f, prices}, {true, progression::HeroUnlockCriteria::LevelBased, 10}},
+        {"Tank", "MachineGun", {30, 60, 0.8f, prices}, {true, progression::HeroUnlockCriteria::Both, 5000}},
     };
 }
 
@@ -37,9 +37,9 @@ class ProgressionTest : public testing_support::GameTest {
 protected:
     /// "always" or "never": whether a rewarded video is ready (and then watched).
     virtual const char* VideoFill() const { return "always"; }
-    virtual void ChangeTestData(GameData& data) {}
+    virtual void ChangeTestData(content::GameData& data) {}
 
-    void ChangeData(GameData& data) override {
+    void ChangeData(content::GameData& data) override {
         data.configuration["isCrossPromoEnabled"] = false;
         data.configuration["isWelcomeRewardEnabled"] = false;
         for (const char* network : {"admob", "unityads", "applovin"}) {
@@ -58,8 +58,8 @@ protected:
         engine::PlayerPrefs::SetInt("Tutorial", 0);
         ASSERT_TRUE(RunUntilScene(content::MENU_SCENE, 8.0));
         RunSeconds(1.0);  // the networks have their videos loaded by now
-        ui = UIManager::SharedInstance();
-        heroes = UserHeroController::SharedInstance();
+        ui = shell::UIManager::SharedInstance();
+        heroes = progression::UserHeroController::SharedInstance();
         ads = AdsSDK::AdsManager::SharedInstance();
         ASSERT_NE(ui, nullptr);
         ASSERT_NE(heroes, nullptr);
@@ -90,8 +90,8 @@ protected:
     void OpenSkinScreen() { Press(std::string(SCREENS) + "MainMenu/PlayButton"); }
     engine::GameObject& Model(int hero) const { return repository->transform().GetChild(hero)->gameObject(); }
 
-    UIManager* ui = nullptr;
-    UserHeroController* heroes = nullptr;
+    shell::UIManager* ui = nullptr;
+    progression::UserHeroController* heroes = nullptr;
     AdsSDK::AdsManager* ads = nullptr;
     engine::Ref<engine::GameObject> repository;
 };

@@ -9,6 +9,9 @@
 #include "support/GameFixture.h"
 #include "support/TraceCapture.h"
 
+using data::Profile;
+using content::GameData;
+
 namespace {
 
 constexpr const char* ADS_FLOW_SCREENS = "UIManager/Canvas/";

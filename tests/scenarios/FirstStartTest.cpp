@@ -7,6 +7,10 @@
 #include "support/GameFixture.h"
 #include "ui/WelcomeDialog.h"
 
+using ui::WelcomeDialog;
+using shell::UIManager;
+using content::GameData;
+
 namespace {
 
 constexpr const char* SCREENS = "UIManager/Canvas/";

@@ -15,6 +15,12 @@
 #include "ui/RateUs.h"
 
 using engine::PlayerPrefs;
+using AdsSDK::Location;
+using ui::BackStackController;
+using ui::RateUs;
+using shell::UIManager;
+using mission::GamePlayController;
+using content::GameData;
 
 namespace {
 

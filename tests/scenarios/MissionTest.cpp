@@ -22,6 +22,9 @@
 #include "support/GameFixture.h"
 
 using engine::PlayerPrefs;
+using shell::UIManager;
+using mission::GamePlayController;
+using mission::Instance;
 
 namespace {
 

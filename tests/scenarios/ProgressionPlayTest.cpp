@@ -22,6 +22,8 @@
 #include "support/TraceCapture.h"
 
 using engine::PlayerPrefs;
+using shell::UIManager;
+using content::GameData;
 
 namespace progression_play {
 namespace {

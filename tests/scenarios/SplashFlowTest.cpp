@@ -11,6 +11,9 @@
 #include "shell/UIManager.h"
 #include "support/GameFixture.h"
 
+using shell::UIManager;
+using content::GameData;
+
 namespace {
 
 float BarFill() {

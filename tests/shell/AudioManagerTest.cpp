@@ -14,6 +14,8 @@
 #include "support/EngineFixture.h"
 #include "support/TraceCapture.h"
 
+using shell::AudioManager;
+
 namespace {
 
 using Clip = std::shared_ptr<engine::AudioClip>;

@@ -11,6 +11,10 @@
 #include "support/EngineFixture.h"
 #include "support/GameFixture.h"
 
+using shell::CursorLockHide;
+using shell::PlatformSpecificButton;
+using content::GameData;
+
 namespace {
 
 using engine::Cursor;

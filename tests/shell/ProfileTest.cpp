@@ -7,6 +7,9 @@
 #include "support/EngineFixture.h"
 
 using engine::PlayerPrefs;
+using shell::CurrencyCulture;
+using shell::FormatCurrency;
+using shell::UIManager;
 
 namespace {
 

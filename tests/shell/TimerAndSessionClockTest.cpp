@@ -16,6 +16,12 @@
 #include "support/EngineFixture.h"
 #include "support/GameFixture.h"
 
+using shell::SessionTime;
+using shell::TimeController;
+using shell::UIManager;
+using mission::GamePlayController;
+using content::GameData;
+
 namespace {
 
 TEST(TimerLabel, ShowsWholeMinutesAndSecondsOfTheTimeLeftAndTheAllowance) {

@@ -8,6 +8,9 @@
 #include "support/GameFixture.h"
 #include "support/TraceCapture.h"
 
+using shell::UIManager;
+using content::GameData;
+
 namespace {
 
 class UIManagerScene : public testing_support::GameTest {

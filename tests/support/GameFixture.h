@@ -15,7 +15,7 @@ namespace testing_support {
 class GameTest : public EngineTest {
 protected:
     /// Changes the shipped game data before the scenes are registered.
-    virtual void ChangeData(GameData& data) {}
+    virtual void ChangeData(content::GameData& data) {}
     /// Whether SetUp loads the splash scene (tests of one scene build their own start).
     virtual bool StartAtSplash() const { return true; }
 
@@ -25,7 +25,7 @@ protected:
         // offline phone's would, in the frame after it starts.
         web().SetUnscripted(engine::FakeTransport::Unscripted::Fail);
         web().SetAutoComplete(true);
-        data_ = GameData::FromDocument(engine().gameDocument());
+        data_ = content::GameData::FromDocument(engine().gameDocument());
         ChangeData(data_);
         content::RegisterGameScenes(engine(), data_);
         if (StartAtSplash()) engine().LoadFirstScene(content::SPLASH_SCENE);
@@ -69,7 +69,7 @@ protected:
         return true;
     }
 
-    GameData data_;
+    content::GameData data_;
 };
 
 }  // namespace testing_support

@@ -19,6 +19,14 @@
 #include "ui/SlideInTween.h"
 #include "ui/TweenAnimations.h"
 
+namespace AnimationController = ui::AnimationController;
+using ui::BounceInAnimation;
+using ui::MoveToAnimation;
+using ui::RotateAnimation;
+using ui::ScaleAnimation;
+using ui::SlideInAnimation;
+using ui::SlideInTween;
+
 namespace {
 
 using engine::GameObject;

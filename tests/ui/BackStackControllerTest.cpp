@@ -15,6 +15,9 @@
 #include "support/EngineFixture.h"
 #include "support/GameFixture.h"
 
+using ui::BackStackController;
+using shell::UIManager;
+
 namespace {
 
 using engine::GameObject;

@@ -14,6 +14,8 @@
 #include "support/TraceCapture.h"
 #include "ui/ExitDialog.h"
 
+using ui::ExitDialog;
+
 namespace exit_dialog_slots {
 namespace {
 

@@ -13,6 +13,9 @@
 #include "support/EngineFixture.h"
 #include "ui/PopupView.h"
 
+using ui::BackStackController;
+using ui::PopupView;
+
 namespace {
 
 using engine::GameObject;

@@ -12,7 +12,6 @@
 #include "engine/core/Trace.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Transform.h"
-#include "platform/minimap/MinimapItem.h"
 
 namespace platform::minimap {
 
@@ -70,10 +69,14 @@ std::vector<Minimap::Marker> Minimap::Markers() const {
     return live;
 }
 
+engine::Event<Minimap&>& Minimap::Woke() {
+    static engine::Event<Minimap&> woke;
+    return woke;
+}
+
 void Minimap::Awake() {
     gameObject().SetTag(TAG);
-    for (MinimapItem* item : engine::FindObjectsOfType<MinimapItem>())
-        if (item->isActiveAndEnabled() && !item->map_) item->MarkOn(*this);
+    Woke().Invoke(*this);
 }
 
 void Minimap::OnEnable() { Refresh(); }

@@ -50,6 +50,9 @@ public:
     std::vector<Marker> Markers() const;
 
     /// Tags its object and takes in the items that were marked before it existed.
+    /// Heard when a map wakes: the items already shown and on no map mark themselves on it.
+    static engine::Event<Minimap&>& Woke();
+
     void Awake() override;
     void OnEnable() override;
     /// Markers follow their objects.

@@ -8,6 +8,9 @@
 namespace platform::minimap {
 
 void MinimapItem::OnEnable() {
+    mapWoke_ = Minimap::Woke().Connect([this](Minimap& map) {
+        if (!map_ && isActiveAndEnabled()) MarkOn(map);
+    });
     if (Minimap* map = Minimap::Find()) MarkOn(*map);
 }
 
@@ -17,6 +20,7 @@ void MinimapItem::MarkOn(Minimap& map) {
 }
 
 void MinimapItem::OnDisable() {
+    mapWoke_.Disconnect();
     if (map_) map_->RemoveMarker(gameObject());
     map_.reset();
 }

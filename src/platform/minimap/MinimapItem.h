@@ -23,12 +23,13 @@ public:
     void DestroyItem();
 
 private:
-    friend class Minimap;
     void MarkOn(Minimap& map);
 
     // The map it is marked on: found once, when it is shown, so that hiding
     // it later (even while the world shuts down) needs no lookup.
     engine::Ref<Minimap> map_;
+    // While shown: a map that wakes later takes this item's marker.
+    engine::Event<Minimap&>::Connection mapWoke_;
 };
 
 /// Removes the object's marker at once and destroys its MinimapItem, if it

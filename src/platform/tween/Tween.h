@@ -28,13 +28,6 @@
 
 namespace platform::tween {
 
-/// Names one started tween; a null handle (false) means nothing was started.
-struct TweenHandle {
-    std::uint64_t id = 0;
-    explicit operator bool() const { return id != 0; }
-    friend bool operator==(TweenHandle, TweenHandle) = default;
-};
-
 /// Scales the object's local scale to `scale`, or only the axes `x`, `y`, `z` name.
 TweenHandle ScaleTo(engine::GameObject& object, const TweenArgs& args);
 /// Turns the object about its own axes by `amount` (or `x`, `y`, `z`) full turns.

@@ -1,8 +1,10 @@
 // The named parameters every tween is started with, and their defaults:
-// time 1 s, no delay, no loop, the ease-out exponential curve, scaled time.
+// time 1 s, no delay, no loop, the ease-out exponential curve, scaled time;
+// and the handle a started tween is named by (the driver and the calls share both).
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +20,13 @@
 #include "platform/tween/Easing.h"
 
 namespace platform::tween {
+
+/// Names one started tween; a null handle (false) means nothing was started.
+struct TweenHandle {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    friend bool operator==(TweenHandle, TweenHandle) = default;
+};
 
 /// What happens after a run: nothing (the tween ends), start again from the
 /// start, or run back to the start and then forth again.

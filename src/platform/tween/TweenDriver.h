@@ -8,7 +8,6 @@
 
 #include "engine/Behaviour.h"
 #include "engine/core/Messages.h"
-#include "platform/tween/Tween.h"
 #include "platform/tween/TweenArgs.h"
 
 namespace platform::tween {

@@ -25,6 +25,8 @@
 #include "platform/shooter/PlayerController.h"
 #include "support/GameFixture.h"
 
+using data::Profile;
+
 namespace {
 
 using platform::desktop::Window;

@@ -1,6 +1,6 @@
 // Provider lists are matched entry by entry and exactly: an entry with a blank
 // around it names no network, and the ads manager skips it.
-#include "data/AdsProvider.h"
+#include "analytics/AdsProvider.h"
 
 #include <array>
 
