@@ -136,6 +136,30 @@ TEST_F(Results, TheScoreOfEachKindOfResult) {
     }
 }
 
+// Hidden in the middle of its count-up and shown again with another result, the panel counts
+// the new total only: the earlier count-up, held while the panel was hidden, does not go on
+// beside it and show the old, larger figure.
+TEST_F(Results, AShowingStopsTheCountUpOfTheShowingBefore) {
+    LevelsStats& stats = Panel(true);
+    controller->killedEnemy = 2;  // 540
+    stats.gameObject().SetActive(true);
+    RunSeconds(1.0);
+    stats.gameObject().SetActive(false);
+    controller->killedEnemy = 1;  // 420
+    stats.gameObject().SetActive(true);
+    int shown = 0;
+    for (int frame = 0; frame < 150; ++frame) {  // 2.5 s
+        RunFrames(1);
+        const std::string prefix = "total : ";
+        ASSERT_EQ(stats.totalScore->text.rfind(prefix, 0), 0u) << stats.totalScore->text;
+        const int value = std::stoi(stats.totalScore->text.substr(prefix.size()));
+        ASSERT_LE(value, 420) << "frame " << frame;
+        ASSERT_GE(value, shown) << "frame " << frame << ": counted back";
+        shown = value;
+    }
+    EXPECT_EQ(shown, 420);
+}
+
 TEST_F(Results, ShowingThePanelAgainPaysTheNewResult) {
     LevelsStats& stats = Panel(true);
     controller->killedEnemy = 2;
