@@ -214,6 +214,29 @@ TEST(SecurityManager, TextsRoundTrip) {
     }
 }
 
+// A read gives back well-formed UTF-8 only: at the bounds of the three- and four-byte forms
+// the first and last code points are kept, and the overlong forms below them (E0 80..9F,
+// F0 80..8F) and what lies past U+10FFFF (F4 90 and up) read as U+FFFD, one per byte.
+TEST(SecurityManager, ReadsKeepUtf8UpToItsBoundsAndReplaceWhatIsPastThem) {
+    const std::string bad = "\xEF\xBF\xBD";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"\xE0\xA0\x80", "\xE0\xA0\x80"},
+        {"\xEF\xBF\xBF", "\xEF\xBF\xBF"},
+        {"\xF0\x90\x80\x80", "\xF0\x90\x80\x80"},
+        {"\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+        {"\xE0\x80\x80", bad + bad + bad},
+        {"\xE0\x9F\xBF", bad + bad + bad},
+        {"\xF0\x80\x80\x80", bad + bad + bad + bad},
+        {"\xF0\x8F\xBF\xBF", bad + bad + bad + bad},
+        {"\xF4\x90\x80\x80", bad + bad + bad + bad},
+        {"\xF4\xBF\xBF\xBF", bad + bad + bad + bad},
+    };
+    for (const auto& [bytes, read] : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        EXPECT_EQ(SecurityManager::Decrypt(SecurityManager::Encrypt("a" + bytes + "z")), "a" + read + "z");
+    }
+}
+
 TEST(SecurityManager, WrongSettingsReadOtherBytesNeverTheValue) {
     const std::string read = SecurityManager::Decrypt(OtherSettings(), SecurityManager::Encrypt("1"));
     EXPECT_NE(read, "1");
@@ -244,6 +267,30 @@ TEST(SecurityManager, CachedKeysGiveTheSameOutputAsFreshOnes) {
     otherVector.ivKey = "0123456789abcdef";
     EXPECT_EQ(SecurityManager::DeriveKey(otherVector), SecurityManager::DeriveKey(SecuritySettings{}));
     EXPECT_NE(SecurityManager::Encrypt(otherVector, "1"), "Uasbt1yQcKOWC0sg4byYog==");
+}
+
+// Settings that differ in the salt alone derive other keys; each has its own known answer
+// (openssl, as above), whichever of them was used first in this program, so a key kept for one
+// is never taken for another.
+TEST(SecurityManager, SettingsThatDifferOnlyInTheSaltGiveTheirOwnKnownAnswers) {
+    struct SaltAnswer {
+        const char* salt;  // nullptr: the shipped one
+        const char* stored;
+    };
+    const SaltAnswer answers[] = {
+        {"salt-0", "Fz5gsnXX8boizIDPYs7f8w=="},
+        {nullptr, "Uasbt1yQcKOWC0sg4byYog=="},
+        {"salt-1", "MHJLG97o2IIK7waQDzDuCQ=="},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const SaltAnswer& answer : answers) {
+            SecuritySettings settings;
+            if (answer.salt) settings.saltKey = answer.salt;
+            SCOPED_TRACE(settings.saltKey);
+            EXPECT_EQ(SecurityManager::Encrypt(settings, "1"), answer.stored);
+            EXPECT_EQ(SecurityManager::Decrypt(settings, answer.stored), "1");
+        }
+    }
 }
 
 TEST(SecurityManager, ThreadsEachGetCorrectOutputs) {

@@ -1,6 +1,8 @@
 // The timed grenade pickup and the results panel's score, count-up and payout.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/physics/BoxCollider.h"
 #include "mission/GamePlayController.h"
@@ -138,6 +140,43 @@ TEST_F(Results, TheScoreOfEachKindOfResult) {
         EXPECT_EQ(stats.totalScore->text, "total : " + std::to_string(c.total)) << "counted up in 2 s of real time";
         EXPECT_EQ(ui->PlayerCash(), c.total);
     }
+}
+
+// Everything on the panel that is told the count-up's figures, as the total's label is.
+class CountUpListener : public engine::Behaviour {
+public:
+    const engine::MessageTable* Messages() const override {
+        static const auto table = engine::MessageTableFor<CountUpListener>().Call("UpdateValue", &CountUpListener::UpdateValue);
+        return &table;
+    }
+    void UpdateValue(int value) { values.push_back(value); }
+    std::vector<int> values;
+};
+
+// Hidden in the middle of its count-up and shown again with another result, the panel counts
+// the new total only: the earlier count-up, held while the panel was hidden, does not go on
+// beside it telling the panel the old, larger figures.
+TEST_F(Results, AShowingStopsTheCountUpOfTheShowingBefore) {
+    LevelsStats& stats = Panel(true);
+    auto& listener = stats.gameObject().AddComponent<CountUpListener>();
+    controller->killedEnemy = 2;  // 540
+    stats.gameObject().SetActive(true);
+    RunSeconds(1.0);
+    ASSERT_FALSE(listener.values.empty());
+    stats.gameObject().SetActive(false);
+    listener.values.clear();
+    controller->killedEnemy = 1;  // 420
+    stats.gameObject().SetActive(true);
+    RunSeconds(2.5);
+    ASSERT_FALSE(listener.values.empty());
+    for (std::size_t i = 0; i < listener.values.size(); ++i) {
+        ASSERT_LE(listener.values[i], 420) << "figure " << i;
+        if (i > 0) {
+            ASSERT_GE(listener.values[i], listener.values[i - 1]) << "figure " << i << ": counted back";
+        }
+    }
+    EXPECT_EQ(listener.values.back(), 420);
+    EXPECT_EQ(stats.totalScore->text, "total : 420");
 }
 
 TEST_F(Results, ShowingThePanelAgainPaysTheNewResult) {

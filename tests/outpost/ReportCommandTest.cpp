@@ -139,6 +139,30 @@ TEST_F(ReportCommand, APageThatCannotBeWrittenWholeLeavesTheOldOne) {
     EXPECT_NE(testing_support::ReadWholeFile(out).find("<html"), std::string::npos);
 }
 
+// A page written over an old one keeps the old one's permissions (a page kept private stays
+// private, one a web server shows stays readable); a new page gets what the user's mask allows.
+TEST_F(ReportCommand, AReplacedPageKeepsItsPermissionsAndANewOneFollowsTheMask) {
+    testing_support::TempDir folder;
+    for (const std::filesystem::perms mode : {std::filesystem::perms(0600), std::filesystem::perms(0640),
+                                              std::filesystem::perms(0755), std::filesystem::perms(0444)}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const auto out = folder.Path() / "page.html";
+        std::filesystem::remove(out);
+        std::ofstream(out) << "the old page\n";
+        std::filesystem::permissions(out, mode);
+        const ToolRun run = RunTool({"report", "--trace", Trace().string(), "--out", out.string()});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(testing_support::ReadWholeFile(out).find("<html"), std::string::npos);
+        EXPECT_EQ(std::filesystem::status(out).permissions(), mode);
+    }
+    const auto fresh = folder.Path() / "new.html";
+    outpost_tests::RunHow masked;
+    masked.setup = "umask 027";
+    const ToolRun run = RunTool({"report", "--trace", Trace().string(), "--out", fresh.string()}, masked);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(std::filesystem::status(fresh).permissions(), std::filesystem::perms(0640));
+}
+
 // A trace is a file anybody may write: mission times at the ends of the
 // double's range must still give a page, and a length that cannot be drawn
 // is left out of the plot with a word on the page.

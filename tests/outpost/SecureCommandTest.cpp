@@ -71,6 +71,63 @@ TEST(SecureCommandInput, FilesAndStandardInputCarryLongTextsAndBadUtf8IsRefused)
     EXPECT_EQ(both.status, 2);
 }
 
+// The line end a file or a pipe ends with is not part of the value, whichever system wrote it:
+// "hello\r\n" stores what "hello" does, from a file and from standard input alike.
+TEST(SecureCommandInput, AFinalLineEndOfEitherKindIsNotPartOfTheValue) {
+    testing_support::TempDir dir;
+    const ToolRun given = RunTool({"secure", "encrypt", "hello"});
+    ASSERT_EQ(given.status, 0) << given.err;
+    for (const char* text : {"hello", "hello\n", "hello\r\n"}) {
+        const auto file = dir.Path() / "value.txt";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        const ToolRun fromFile = RunTool({"secure", "encrypt", "--file", file.string()});
+        const ToolRun fromInput = RunTool({"secure", "encrypt", "-"}, {.redirections = "< " + file.string()});
+        for (const ToolRun* run : {&fromFile, &fromInput}) {
+            SCOPED_TRACE(testing::PrintToString(std::string(text)) + (run == &fromFile ? " from a file" : " from standard input"));
+            EXPECT_EQ(run->status, 0) << run->err;
+            EXPECT_EQ(run->out, given.out);
+        }
+    }
+}
+
+// Well-formed UTF-8 only: the first and last code points of each length are taken, the
+// overlong forms just below them (E0 80..9F, F0 80..8F), the surrogates and everything past
+// U+10FFFF (F4 90 and up) are refused.
+TEST(SecureCommandInput, Utf8IsTakenUpToItsBoundsAndRefusedPastThem) {
+    testing_support::TempDir dir;
+    struct Case {
+        const char* bytes;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"\xC2\xA0", true},          {"\xDF\xBF", true},         {"\xE0\xA0\x80", true},
+        {"\xED\x9F\xBF", true},     {"\xEE\x80\x80", true},     {"\xEF\xBF\xBF", true},
+        {"\xF0\x90\x80\x80", true}, {"\xF4\x8F\xBF\xBF", true},
+        {"\xC0\x80", false},         {"\xC1\xBF", false},         {"\xE0\x80\x80", false},
+        {"\xE0\x9F\xBF", false},     {"\xED\xA0\x80", false},     {"\xED\xBF\xBF", false},
+        {"\xF0\x80\x80\x80", false}, {"\xF0\x8F\xBF\xBF", false}, {"\xF4\x90\x80\x80", false},
+        {"\xF4\xBF\xBF\xBF", false}, {"\xF5\x80\x80\x80", false}, {"\xE0\xA0", false},
+    };
+    const auto file = dir.Path() / "value.txt";
+    for (const Case& c : cases) {
+        const std::string text = std::string("a") + c.bytes + "z";
+        SCOPED_TRACE(testing::PrintToString(text));
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        const ToolRun encrypt = RunTool({"secure", "encrypt", "--file", file.string()});
+        if (!c.taken) {
+            EXPECT_EQ(encrypt.status, 1);
+            EXPECT_EQ(encrypt.out, "");
+            EXPECT_NE(encrypt.err.find("not valid UTF-8"), std::string::npos) << encrypt.err;
+            continue;
+        }
+        ASSERT_EQ(encrypt.status, 0) << encrypt.err;
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << encrypt.out;
+        const ToolRun decrypt = RunTool({"secure", "decrypt", "--file", file.string()});
+        EXPECT_EQ(decrypt.status, 0) << decrypt.err;
+        EXPECT_EQ(decrypt.out, text + "\n");
+    }
+}
+
 // Standard input that cannot be read is a failure, never the empty value;
 // an empty one that can be read is the empty value.
 TEST(SecureCommandInput, StandardInputThatCannotBeReadFailsNamingWhy) {

@@ -79,6 +79,24 @@ TEST_F(GunSkins, ShortOfCashThePopupAndNothingChangesAtThePriceTheSkinIsOwnedAnd
     EXPECT_EQ(Status(0), "Locked") << "the others stay for sale";
 }
 
+// The screen hides the buy button once a skin is owned; an unlock that comes anyway (a second
+// press in the same frame, a caller of its own) buys nothing and charges nothing.
+TEST_F(GunSkins, UnlockingAnOwnedSkinAgainChargesNothing) {
+    ui->SetPlayerCash(5000);
+    OpenSkinScreen();
+    Press(Item(1));
+    Press(std::string(SKINS) + "BuySkinButton");
+    ASSERT_EQ(ui->PlayerCash(), 3000);
+    ASSERT_EQ(PlayerPrefs::GetInt("Gun0Skin1"), 1);
+    auto* skins = engine::GameObject::Find(std::string(SCREENS) + "GunSkinStore")->GetComponent<UserGunSkinController>();
+    ASSERT_NE(skins, nullptr);
+    skins->unlockGunSkin();
+    EXPECT_EQ(ui->PlayerCash(), 3000);
+    EXPECT_EQ(PlayerPrefs::GetInt("Gun0Skin1"), 1);
+    EXPECT_EQ(ui->CurrentSelectedHeroSkin(), 1);
+    EXPECT_EQ(Status(1), "Applied");
+}
+
 TEST_F(GunSkins, AppliedMovesBetweenOwnedSkinsAndTheChoiceIsKeptOnTheNextVisit) {
     PlayerPrefs::SetInt("Gun0Skin2", 1);
     PlayerPrefs::SetInt("Gun0Skin4", 1);

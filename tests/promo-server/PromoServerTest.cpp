@@ -96,6 +96,34 @@ TEST(CatalogueDatabase, AnswersPathsAndQueriesAsTheHostedInterfaceDoes) {
     EXPECT_NE(database.Get("/crossPromos/7", Params({{"print", "pretty"}})).body.find("\n  \"_id\": 2"), std::string::npos);
 }
 
+// The documented order: null, false, true, numbers, texts, objects, ties by key; keys that read
+// as 32-bit integers first and by number, the rest as texts ("007" is a text, not 7).
+TEST(CatalogueDatabase, QueriesAnswerInTheDocumentedOrder) {
+    testing_support::TempDir dir;
+    WriteFile(dir.Path() / "database.json",
+              R"({"byValue": {"s": "x", "o": {"k": 1}, "t": true, "10": 5, "f": false, "9": 5, "n": -1.5, "z": null},
+                  "byKey": {"a": 0, "2147483648": 0, "10": 0, "7": 0, "007": 0, "-1": 0}})");
+    WriteFile(dir.Path() / "rules.json", R"({"rules": {}})");
+    promo::Database database(dir.Path());
+    struct Case {
+        const char* path;
+        const char* orderBy;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"/byValue", "\"$value\"", R"({"z":null,"f":false,"t":true,"n":-1.5,"9":5,"10":5,"s":"x","o":{"k":1}})"},
+        {"/byKey", "\"$key\"", R"({"-1":0,"7":0,"10":0,"007":0,"2147483648":0,"a":0})"},
+    };
+    for (const Case& c : cases) {
+        const promo::RestAnswer answer = database.Get(c.path, Params({{"orderBy", c.orderBy}}));
+        EXPECT_EQ(answer.status, 200) << c.path;
+        EXPECT_EQ(answer.body, c.body) << c.path;
+    }
+    // A bound is compared in the same order: up to false, true is left out.
+    EXPECT_EQ(database.Get("/byValue", Params({{"orderBy", "\"$value\""}, {"endAt", "false"}})).body,
+              R"({"z":null,"f":false})");
+}
+
 TEST(CatalogueDatabase, AChangedFileIsReadAgainAndABrokenOneIsAnErrorNotACrash) {
     testing_support::TempDir dir;
     WriteCatalogue(dir.Path(), 7);

@@ -111,6 +111,44 @@ TEST_F(PrefsStoreTest, ReadOfAnotherKindOrAMissingKeyGivesTheDefault) {
     EXPECT_EQ(store.GetString("changed"), "now text");
 }
 
+// Another writer may store an integer wider than the game's: it reads as the nearest int, never
+// wrapped (2^32 + 5 is no 5), and the stored row stays as it was while other keys are written.
+TEST_F(PrefsStoreTest, IntegersBeyondTheIntRangeReadClampedAndStayStored) {
+    struct Case {
+        const char* stored;
+        int read;
+    };
+    const Case cases[] = {
+        {"4294967301", std::numeric_limits<int>::max()},         // 2^32 + 5
+        {"-4294967291", std::numeric_limits<int>::min()},        // -(2^32) + 5
+        {"2147483648", std::numeric_limits<int>::max()},
+        {"-2147483649", std::numeric_limits<int>::min()},
+        {"9223372036854775807", std::numeric_limits<int>::max()},
+        {"-9223372036854775808", std::numeric_limits<int>::min()},
+        {"2147483647", std::numeric_limits<int>::max()},
+        {"-2147483648", std::numeric_limits<int>::min()},
+    };
+    {
+        PrefsStore store(dir.Path());
+        store.SetInt("seed", 1);
+    }
+    {
+        RawDatabase raw(Db());
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            raw.Exec("INSERT INTO prefs(key, kind, value) VALUES('wide" + std::to_string(i) + "', 'int', " +
+                     cases[i].stored + ")");
+    }
+    {
+        PrefsStore store(dir.Path());
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            EXPECT_EQ(store.GetInt("wide" + std::to_string(i), 7), cases[i].read) << cases[i].stored;
+        store.SetInt("seed", 2);
+    }
+    RawDatabase raw(Db());
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(raw.QueryText("SELECT value FROM prefs WHERE key = 'wide" + std::to_string(i) + "'"), cases[i].stored);
+}
+
 TEST_F(PrefsStoreTest, DeletesReachTheDisk) {
     {
         PrefsStore store(dir.Path());

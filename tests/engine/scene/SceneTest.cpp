@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+
 #include "engine/Recorder.h"
 #include "engine/scene/Objects.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Time.h"
 #include "support/EngineFixture.h"
 
 using engine::GameObject;
@@ -26,6 +30,19 @@ public:
         co_await operation;
         journal->push_back("resumed in scene " + std::to_string(SceneManager::ActiveSceneIndex()) +
                            (GameObject::Find("SceneB") ? " with SceneB" : ""));
+    }
+};
+
+// Asks for a load from inside the frame, in its Update, once.
+class Requester : public engine::Behaviour {
+public:
+    int index = -1;
+    std::optional<engine::AsyncOperation> operation;
+    std::uint64_t askedInFrame = 0;
+    void Update() override {
+        if (operation) return;
+        operation = SceneManager::LoadSceneAsync(index);
+        askedInFrame = engine::Time::frameCount();
     }
 };
 
@@ -66,6 +83,25 @@ TEST_F(Scenes, LoadDestroysUnkeptObjectsKeepsKeptOnesAndBuildsTheNextScene) {
     EXPECT_EQ(GameObject::Find("Kept")->GetComponent<Counter>()->value, 42);
     EXPECT_NE(GameObject::Find("Kept/Child"), nullptr) << "children of a kept root are kept";
     EXPECT_NE(GameObject::Find("SceneB"), nullptr);
+}
+
+// A load asked for during a frame completes in the next one: the frame that asked runs to its
+// end in the scene it began with.
+TEST_F(Scenes, ALoadAskedForInAFrameCompletesInTheNextFrameNotTheSame) {
+    engine().LoadFirstScene(0);
+    Requester& requester = GameObject::Find("Kept")->AddComponent<Requester>();
+    requester.index = 1;
+    RunFrames(1);
+    ASSERT_TRUE(requester.operation.has_value());
+    EXPECT_FALSE(requester.operation->isDone());
+    EXPECT_EQ(builtB, 0);
+    EXPECT_EQ(SceneManager::ActiveSceneIndex(), 0);
+    EXPECT_NE(GameObject::Find("SceneA"), nullptr);
+    RunFrames(1);
+    EXPECT_TRUE(requester.operation->isDone());
+    EXPECT_EQ(builtB, 1);
+    EXPECT_EQ(SceneManager::ActiveSceneIndex(), 1);
+    EXPECT_EQ(SceneManager::ActiveSceneLoadedFrame(), requester.askedInFrame + 1);
 }
 
 TEST_F(Scenes, RoutineAwaitingALoadResumesAfterItCompletedEvenWhenStartedOnAKeptObject) {

@@ -181,6 +181,74 @@ TEST_F(FightBehaviourTest, ABlastHurtsLessWithDistanceAndNothingBehindAWall) {
     EXPECT_EQ(lines.back()["hits"].size(), 2u);
 }
 
+// The blast reaches a body when it sees either its middle or its head: a standing body whose
+// head shows over a low crate is hurt though the crate hides its middle; a body crouched behind
+// that crate, or one behind a wall, is spared. Each stands 2.5 m off on its own side.
+TEST_F(FightBehaviourTest, ABlastReachesAHeadOverALowCrateAndNothingThatIsHidden) {
+    struct Case {
+        const char* name;
+        float obstacleHeight;  // 0: nothing between
+        bool crouched;
+        bool hurt;
+    };
+    // The crate (0.95 m, 1.6 m to 1.9 m off) stands over the line to a standing middle (0.71 m
+    // high there) and under the line to a standing head (1.07 m high at its near face).
+    const Case cases[] = {
+        {"Open", 0.0f, false, true},
+        {"HeadOverCrate", 0.95f, false, true},
+        {"CrouchedBehindCrate", 0.95f, true, false},
+        {"BehindWall", 3.0f, false, false},
+    };
+    const glm::vec3 sides[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+    std::vector<NpcHealth*> bodies;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const glm::vec3 side = sides[i];
+        engine::GameObject& npc = Npc(side * 2.5f, c.name);
+        npc.GetComponent<NpcAi>()->SetEnabled(false);  // it stays as it is put, crouched or not
+        NpcHealth& body = *npc.GetComponent<NpcHealth>();
+        body.hitPoints = 500.0f;
+        body.hitHeight = c.crouched ? settings.npc.crouchHeight : settings.npc.height;
+        bodies.push_back(&body);
+        if (c.obstacleHeight > 0.0f) {
+            const glm::vec3 along = glm::abs(side), across(along.z, 0.0f, along.x);
+            BuildObstacle(side * 1.75f + glm::vec3(0, c.obstacleHeight / 2, 0),
+                          along * 0.3f + across * 1.2f + glm::vec3(0, c.obstacleHeight, 0));
+        }
+    }
+    auto& thrown = Make("Grenade");
+    thrown.AddComponent<Grenade>().settings = settings.grenade;
+    RunSeconds(settings.grenade.fuseTime + 0.1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(bodies[i]->hitPoints < 500.0f, cases[i].hurt) << bodies[i]->hitPoints;
+    }
+}
+
+// One body holds a cover point at a time: while one enemy holds the only point that hides from
+// the player, the search finds it for that enemy still and for no other, until it is let go.
+TEST_F(FightBehaviourTest, ACoverPointHeldByOneEnemyIsFoundForNoOther) {
+    BuildCover({0, 0.6f, 10}, {2.4f, 1.2f, 2.4f});  // only its far side hides from the origin
+    RunFrames(1);
+    auto& first = *Npc({-1, 0, 5}, "First").GetComponent<NpcAi>();
+    auto& second = *Npc({1, 0, 5}, "Second").GetComponent<NpcAi>();
+    for (NpcAi* ai : {&first, &second}) ai->SetEnabled(false);
+    const glm::vec3 eyes[] = {{0, 1.6f, 0}};
+    const auto search = [&](const NpcAi& who) {
+        return CoverPoint::Nearest({0, 0, 5}, 14.0f, eyes, settings.npc.crouchHeight, &who);
+    };
+    CoverPoint* hiding = search(first);
+    ASSERT_NE(hiding, nullptr);
+    EXPECT_GT(hiding->Position().z, 11.0f) << "the far side";
+    hiding->Take(first);
+    EXPECT_EQ(search(first), hiding) << "its holder may keep it";
+    EXPECT_EQ(search(second), nullptr) << "held by another";
+    hiding->Release(second);  // not the holder: nothing changes
+    EXPECT_EQ(search(second), nullptr);
+    hiding->Release(first);
+    EXPECT_EQ(search(second), hiding);
+}
+
 TEST_F(FightBehaviourTest, TheAutopilotCollectsAPickupOnAClearPath) {
     engine::GameObject& playerObject = Player();
     playerObject.AddComponent<Autopilot>();
