@@ -294,11 +294,23 @@ void AdsManager::NewAdmobInterstitial() {
 
 bool AdsManager::ShowRewardedVideo() {
     if (IsShowingAd()) return false;
+    // Refused, not queued: a video shown later, unasked, would surprise the player, and the caller
+    // already handles "no video now". The earlier video's end is at most a few frames away.
+    if (IsRewardPending()) {
+        ++rewardedRefusedPending;
+        engine::Debug::LogWarning(REWARD_PENDING_LOG);
+        return false;
+    }
     ++rewardedRequests;
-    const bool shown =
-        Walk(rewardedSources_, AdKeysController::RewardedVideoPreferences, rewardedShown, rewardedFailed, true).has_value();
+    const auto provider =
+        Walk(rewardedSources_, AdKeysController::RewardedVideoPreferences, rewardedShown, rewardedFailed, true);
+    if (provider) {
+        const auto source = std::find_if(rewardedSources_.begin(), rewardedSources_.end(),
+                                         [&](const AdSource& s) { return s.provider == *provider; });
+        pending_ = PendingReward{static_cast<int>(source->network), OnRewardedVideoCompleted};
+    }
     if (appLovin_ && !appLovin_->IsIncentInterstitialReady()) appLovin_->LoadIncentInterstitial();
-    return shown;
+    return provider.has_value();
 }
 
 bool AdsManager::IsRewardedVideoAvailable() const {
@@ -344,6 +356,15 @@ void AdsManager::Reload(Stock stock) {
 
 void AdsManager::Update() {
     const double now = engine::Time::realtimeSinceStartup();
+    // A network that never reports a video's end must not hold rewarded videos back for the run.
+    if (IsRewardPending()) {
+        if (IsShowingAd()) pending_.offScreenSince = -1;
+        else if (pending_.offScreenSince < 0) pending_.offScreenSince = now;
+        else if (now - pending_.offScreenSince >= REWARD_WAIT_LIMIT) {
+            engine::Debug::LogWarning(REWARD_UNANSWERED_LOG);
+            pending_ = PendingReward{};
+        }
+    }
     for (std::size_t i = 0; i < retries_.size(); ++i) {
         if (retries_[i].at < 0 || now < retries_[i].at) continue;
         retries_[i].at = -1;
@@ -362,19 +383,41 @@ void AdsManager::VideoWatchedCompletely(int reward) {
     if (OnRewardedVideoCompleted) OnRewardedVideoCompleted(reward);
 }
 
+// A reward reaches the game some frames after its video left the screen; by then another
+// caller may have set the slot. It goes to the handler its video was asked for with, once.
+// A completion with no video of that network on its way goes to the slot, as it always has.
+void AdsManager::PayReward(int network, int reward) {
+    if (pending_.network != network) {
+        VideoWatchedCompletely(reward);
+        return;
+    }
+    if (pending_.paid) return;
+    pending_.paid = true;
+    engine::Debug::Log(VIDEO_FINISHED_LOG);
+    // A copy: the handler may set the slot anew or ask for the next video.
+    auto handler = pending_.handler;
+    if (handler) handler(reward);
+}
+
+void AdsManager::EndPendingReward(int network) {
+    if (pending_.network == network) pending_ = PendingReward{};
+}
+
 void AdsManager::OnUnityRewardedVideoShown(platform::ads::ShowResult result) {
     switch (result) {
         case platform::ads::ShowResult::Failed: engine::Debug::LogError(VIDEO_FAILED_LOG); break;
         case platform::ads::ShowResult::Skipped: engine::Debug::LogWarning(VIDEO_SKIPPED_LOG); break;
-        case platform::ads::ShowResult::Finished: VideoWatchedCompletely(VideoReward()); break;
+        case platform::ads::ShowResult::Finished: PayReward(UNITY, VideoReward()); break;
     }
+    EndPendingReward(UNITY);
 }
 
 void AdsManager::onAppLovinEventReceived(std::string eventArgs) {
     using platform::ads::AppLovin;
     if (eventArgs.find("REWARDAPPROVEDINFO") != std::string::npos) {
-        VideoWatchedCompletely(VideoReward());
+        PayReward(APPLOVIN, VideoReward());
     } else if (eventArgs.find("HIDDENREWARDED") != std::string::npos) {
+        EndPendingReward(APPLOVIN);
         if (appLovin_) appLovin_->LoadIncentInterstitial();
     } else if (eventArgs.find("HIDDENINTER") != std::string::npos) {
         if (appLovin_) appLovin_->PreloadInterstitial();
@@ -397,9 +440,10 @@ void AdsManager::onAppLovinEventReceived(std::string eventArgs) {
     }
 }
 
-void AdsManager::HandleRewardBasedVideoRewarded(const platform::ads::Reward&) { VideoWatchedCompletely(VideoReward()); }
+void AdsManager::HandleRewardBasedVideoRewarded(const platform::ads::Reward&) { PayReward(ADMOB, VideoReward()); }
 
 void AdsManager::HandleRewardBasedVideoClosed() {
+    EndPendingReward(ADMOB);
     if (admobRewardBasedVideo) admobRewardBasedVideo->LoadAd(ConsentRequest(), admobRewardedVideoID);
 }
 

@@ -48,9 +48,12 @@ public:
     /// Does nothing while another ad is on screen.
     void ShowInterstitial();
     void CacheInterstitial();
-    /// True when a network is showing a video; the reward then comes through OnRewardedVideoCompleted.
-    /// False, with nothing shown, while another ad is on screen.
+    /// True when a network is showing a video; its reward then goes to the OnRewardedVideoCompleted
+    /// set when it was asked for, whatever is set after. False, with nothing shown, while another ad
+    /// is on screen or an earlier video's reward is still on its way.
     bool ShowRewardedVideo();
+    /// True from a shown rewarded video until its network has said how it ended.
+    bool IsRewardPending() const { return pending_.network >= 0; }
     /// Whether a network of the rewarded order has a video ready.
     bool IsRewardedVideoAvailable() const;
     void VideoWatchedCompletely(int reward);
@@ -114,6 +117,8 @@ public:
     /// Ads a network had ready but could not put on screen, per network as above.
     std::array<int, 3> interstitialsFailed{};
     std::array<int, 3> rewardedFailed{};
+    /// Rewarded requests refused because an earlier video's outcome had not arrived yet.
+    int rewardedRefusedPending = 0;
     /// Off: a failed load or show is left for the next ad point to ask again (the stock
     /// as it was before the retries; a bench compares the two).
     bool retryFailedLoads = true;
@@ -132,6 +137,10 @@ public:
     static constexpr const char* VIDEO_FINISHED_LOG = "Rewarded Video Finished!!!";
     static constexpr const char* VIDEO_FAILED_LOG = "Video failed to show.";
     static constexpr const char* VIDEO_SKIPPED_LOG = "Video was skipped.";
+    static constexpr const char* REWARD_PENDING_LOG = "A rewarded video's outcome is still on its way; not showing another";
+    static constexpr const char* REWARD_UNANSWERED_LOG = "A rewarded video's network never said how it ended; its reward is given up";
+    /// Unscaled seconds a shown video's network has, after the video left the screen, to report how it ended.
+    static constexpr double REWARD_WAIT_LIMIT = 60.0;
     static constexpr const char* BANNER_SHOW_RANGE_LOG = "Rezavaz Orod: Banner Index is out of Range, not showing ads. Index = ";
     static constexpr const char* BANNER_HIDE_RANGE_LOG = "Banner Index is out of Range, not hiding ads. Index = ";
     static constexpr const char* BANNER_DESTROY_RANGE_LOG = "Banner Index is out of Range, not destroying ads. Index = ";
@@ -182,6 +191,19 @@ private:
     /// The slot AppLovin's one banner was last placed for.
     int appLovinBannerSlot_ = -1;
     engine::EventHandle pendingHandler_{};
+
+    /// The rewarded video on its way: the handler it was asked for with, paid at most once, until its
+    /// network reports the end (closed, skipped, failed).
+    struct PendingReward {
+        int network = -1;
+        std::function<void(int)> handler;
+        bool paid = false;
+        /// Unscaled time the video left the screen; -1 while it is up.
+        double offScreenSince = -1;
+    };
+    void PayReward(int network, int reward);
+    void EndPendingReward(int network);
+    PendingReward pending_;
 };
 
 }  // namespace AdsSDK

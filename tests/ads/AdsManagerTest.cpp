@@ -4,6 +4,7 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -315,6 +316,83 @@ TEST_F(Ads, OneFullScreenAdAtATimeAndOneRewardPerVideo) {
     int starts = 0;
     for (const auto& event : trace.OfKind("analytics")) starts += event["event"] == "ad_start";
     EXPECT_EQ(starts, 1);
+}
+
+// A video's reward reaches the game after the video has left the screen (a frame
+// later through the main thread, or seconds later from a slow SDK); a caller that
+// sets the slot and asks again meanwhile (another store item) must not take it.
+struct LateReward {
+    const char* network;
+    double delay;
+};
+
+class LateRewards : public Ads, public testing::WithParamInterface<LateReward> {};
+
+TEST_P(LateRewards, AVideosRewardGoesOnceToWhatAskedForItWhateverIsAskedForAfter) {
+    const LateReward late = GetParam();
+    // The network under test first, the others behind it, so a second request would find a video.
+    AdKeysController::RewardedVideoPreferences = std::string(late.network) + ",UnityAds,AppLovin,Admob";
+    for (auto* network : {&ads->simulation.admob, &ads->simulation.unityads, &ads->simulation.applovin})
+        network->deliveryDelay = late.delay;
+    ads->Init();
+    RunSeconds(1.0 + late.delay);
+    std::vector<std::string> paid;
+    auto count = [&](const std::string& what) { return std::count(paid.begin(), paid.end(), what); };
+    auto coins = [&](int reward) { paid.push_back("coins " + std::to_string(reward)); };
+    auto grenades = [&](int) { paid.push_back("grenades"); };
+
+    // Two presses in one frame: the second item's request is refused and takes nothing.
+    ads->OnRewardedVideoCompleted = coins;
+    ASSERT_TRUE(ads->ShowRewardedVideo());
+    ads->OnRewardedVideoCompleted = grenades;
+    EXPECT_FALSE(ads->ShowRewardedVideo());
+
+    // The first frame the screen is free again: the reward may not have arrived yet.
+    for (int frame = 0; frame < 1000 && ads->IsShowingAd(); ++frame) RunFrames(1);
+    ASSERT_FALSE(ads->IsShowingAd());
+    int grenadeVideos = 0;
+    const bool coinsArrived = count("coins 75") == 1;
+    if (!coinsArrived) {
+        EXPECT_TRUE(ads->IsRewardPending());
+        EXPECT_FALSE(ads->ShowRewardedVideo()) << "refused while the coins video's outcome is on its way";
+    } else if (ads->ShowRewardedVideo()) {
+        ++grenadeVideos;  // settled already: the grenades get a video of their own
+    }
+    RunSeconds(2.0 + late.delay);
+    EXPECT_EQ(count("coins 75"), 1) << "paid once, to the coins";
+    EXPECT_EQ(count("grenades"), grenadeVideos);
+    EXPECT_FALSE(ads->IsRewardPending());
+
+    // Once it has ended, the next request is the grenades' own.
+    RunSeconds(2.0);
+    ASSERT_TRUE(ads->ShowRewardedVideo());
+    ++grenadeVideos;
+    ads->OnRewardedVideoCompleted = coins;  // set by someone else while the grenades' video plays
+    RunSeconds(3.0 + late.delay);
+    EXPECT_EQ(count("grenades"), grenadeVideos);
+    EXPECT_EQ(count("coins 75"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, LateRewards,
+                         testing::Values(LateReward{"Admob", 0}, LateReward{"AppLovin", 0}, LateReward{"UnityAds", 0},
+                                         LateReward{"Admob", 4}, LateReward{"AppLovin", 4}, LateReward{"UnityAds", 4}),
+                         [](const testing::TestParamInfo<LateReward>& info) {
+                             return std::string(info.param.network) + (info.param.delay > 0 ? "Late" : "NextFrame");
+                         });
+
+// A network that never reports how its video ended holds rewarded videos back only for a while.
+TEST_F(Ads, AVideoWhoseEndIsNeverReportedStopsHoldingTheNextOneBack) {
+    AdKeysController::RewardedVideoPreferences = "AppLovin";
+    Init();
+    ASSERT_TRUE(ads->ShowRewardedVideo());
+    ads->appLovin()->SetUnityAdListener("");  // its events reach nobody from now on
+    RunSeconds(3.0);
+    EXPECT_TRUE(ads->IsRewardPending());
+    EXPECT_FALSE(ads->ShowRewardedVideo());
+    RunSeconds(AdsManager::REWARD_WAIT_LIMIT);
+    EXPECT_FALSE(ads->IsRewardPending());
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, AdsManager::REWARD_UNANSWERED_LOG));
+    EXPECT_TRUE(ads->ShowRewardedVideo());
 }
 
 TEST_F(Ads, AnInterstitialAskedForUnderAnotherAdIsNeitherCountedNorDropped) {
