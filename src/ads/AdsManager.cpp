@@ -16,6 +16,7 @@
 #include "engine/runtime/MainThread.h"
 #include "engine/core/Random.h"
 #include "engine/app/Application.h"
+#include "engine/runtime/Trace.h"
 
 namespace AdsSDK {
 
@@ -178,21 +179,40 @@ void AdsManager::ShowAds(Location location) {
     if (!AdKeysController::IsLocationEnabled(location)) return;
     switch (location) {
         case Location::PlayNext:
-            // At most once per run, whether or not a network had an ad ready.
-            if (isPlayNextAdShown) return;
+            // At most once per run, whether or not a network had an ad ready; one held back by
+            // the pacing has not used the run's turn.
+            if (isPlayNextAdShown || Paced(location)) return;
             ShowInterstitial();
             isPlayNextAdShown = true;
             return;
         case Location::LevelFailed:
         case Location::LevelClear:
-            if (engine::Random::Range(0, 5) <= 2) ShowInterstitial();
+            // The draw comes first and always: pacing never moves the game's stream.
+            if (engine::Random::Range(0, 5) <= 2 && !Paced(location)) ShowInterstitial();
             return;
         case Location::Back:
         case Location::Paused:
         case Location::MainMenu:
-            ShowInterstitial();
+            if (!Paced(location)) ShowInterstitial();
             return;
     }
+}
+
+void AdsManager::MissionStarted() { interstitialThisMission_ = false; }
+
+bool AdsManager::Paced(Location location) {
+    std::optional<double> since;
+    if (IsShowingAd()) since = 0.0;
+    else if (lastAdOnScreen_) since = engine::Time::realtimeSinceStartup() - *lastAdOnScreen_;
+    const auto reason = pacing.HoldBack(location, since, interstitialThisMission_);
+    if (!reason) return false;
+    ++pacedAt[static_cast<std::size_t>(location)];
+    ++interstitialsPaced;
+    engine::Trace::Emit("ad", {{"format", platform::ads::INTERSTITIAL},
+                               {"action", "paced"},
+                               {"location", std::string(LocationName(location))},
+                               {"detail", *reason}});
+    return true;
 }
 
 std::optional<AdsProvider> AdsManager::Walk(const std::vector<AdSource>& sources, const std::string& order,
@@ -262,7 +282,10 @@ void AdsManager::ShowInterstitial() {
     // One full-screen ad at a time: a second one would start under (or over) the first.
     if (IsShowingAd()) return;
     ++interstitialRequests;
-    Walk(interstitialSources_, AdKeysController::InterstitialPreferences, interstitialsShown, interstitialsFailed, false);
+    if (Walk(interstitialSources_, AdKeysController::InterstitialPreferences, interstitialsShown, interstitialsFailed, false)) {
+        interstitialThisMission_ = true;
+        lastAdOnScreen_ = engine::Time::realtimeSinceStartup();
+    }
     CacheInterstitial();
 }
 
@@ -356,6 +379,8 @@ void AdsManager::Reload(Stock stock) {
 
 void AdsManager::Update() {
     const double now = engine::Time::realtimeSinceStartup();
+    // The pacing's gap runs from the end of the last full-screen ad, whichever kind it was.
+    if (IsShowingAd()) lastAdOnScreen_ = now;
     // A network that never reports a video's end must not hold rewarded videos back for the run.
     if (IsRewardPending()) {
         if (IsShowingAd()) pending_.offScreenSince = -1;

@@ -14,6 +14,7 @@
 
 #include "data/AccountTitle.h"
 #include "data/AdsProvider.h"
+#include "ads/AdPacing.h"
 #include "ads/Location.h"
 #include "engine/Behaviour.h"
 #include "engine/core/Backoff.h"
@@ -42,8 +43,11 @@ public:
     /// personalised ad is requested meanwhile. `report` logs that once, where the start reads it.
     static int StoredConsent(int absent, bool report = false);
 
-    /// An interstitial at that screen, if the configuration lists it and its rule lets it through.
+    /// An interstitial at that screen, if the configuration lists it, its rule lets it through and
+    /// the pacing does not hold it back.
     void ShowAds(Location location);
+    /// A mission has started: the pacing's one interstitial per mission is free again.
+    void MissionStarted();
     /// Walks the configured interstitial order for a network with an ad ready; then refills.
     /// Does nothing while another ad is on screen.
     void ShowInterstitial();
@@ -104,12 +108,17 @@ public:
     std::optional<std::vector<int>> pendingBanners;
     /// How the stand-in networks behave in this run; read from the game data before Init.
     platform::ads::AdSimulationSettings simulation;
+    /// How often interstitials may come; read from the game data before Init.
+    AdPacing pacing;
 
     // What the run asked for and got, for summaries and tests.
     /// ShowAds calls per location, whatever the location's rule then decided.
     std::array<int, 6> requestsAt{};
     /// Interstitials the rules let through to the network walk.
     int interstitialRequests = 0;
+    /// Interstitials the rules let through that the pacing held back, per location; not failed shows.
+    std::array<int, 6> pacedAt{};
+    int interstitialsPaced = 0;
     int rewardedRequests = 0;
     /// Ads that reached the screen, per network: AdMob, AppLovin, UnityAds.
     std::array<int, 3> interstitialsShown{};
@@ -204,6 +213,12 @@ private:
     void PayReward(int network, int reward);
     void EndPendingReward(int network);
     PendingReward pending_;
+
+    /// True (traced and counted) when the pacing holds an interstitial at `location` back.
+    bool Paced(Location location);
+    /// Unscaled time a full-screen ad was last seen on screen; none yet at first.
+    std::optional<double> lastAdOnScreen_;
+    bool interstitialThisMission_ = false;
 };
 
 }  // namespace AdsSDK

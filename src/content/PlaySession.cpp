@@ -88,6 +88,7 @@ std::string PlaySummary::Text() const {
         << "missions lost: " << missionsLost << "\n"
         << "cash: " << cashBefore << " -> " << cashAfter << "\n"
         << "interstitial requests: " << interstitialRequests << "\n"
+        << "interstitials held back by pacing: " << interstitialsPaced << "\n"
         << "rewarded requests: " << rewardedRequests << "\n"
         << "interstitials shown: " << PerNetwork(interstitialsShown) << "\n"
         << "rewarded videos shown: " << PerNetwork(rewardedShown) << "\n"
@@ -310,6 +311,7 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
         summary.fightSeconds = player.stats().fightSeconds;
         if (auto* ads = AdsSDK::AdsManager::SharedInstance()) {
             summary.interstitialRequests = ads->interstitialRequests;
+            summary.interstitialsPaced = ads->interstitialsPaced;
             summary.rewardedRequests = ads->rewardedRequests;
             summary.interstitialsShown = ads->interstitialsShown;
             summary.rewardedShown = ads->rewardedShown;

@@ -79,6 +79,8 @@ struct PlaySummary {
     int cashBefore = 0;
     int cashAfter = 0;
     int interstitialRequests = 0;
+    /// Interstitials the pacing held back (not failed: no network was asked).
+    int interstitialsPaced = 0;
     int rewardedRequests = 0;
     /// Ads that reached the screen per network, in the order AdMob, AppLovin, UnityAds.
     std::array<int, 3> interstitialsShown{};

@@ -50,6 +50,8 @@ protected:
         Make("CrossPromoManager").AddComponent<CrossPromoSDK::CrossPromoManager>();
         auto& object = Make("AdsManager");
         ads = &object.AddComponent<AdsManager>();
+        // The locations' own rules, unpaced; the pacing has its own tests.
+        ads->pacing = AdsSDK::AdPacing{0.0, true, false};
         for (auto* network : {&ads->simulation.admob, &ads->simulation.unityads, &ads->simulation.applovin}) {
             network->fill = AdFill::Always;
             network->loadDelay = 0.5;
@@ -393,6 +395,104 @@ TEST_F(Ads, AVideoWhoseEndIsNeverReportedStopsHoldingTheNextOneBack) {
     EXPECT_FALSE(ads->IsRewardPending());
     EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, AdsManager::REWARD_UNANSWERED_LOG));
     EXPECT_TRUE(ads->ShowRewardedVideo());
+}
+
+// Pacing: a location the rules let through is held back (traced, counted, no
+// network asked, not a failed show) while the last full-screen ad ended too
+// recently, on pause, or once one was shown since the mission started.
+TEST_F(Ads, PacingHoldsInterstitialsBackByGapPauseAndMission) {
+    Init();
+    auto paced = [&] {
+        std::vector<std::string> held;
+        for (const auto& line : trace.OfKind("ad"))
+            if (line["action"] == "paced") held.push_back(line["location"].get<std::string>());
+        return held;
+    };
+    auto shows = [&](Location location) {
+        const auto before = ads->interstitialsShown;
+        const int failedBefore = ads->interstitialsFailed[0] + ads->interstitialsFailed[1] + ads->interstitialsFailed[2];
+        ads->ShowAds(location);
+        EXPECT_EQ(ads->interstitialsFailed[0] + ads->interstitialsFailed[1] + ads->interstitialsFailed[2], failedBefore);
+        const bool shown = ads->interstitialsShown != before;
+        RunSeconds(1.5);  // the ad has gone and its stock is back
+        return shown;
+    };
+
+    // The gap runs from the end of the last full-screen ad, a rewarded video too.
+    ads->pacing = AdsSDK::AdPacing{60.0, true, false};
+    EXPECT_TRUE(shows(Location::Back));
+    RunSeconds(56.0);  // 56.5 s since it ended
+    EXPECT_FALSE(shows(Location::MainMenu));
+    RunSeconds(3.0);  // 61 s
+    EXPECT_TRUE(shows(Location::MainMenu));
+    RunSeconds(60.0);
+    ASSERT_TRUE(ads->ShowRewardedVideo());
+    RunSeconds(1.5);
+    EXPECT_FALSE(shows(Location::Back)) << "right after a rewarded video";
+
+    // Pause never, and one from one mission's start to the next.
+    ads->pacing = AdsSDK::AdPacing{0.0, false, true};
+    EXPECT_FALSE(shows(Location::Paused));
+    ads->MissionStarted();
+    EXPECT_FALSE(shows(Location::Paused));
+    EXPECT_TRUE(shows(Location::Back));
+    EXPECT_FALSE(shows(Location::MainMenu));
+    ads->MissionStarted();
+    EXPECT_TRUE(shows(Location::MainMenu));
+
+    EXPECT_EQ(paced(), (std::vector<std::string>{"MainMenu", "Back", "Paused", "Paused", "MainMenu"}));
+    EXPECT_EQ(ads->interstitialsPaced, 5);
+    EXPECT_EQ(ads->pacedAt[static_cast<std::size_t>(Location::Paused)], 2);
+    EXPECT_EQ(ads->interstitialRequests, 4) << "a held-back location asks no network";
+}
+
+// Held back, PlayNext keeps the run's one turn; the level screens draw as they always did.
+TEST_F(Ads, PacingNeitherSpendsPlayNextNorMovesTheGamesDraws) {
+    Init();
+    ads->pacing = AdsSDK::AdPacing{0.0, true, true};
+    ads->ShowAds(Location::Back);
+    ASSERT_EQ(ads->interstitialRequests, 1);
+    ads->ShowAds(Location::PlayNext);
+    EXPECT_FALSE(ads->isPlayNextAdShown);
+    ads->MissionStarted();
+    RunSeconds(1.5);
+    ads->ShowAds(Location::PlayNext);
+    EXPECT_TRUE(ads->isPlayNextAdShown);
+
+    engine::Random::InitState(7);
+    for (int i = 0; i < 20; ++i) ads->ShowAds(Location::LevelClear);  // all held back: one per mission
+    const int next = engine::Random::Range(0, 1000000);
+    engine::Random::InitState(7);
+    for (int i = 0; i < 20; ++i) engine::Random::Range(0, 5);
+    EXPECT_EQ(next, engine::Random::Range(0, 1000000));
+    EXPECT_GT(ads->pacedAt[static_cast<std::size_t>(Location::LevelClear)], 0);
+}
+
+TEST(AdPacingBlock, ReadsItsMembersAndNamesEveryWrongOne) {
+    struct Case {
+        const char* text;
+        AdsSDK::AdPacing expected;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {R"({"secondsBetween": 90, "onPause": true, "onePerMission": false})", {90.0, true, false}, {}},
+        {R"({})", {}, {}},
+        {R"({"secondsBetween": -1, "onPause": "no", "onePerMision": true})",
+         {},
+         {"game data: adPacing.onePerMision is not a setting here (known: secondsBetween, onPause, onePerMission)",
+          "game data: adPacing.secondsBetween must be a number of seconds from 0 to 86400; the default is kept",
+          "game data: adPacing.onPause must be true or false; the default is kept"}},
+        {R"({"secondsBetween": 1e300})", {}, {"game data: adPacing.secondsBetween must be a number of seconds from 0 to 86400; the default is kept"}},
+        {R"([60])", {}, {"game data: adPacing must be an object; the defaults are kept"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto read = AdsSDK::ParseAdPacing(nlohmann::json::parse(c.text));
+        EXPECT_EQ(read.pacing.secondsBetween, c.expected.secondsBetween);
+        EXPECT_EQ(read.pacing.onPause, c.expected.onPause);
+        EXPECT_EQ(read.pacing.onePerMission, c.expected.onePerMission);
+        EXPECT_EQ(read.errors, c.errors);
+    }
 }
 
 TEST_F(Ads, AnInterstitialAskedForUnderAnotherAdIsNeitherCountedNorDropped) {
