@@ -11,6 +11,7 @@
 
 #include "engine/image/Texture2D.h"
 #include "platform/dailyrewards/DailyRewards.h"
+#include "progression/StoreView.h"
 #include "progression/UserHeroData.h"
 
 struct TutorialHint {
@@ -48,6 +49,9 @@ struct GameData {
     /// The heroes, index 0 first; the built-in list is one hero open from the start.
     std::vector<HeroData> heroes{HeroData{"Ranger", "AssaultRifle", {25, 30, 0.7f, {}}, {}}};
     std::vector<GunSkinData> gunSkins;
+    /// The store's packs for cash (the "store" block): what a player spends on once the shop is bought.
+    StockPack grenadePack{600, 3};
+    StockPack medkitPack{400, 1};
     /// The "configuration" block, applied to the Configuration component as it is built.
     nlohmann::json configuration = nlohmann::json::object();
     /// The whole document, for sections read by the layers that own them.

@@ -224,7 +224,7 @@ void BuildMenuScene(const GameData& data) {
     ui.storeMenu = &store;
     MakeLabel("Title", store, "Store", {0, 420}, {900, 100});
     HandlerButton("BackButton", store, "Back", {-700, -420}, ui, &UIManager::OnMenuBackClicked);
-    BuildStoreItems(store);
+    BuildStoreItems(store, data);
 
     auto& paused = MakeScreen("GamePausedMenu", canvas);
     ui.gamePausedMenu = &paused;
