@@ -208,7 +208,9 @@ bool AdsManager::Paced(Location location) {
     if (!reason) return false;
     ++pacedAt[static_cast<std::size_t>(location)];
     ++interstitialsPaced;
-    engine::Trace::Emit("ad", {{"format", platform::ads::INTERSTITIAL},
+    // No network was asked: its member is empty, there for readers that look for it in every ad line.
+    engine::Trace::Emit("ad", {{"network", ""},
+                               {"format", platform::ads::INTERSTITIAL},
                                {"action", "paced"},
                                {"location", std::string(LocationName(location))},
                                {"detail", *reason}});

@@ -207,6 +207,7 @@ void BuildMenuScene(const GameData& data) {
 
     auto& levels = MakeScreen("LevelsMenu", canvas);
     MakeLabel("Title", levels, "Choose a Mission", {0, 460}, {900, 100});
+    levels.AddComponent<MissionProgressLabel>().label = &MakeLabel("MissionProgress", levels, "", {0, 380}, {1400, 60});
     auto& grid = MakeRect("Grid", levels, {0, 0}, {1700, 800});
     ui.levelsParent = &grid.transform();
     ui.levelButton = engine::Resources::LoadTemplate(LEVEL_BUTTON);

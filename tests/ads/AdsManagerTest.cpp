@@ -405,7 +405,10 @@ TEST_F(Ads, PacingHoldsInterstitialsBackByGapPauseAndMission) {
     auto paced = [&] {
         std::vector<std::string> held;
         for (const auto& line : trace.OfKind("ad"))
-            if (line["action"] == "paced") held.push_back(line["location"].get<std::string>());
+            if (line["action"] == "paced") {
+                EXPECT_EQ(line["network"], "") << "no network was asked";
+                held.push_back(line["location"].get<std::string>());
+            }
         return held;
     };
     auto shows = [&](Location location) {
