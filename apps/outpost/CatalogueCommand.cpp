@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "crosspromo/CatalogueError.h"
 #include "crosspromo/CatalogueText.h"
+#include "engine/core/JsonText.h"
 
 namespace outpost {
 namespace {
@@ -32,7 +33,8 @@ Json Model(const CrossPromoSDK::CrossPromoModel& model) {
 
 // The stored form: a genre answer (an object) is converted first, a stored
 // catalogue (an array, possibly "[a,b,]", so not parsed here) taken as it is.
-std::string StoredText(const std::string& text) {
+std::string StoredText(const std::string& document) {
+    const std::string text(engine::WithoutByteOrderMark(document));
     const std::size_t first = text.find_first_not_of(" \t\r\n");
     if (first != std::string::npos && text[first] == '{') return CatalogueText::ConvertToArrayJson(text);
     if (first != std::string::npos && text[first] == '[') return text;

@@ -72,7 +72,7 @@ void AddAssetsOption(CLI::App& command);
 CLI::Validator DataFolderName();
 /// The folder --assets named, or the program's own game data (found from where the program is).
 std::filesystem::path AssetsDir();
-/// A JSON document a tool checks: ReadFileText, refusing a folder and a text that starts with a byte-order mark.
+/// A JSON document a tool checks: ReadFileText, refusing a folder (a byte-order mark is the readers' to pass over).
 std::string ReadDocumentText(const std::string& path);
 /// The game document's blocks (game.json of AssetsDir()); CommandFailure naming why when it cannot be read.
 nlohmann::json GameConfig();

@@ -57,12 +57,8 @@ std::filesystem::path& ChosenAssets() {
 std::string ReadDocumentText(const std::string& path) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) throw CommandFailure(path + " is a folder, not a document");
-    std::string text = ReadFileText(path);
-    // The game's readers take JSON as the web serves it, without a byte-order mark: such a file would
-    // fail in the game, so it fails here with the reason rather than as "not JSON".
-    if (text.starts_with("\xEF\xBB\xBF"))
-        throw CommandFailure(path + " starts with a UTF-8 byte-order mark, which the game does not accept; save it without one");
-    return text;
+    // A byte-order mark is left to the readers, which pass over it as the game's do.
+    return ReadFileText(path);
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/app/Application.h"
 #include "engine/core/Messages.h"
+#include "engine/core/Trace.h"
 #include "engine/scene/Shared.h"
 
 using data::AccountTitle;
@@ -185,21 +186,42 @@ void AdsManager::ShowAds(Location location) {
     if (!AdKeysController::IsLocationEnabled(location)) return;
     switch (location) {
         case Location::PlayNext:
-            // At most once per run, whether or not a network had an ad ready.
-            if (isPlayNextAdShown) return;
+            // At most once per run, whether or not a network had an ad ready; one held back by
+            // the pacing has not used the run's turn.
+            if (isPlayNextAdShown || Paced(location)) return;
             ShowInterstitial();
             isPlayNextAdShown = true;
             return;
         case Location::LevelFailed:
         case Location::LevelClear:
-            if (engine::Random::Range(0, 5) <= 2) ShowInterstitial();
+            // The draw comes first and always: pacing never moves the game's stream.
+            if (engine::Random::Range(0, 5) <= 2 && !Paced(location)) ShowInterstitial();
             return;
         case Location::Back:
         case Location::Paused:
         case Location::MainMenu:
-            ShowInterstitial();
+            if (!Paced(location)) ShowInterstitial();
             return;
     }
+}
+
+void AdsManager::MissionStarted() { interstitialThisMission_ = false; }
+
+bool AdsManager::Paced(Location location) {
+    std::optional<double> since;
+    if (IsShowingAd()) since = 0.0;
+    else if (lastAdOnScreen_) since = engine::Time::realtimeSinceStartup() - *lastAdOnScreen_;
+    const auto reason = pacing.HoldBack(location, since, interstitialThisMission_);
+    if (!reason) return false;
+    ++counters.pacedAt[static_cast<std::size_t>(location)];
+    ++counters.interstitialsPaced;
+    // No network was asked: its member is empty, there for readers that look for it in every ad line.
+    engine::Trace::Emit("ad", {{"network", ""},
+                               {"format", platform::ads::INTERSTITIAL},
+                               {"action", "paced"},
+                               {"location", std::string(LocationName(location))},
+                               {"detail", *reason}});
+    return true;
 }
 
 std::optional<AdsProvider> AdsManager::Walk(const std::vector<AdSource>& sources, const std::string& order,
@@ -269,7 +291,10 @@ void AdsManager::ShowInterstitial() {
     // One full-screen ad at a time: a second one would start under (or over) the first.
     if (IsShowingAd()) return;
     ++counters.interstitialRequests;
-    Walk(interstitialSources_, AdKeysController::InterstitialPreferences, counters.interstitialsShown, counters.interstitialsFailed, false);
+    if (Walk(interstitialSources_, AdKeysController::InterstitialPreferences, counters.interstitialsShown, counters.interstitialsFailed, false)) {
+        interstitialThisMission_ = true;
+        lastAdOnScreen_ = engine::Time::realtimeSinceStartup();
+    }
     CacheInterstitial();
 }
 
@@ -301,11 +326,23 @@ void AdsManager::NewAdmobInterstitial() {
 
 bool AdsManager::ShowRewardedVideo() {
     if (IsShowingAd()) return false;
+    // Refused, not queued: a video shown later, unasked, would surprise the player, and the caller
+    // already handles "no video now". The earlier video's end is at most a few frames away.
+    if (IsRewardPending()) {
+        ++counters.rewardedRefusedPending;
+        engine::Debug::LogWarning(REWARD_PENDING_LOG);
+        return false;
+    }
     ++counters.rewardedRequests;
-    const bool shown =
-        Walk(rewardedSources_, AdKeysController::RewardedVideoPreferences, counters.rewardedShown, counters.rewardedFailed, true).has_value();
+    const auto provider =
+        Walk(rewardedSources_, AdKeysController::RewardedVideoPreferences, counters.rewardedShown, counters.rewardedFailed, true);
+    if (provider) {
+        const auto source = std::find_if(rewardedSources_.begin(), rewardedSources_.end(),
+                                         [&](const AdSource& s) { return s.provider == *provider; });
+        pending_ = PendingReward{static_cast<int>(source->network), OnRewardedVideoCompleted};
+    }
     if (appLovin_ && !appLovin_->IsIncentInterstitialReady()) appLovin_->LoadIncentInterstitial();
-    return shown;
+    return provider.has_value();
 }
 
 bool AdsManager::IsRewardedVideoAvailable() const {
@@ -351,6 +388,17 @@ void AdsManager::Reload(Stock stock) {
 
 void AdsManager::Update() {
     const double now = engine::Time::realtimeSinceStartup();
+    // The pacing's gap runs from the end of the last full-screen ad, whichever kind it was.
+    if (IsShowingAd()) lastAdOnScreen_ = now;
+    // A network that never reports a video's end must not hold rewarded videos back for the run.
+    if (IsRewardPending()) {
+        if (IsShowingAd()) pending_.offScreenSince = -1;
+        else if (pending_.offScreenSince < 0) pending_.offScreenSince = now;
+        else if (now - pending_.offScreenSince >= REWARD_WAIT_LIMIT) {
+            engine::Debug::LogWarning(REWARD_UNANSWERED_LOG);
+            pending_ = PendingReward{};
+        }
+    }
     for (std::size_t i = 0; i < retries_.size(); ++i) {
         if (retries_[i].at < 0 || now < retries_[i].at) continue;
         retries_[i].at = -1;
@@ -369,19 +417,41 @@ void AdsManager::VideoWatchedCompletely(int reward) {
     if (OnRewardedVideoCompleted) OnRewardedVideoCompleted(reward);
 }
 
+// A reward reaches the game some frames after its video left the screen; by then another
+// caller may have set the slot. It goes to the handler its video was asked for with, once.
+// A completion with no video of that network on its way goes to the slot, as it always has.
+void AdsManager::PayReward(int network, int reward) {
+    if (pending_.network != network) {
+        VideoWatchedCompletely(reward);
+        return;
+    }
+    if (pending_.paid) return;
+    pending_.paid = true;
+    engine::Debug::Log(VIDEO_FINISHED_LOG);
+    // A copy: the handler may set the slot anew or ask for the next video.
+    auto handler = pending_.handler;
+    if (handler) handler(reward);
+}
+
+void AdsManager::EndPendingReward(int network) {
+    if (pending_.network == network) pending_ = PendingReward{};
+}
+
 void AdsManager::OnUnityRewardedVideoShown(platform::ads::ShowResult result) {
     switch (result) {
         case platform::ads::ShowResult::Failed: engine::Debug::LogError(VIDEO_FAILED_LOG); break;
         case platform::ads::ShowResult::Skipped: engine::Debug::LogWarning(VIDEO_SKIPPED_LOG); break;
-        case platform::ads::ShowResult::Finished: VideoWatchedCompletely(VideoReward()); break;
+        case platform::ads::ShowResult::Finished: PayReward(UNITY, VideoReward()); break;
     }
+    EndPendingReward(UNITY);
 }
 
 void AdsManager::onAppLovinEventReceived(std::string eventArgs) {
     using platform::ads::AppLovin;
     if (eventArgs.find("REWARDAPPROVEDINFO") != std::string::npos) {
-        VideoWatchedCompletely(VideoReward());
+        PayReward(APPLOVIN, VideoReward());
     } else if (eventArgs.find("HIDDENREWARDED") != std::string::npos) {
+        EndPendingReward(APPLOVIN);
         if (appLovin_) appLovin_->LoadIncentInterstitial();
     } else if (eventArgs.find("HIDDENINTER") != std::string::npos) {
         if (appLovin_) appLovin_->PreloadInterstitial();
@@ -404,9 +474,10 @@ void AdsManager::onAppLovinEventReceived(std::string eventArgs) {
     }
 }
 
-void AdsManager::HandleRewardBasedVideoRewarded(const platform::ads::Reward&) { VideoWatchedCompletely(VideoReward()); }
+void AdsManager::HandleRewardBasedVideoRewarded(const platform::ads::Reward&) { PayReward(ADMOB, VideoReward()); }
 
 void AdsManager::HandleRewardBasedVideoClosed() {
+    EndPendingReward(ADMOB);
     if (admobRewardBasedVideo) admobRewardBasedVideo->LoadAd(ConsentRequest(), admobRewardedVideoID);
 }
 

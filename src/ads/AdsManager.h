@@ -14,6 +14,7 @@
 
 #include "ads/AdCounters.h"
 #include "data/AccountTitle.h"
+#include "ads/AdPacing.h"
 #include "analytics/AdsProvider.h"
 #include "ads/Location.h"
 #include "engine/Behaviour.h"
@@ -44,15 +45,21 @@ public:
     /// personalised ad is requested meanwhile. `report` logs that once, where the start reads it.
     static int StoredConsent(int absent, bool report = false);
 
-    /// An interstitial at that screen, if the configuration lists it and its rule lets it through.
+    /// An interstitial at that screen, if the configuration lists it, its rule lets it through and
+    /// the pacing does not hold it back.
     void ShowAds(Location location);
+    /// A mission has started: the pacing's one interstitial per mission is free again.
+    void MissionStarted();
     /// Walks the configured interstitial order for a network with an ad ready; then refills.
     /// Does nothing while another ad is on screen.
     void ShowInterstitial();
     void CacheInterstitial();
-    /// True when a network is showing a video; the reward then comes through OnRewardedVideoCompleted.
-    /// False, with nothing shown, while another ad is on screen.
+    /// True when a network is showing a video; its reward then goes to the OnRewardedVideoCompleted
+    /// set when it was asked for, whatever is set after. False, with nothing shown, while another ad
+    /// is on screen or an earlier video's reward is still on its way.
     bool ShowRewardedVideo();
+    /// True from a shown rewarded video until its network has said how it ended.
+    bool IsRewardPending() const { return pending_.network >= 0; }
     /// Whether a network of the rewarded order has a video ready.
     bool IsRewardedVideoAvailable() const;
     void VideoWatchedCompletely(int reward);
@@ -103,6 +110,8 @@ public:
     std::optional<std::vector<int>> pendingBanners;
     /// How the stand-in networks behave in this run; read from the game data before Init.
     platform::ads::AdSimulationSettings simulation;
+    /// How often interstitials may come; read from the game data before Init.
+    AdPacing pacing;
 
     // What the run asked for and got, for summaries and tests.
     /// ShowAds calls per location, whatever the location's rule then decided.
@@ -127,6 +136,10 @@ public:
     static constexpr const char* VIDEO_FINISHED_LOG = "Rewarded Video Finished!!!";
     static constexpr const char* VIDEO_FAILED_LOG = "Video failed to show.";
     static constexpr const char* VIDEO_SKIPPED_LOG = "Video was skipped.";
+    static constexpr const char* REWARD_PENDING_LOG = "A rewarded video's outcome is still on its way; not showing another";
+    static constexpr const char* REWARD_UNANSWERED_LOG = "A rewarded video's network never said how it ended; its reward is given up";
+    /// Unscaled seconds a shown video's network has, after the video left the screen, to report how it ended.
+    static constexpr double REWARD_WAIT_LIMIT = 60.0;
     static constexpr const char* BANNER_SHOW_RANGE_LOG = "Rezavaz Orod: Banner Index is out of Range, not showing ads. Index = ";
     static constexpr const char* BANNER_HIDE_RANGE_LOG = "Banner Index is out of Range, not hiding ads. Index = ";
     static constexpr const char* BANNER_DESTROY_RANGE_LOG = "Banner Index is out of Range, not destroying ads. Index = ";
@@ -177,6 +190,25 @@ private:
     /// The slot AppLovin's one banner was last placed for.
     int appLovinBannerSlot_ = -1;
     engine::EventHandle pendingHandler_{};
+
+    /// The rewarded video on its way: the handler it was asked for with, paid at most once, until its
+    /// network reports the end (closed, skipped, failed).
+    struct PendingReward {
+        int network = -1;
+        std::function<void(int)> handler;
+        bool paid = false;
+        /// Unscaled time the video left the screen; -1 while it is up.
+        double offScreenSince = -1;
+    };
+    void PayReward(int network, int reward);
+    void EndPendingReward(int network);
+    PendingReward pending_;
+
+    /// True (traced and counted) when the pacing holds an interstitial at `location` back.
+    bool Paced(Location location);
+    /// Unscaled time a full-screen ad was last seen on screen; none yet at first.
+    std::optional<double> lastAdOnScreen_;
+    bool interstitialThisMission_ = false;
 };
 
 }  // namespace AdsSDK

@@ -13,13 +13,17 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Raycast.h"
 #include "engine/scene/Objects.h"
+#include "data/Profile.h"
 #include "mission/GamePlayController.h"
+#include "progression/StoreView.h"
 #include "platform/shooter/Autopilot.h"
 #include "platform/shooter/PlayerController.h"
 #include "shell/UIManager.h"
 
 using shell::UIManager;
+using data::Profile;
 using mission::GamePlayController;
+using progression::StockForCash;
 
 namespace autoplay {
 
@@ -63,6 +67,17 @@ bool PressMoreGamesRow(Autoplayer& player, engine::Engine& engine) {
     return Autoplayer::Press(MORE_GAMES + "/Scroll/Content/" + list->listItemViews.front()->gameObject().name())(player, engine);
 }
 
+/// No grenade left and the cash for the store's pack: what sends a player to buy some.
+bool OutOfGrenades(const Autoplayer&) {
+    if (Profile::Grenades() > 0) return false;
+    // The pack's price is on the store's item, open or not.
+    UIManager* ui = UIManager::SharedInstance();
+    engine::GameObject* store = ui ? ui->storeMenu.get() : nullptr;
+    engine::Transform* item = store ? store->transform().Find("BuyGrenadesButton") : nullptr;
+    auto* stock = item ? item->gameObject().GetComponent<StockForCash>() : nullptr;
+    return stock && stock->pack.price >= 1 && Profile::Cash() >= stock->pack.price;
+}
+
 Autoplayer::Condition EveryThirdWin(bool third) {
     return [third](const Autoplayer& player) { return (player.stats().missionsPlayed() % 3 == 0) == third; };
 }
@@ -95,12 +110,15 @@ const std::vector<Autoplayer::Step>& Autoplayer::Steps() {
         {"closing the daily reward", MENU_SCENE, "DailyRewards/RewardWindow", Press("DailyRewards/RewardWindow/CloseButton")},
         {"taking free coins", MENU_SCENE, Screen("StoreMenu"), Press(Screen("StoreMenu/FreeCoinsButton")), {}, "free coins"},
         {"taking grenades", MENU_SCENE, Screen("StoreMenu"), Press(Screen("StoreMenu/GrenadeItem")), {}, "grenades"},
+        {"buying grenades", MENU_SCENE, Screen("StoreMenu/BuyGrenadesButton"), Press(Screen("StoreMenu/BuyGrenadesButton")),
+         OutOfGrenades},
         {"looking round the store", MENU_SCENE, Screen("StoreMenu"), BackKey(Screen("StoreMenu/BackButton"))},
         // Once a run: another game of ours from a menu banner, and a look at the exit dialog's promotions.
         {"tapping a promoted game", MENU_SCENE, Screen("MainMenu"),
          PressFirst({Screen("MainMenu/PromoBanner1"), Screen("MainMenu/PromoBanner2")}), {}, "promotion"},
         {"thinking of leaving", MENU_SCENE, Screen("MainMenu"), Press(Screen("MainMenu/ExitButton")), {}, "exit dialog"},
         {"visiting the store", MENU_SCENE, Screen("MainMenu"), Press(Screen("MainMenu/StoreButton")), {}, "store"},
+        {"going for grenades", MENU_SCENE, Screen("MainMenu"), Press(Screen("MainMenu/StoreButton")), OutOfGrenades},
         {"earning cash", MENU_SCENE, Screen("MainMenu"), Press(Screen("MainMenu/EarnCashButton")), {}, "video"},
         {"looking at the heroes", MENU_SCENE, Screen("MainMenu"), Press(Screen("MainMenu/HeroesButton")),
          [](const Autoplayer& player) { return player.progression_.WantsHeroScreen(); }},

@@ -88,6 +88,7 @@ std::string PlaySummary::Text() const {
         << "missions lost: " << missionsLost << "\n"
         << "cash: " << cashBefore << " -> " << cashAfter << "\n"
         << "interstitial requests: " << ads.interstitialRequests << "\n"
+        << "interstitials held back by pacing: " << ads.interstitialsPaced << "\n"
         << "rewarded requests: " << ads.rewardedRequests << "\n"
         << "interstitials shown: " << PerNetwork(ads.interstitialsShown) << "\n"
         << "rewarded videos shown: " << PerNetwork(ads.rewardedShown) << "\n"

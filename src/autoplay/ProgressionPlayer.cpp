@@ -89,6 +89,7 @@ bool ProgressionPlayer::Act(engine::Engine& engine, const Press& press) {
         steps_ = 0;
         actions_ = 0;
         previewed_ = -1;
+        skinBought_ = false;
         tried_.clear();
         shownHero_ = 0;
         if (screen == "UserHeroSelectionMenu") {
@@ -157,24 +158,20 @@ void ProgressionPlayer::GunSkinScreen(const Press& press) {
         return;
     }
     int apply = -1, cheapest = -1, cheapestPrice = INT_MAX;
+    bool applied = false;
+    auto status = [&](int i) { return Label(std::string(SKINS) + "SkinImages/Skin" + std::to_string(i) + "/Status"); };
     for (int i = 0; i < items; ++i) {
         const std::string item = std::string(SKINS) + "SkinImages/Skin" + std::to_string(i) + "/";
-        const std::string status = Label(item + "Status");
-        if (status == SkinUnlocker::APPLIED) {
-            press(std::string(SKINS) + "NextButton");
-            return;
-        }
-        if (status == SkinUnlocker::APPLY && apply < 0) apply = i;
+        const std::string shown = status(i);
+        applied = applied || shown == SkinUnlocker::APPLIED;
+        if (shown == SkinUnlocker::APPLY && apply < 0) apply = i;
         const int price = Price(Label(item + "Price"));
-        if (status == SkinUnlocker::LOCKED && price < cheapestPrice) {
+        if (shown == SkinUnlocker::LOCKED && price < cheapestPrice) {
             cheapest = i;
             cheapestPrice = price;
         }
     }
-    if (apply >= 0) {
-        press(std::string(SKINS) + "SkinImages/Skin" + std::to_string(apply));
-        return;
-    }
+    // A skin whenever the cash covers one, one a visit: the cheapest, looked at first.
     if (!skinBought_ && cheapest >= 0 && cheapestPrice <= Cash()) {
         if (previewed_ != cheapest) {
             previewed_ = cheapest;
@@ -183,6 +180,13 @@ void ProgressionPlayer::GunSkinScreen(const Press& press) {
         }
         skinBought_ = true;
         press(std::string(SKINS) + "BuySkinButton");
+        return;
+    }
+    // Then fight with the one just bought, or with any owned one when none is applied.
+    const int wear = previewed_ >= 0 && status(previewed_) == SkinUnlocker::APPLY ? previewed_ : applied ? -1 : apply;
+    if (wear >= 0) {
+        previewed_ = -1;
+        press(std::string(SKINS) + "SkinImages/Skin" + std::to_string(wear));
         return;
     }
     press(std::string(SKINS) + "NextButton");

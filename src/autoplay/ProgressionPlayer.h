@@ -41,6 +41,7 @@ private:
 
     // Once per session.
     bool cashPopupAnswered_ = false;
+    /// A skin was bought on this visit (one a visit).
     bool skinBought_ = false;
     bool heroScreenSeen_ = false;
     // Per visit of a screen.

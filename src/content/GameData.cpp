@@ -10,6 +10,7 @@
 namespace content {
 
 using progression::HeroUnlockCriteria;
+using progression::StockPack;
 
 namespace {
 
@@ -83,6 +84,29 @@ std::string ReadGunSkin(const json& entry, GunSkinData& skin) {
     if (!colors.is_array() || colors.size() != 2 || !ReadColor(colors[0], skin.base) || !ReadColor(colors[1], skin.accent))
         return "colors must be two \"#RRGGBB\" texts";
     return {};
+}
+
+// A pack is a price of at least 1 and an amount of 1 to 100; a bad one keeps the built-in pack.
+void ReadStore(const json& block, GameData& data) {
+    if (!block.is_object()) {
+        engine::Debug::LogError("game data: store must be an object; the built-in packs are sold");
+        return;
+    }
+    for (const auto& [key, value] : block.items()) {
+        StockPack* pack = key == "grenades" ? &data.grenadePack : key == "medkits" ? &data.medkitPack : nullptr;
+        if (!pack) {
+            engine::Debug::LogError("game data: store." + key + " is not a pack here (known: grenades, medkits)");
+            continue;
+        }
+        const auto price = value.is_object() ? engine::JsonWhole<int>(value.value("price", json())) : std::nullopt;
+        const auto amount = value.is_object() ? engine::JsonWhole<int>(value.value("amount", json())) : std::nullopt;
+        if (!price || *price < 1 || !amount || *amount < 1 || *amount > 100) {
+            engine::Debug::LogError("game data: store." + key +
+                                    " needs a whole price of 1 or more and an amount of 1 to 100; the built-in pack is sold");
+            continue;
+        }
+        *pack = StockPack{*price, *amount};
+    }
 }
 
 }  // namespace
@@ -178,6 +202,7 @@ GameData GameData::FromDocument(const engine::GameDocument& game) {
         if (problem.empty()) data.gunSkins = std::move(read);
         else engine::Debug::LogError("game data: gunSkins: " + problem + "; no gun skins are offered");
     }
+    if (auto store = document.find("store"); store != document.end()) ReadStore(*store, data);
     if (auto links = document.find("links"); links != document.end() && links->is_object()) {
         if (auto page = links->find("socialPage"); page != links->end() && page->is_string())
             data.socialPageURL = page->get<std::string>();

@@ -12,6 +12,7 @@
 #include "engine/core/GameDocument.h"
 #include "engine/image/Texture2D.h"
 #include "platform/dailyrewards/DailyRewards.h"
+#include "progression/StoreView.h"
 #include "progression/UserHeroData.h"
 
 namespace content {
@@ -51,6 +52,9 @@ struct GameData {
     /// The heroes, index 0 first; the built-in list is one hero open from the start.
     std::vector<HeroData> heroes{HeroData{"Ranger", "AssaultRifle", {25, 30, 0.7f, {}}, {}}};
     std::vector<GunSkinData> gunSkins;
+    /// The store's packs for cash (the "store" block): what a player spends on once the shop is bought.
+    progression::StockPack grenadePack{600, 3};
+    progression::StockPack medkitPack{400, 1};
     /// The "configuration" block, applied to the Configuration component as it is built.
     nlohmann::json configuration = nlohmann::json::object();
     /// The document's blocks, for those read by the libraries that own them (the shooter kit's,

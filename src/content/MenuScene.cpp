@@ -36,6 +36,7 @@ using shell::PlatformSpecificButton;
 using shell::UIManager;
 using progression::IntegrationDailyRewards;
 using progression::LevelView;
+using progression::MissionProgressLabel;
 using mission::LevelsStats;
 
 namespace content {
@@ -222,6 +223,7 @@ void BuildMenuScene(const GameData& data) {
 
     auto& levels = MakeScreen("LevelsMenu", canvas);
     MakeLabel("Title", levels, "Choose a Mission", {0, 460}, {900, 100});
+    levels.AddComponent<MissionProgressLabel>().label = &MakeLabel("MissionProgress", levels, "", {0, 380}, {1400, 60});
     auto& grid = MakeRect("Grid", levels, {0, 0}, {1700, 800});
     ui.levelsParent = &grid.transform();
     ui.levelButton = engine::Resources::LoadTemplate(LEVEL_BUTTON);
@@ -239,7 +241,7 @@ void BuildMenuScene(const GameData& data) {
     ui.storeMenu = &store;
     MakeLabel("Title", store, "Store", {0, 420}, {900, 100});
     HandlerButton("BackButton", store, "Back", {-700, -420}, ui, &UIManager::OnMenuBackClicked);
-    BuildStoreItems(store);
+    BuildStoreItems(store, data);
 
     auto& paused = MakeScreen("GamePausedMenu", canvas);
     ui.gamePausedMenu = &paused;

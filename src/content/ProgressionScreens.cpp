@@ -20,6 +20,8 @@ using shell::UIManager;
 using progression::GrenadeItem;
 using progression::GunsUnlocking;
 using progression::SkinUnlocker;
+using progression::StockForCash;
+using progression::StockPack;
 using progression::StoreView;
 using progression::UserGunSkinController;
 using progression::UserHeroController;
@@ -156,7 +158,7 @@ void BuildGunSkinScreen(engine::GameObject& screen, const GameData& data) {
     skins.UnlockButton = &buy.gameObject();
 }
 
-void BuildStoreItems(engine::GameObject& store) {
+void BuildStoreItems(engine::GameObject& store, const GameData& data) {
     auto& view = store.AddComponent<StoreView>();
     MakeButton("FreeCoinsButton", store, "Free Coins", {-300, 100}, view,
                On(view, [](StoreView& v) { v.OnFreeCoinsClicked(); }));
@@ -164,6 +166,23 @@ void BuildStoreItems(engine::GameObject& store) {
     auto& grenades = button.gameObject().AddComponent<GrenadeItem>();
     grenades.grenadeCount = &MakeLabel("GrenadeCount", button.gameObject(), "", {0, -90}, {360, 50});
     button.onClick.AddListener(grenades, On(grenades, [](GrenadeItem& g) { g.BuyGrenades(); }));
+    // Packs for cash, below the video offers.
+    const struct {
+        const char* name;
+        const char* text;
+        StockForCash::Kind kind;
+        StockPack pack;
+        float x;
+    } packs[] = {{"BuyGrenadesButton", " Grenades", StockForCash::Kind::Grenades, data.grenadePack, -300},
+                 {"BuyMedkitsButton", " Medkits", StockForCash::Kind::Medkits, data.medkitPack, 300}};
+    for (const auto& p : packs) {
+        auto& buy = MakeButton(p.name, store, "+" + std::to_string(p.pack.amount) + p.text, {p.x, -150}, store, nullptr);
+        auto& item = buy.gameObject().AddComponent<StockForCash>();
+        item.kind = p.kind;
+        item.pack = p.pack;
+        item.label = &MakeLabel("Count", buy.gameObject(), "", {0, -90}, {420, 50});
+        buy.onClick.AddListener(item, On(item, [](StockForCash& s) { s.Buy(); }));
+    }
 }
 
 }  // namespace content

@@ -26,6 +26,6 @@ void BuildGunTextures(const GameData& data, shell::UIManager& ui);
 /// whose "NextButton" becomes the select button.
 void BuildHeroScreen(engine::GameObject& screen, const GameData& data);
 void BuildGunSkinScreen(engine::GameObject& screen, const GameData& data);
-void BuildStoreItems(engine::GameObject& store);
+void BuildStoreItems(engine::GameObject& store, const GameData& data);
 
 }  // namespace content

@@ -59,6 +59,11 @@ void BuildSplashScene(const GameData& data) {
     auto& ads = engine::GameObject::Create("AdsManager").AddComponent<AdsSDK::AdsManager>();
     if (auto it = data.document.find("simulation"); it != data.document.end())
         ads.simulation = platform::ads::ReadAdSimulation(*it);
+    if (auto it = data.document.find("adPacing"); it != data.document.end()) {
+        auto read = AdsSDK::ParseAdPacing(*it);
+        for (const std::string& error : read.errors) engine::Debug::LogError(error);
+        ads.pacing = read.pacing;
+    }
     if (auto it = data.document.find("ads"); it != data.document.end() && it->is_object()) {
         if (auto page = it->find("developerPage"); page != it->end() && page->is_string())
             ads.developerPageURL = page->get<std::string>();

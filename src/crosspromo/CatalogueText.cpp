@@ -7,6 +7,7 @@
 
 #include "crosspromo/AsciiCase.h"
 #include "crosspromo/CatalogueError.h"
+#include "engine/core/JsonText.h"
 
 namespace CrossPromoSDK {
 namespace {
@@ -85,7 +86,8 @@ std::string WithoutTokens(std::string_view text, std::size_t (*tokenLength)(std:
 std::string CatalogueText::ConvertToArrayJson(std::string_view answer) {
     // White space around the answer (a final newline) is not part of it:
     // turning it into brackets would break an otherwise good answer.
-    const std::string_view body = TrimJsonSpace(answer);
+    // Nor is a byte-order mark: the bracket would replace its first byte.
+    const std::string_view body = TrimJsonSpace(engine::WithoutByteOrderMark(answer));
     if (body.empty()) throw CatalogueError("genre answer is empty");
     std::string text = WithoutTokens(body, DatabaseKeyLength);
     if (text.size() < 2) throw CatalogueError("genre answer is not a JSON object");

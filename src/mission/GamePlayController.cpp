@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/AdsManager.h"
 #include "analytics/AnalyticsManager.h"
 #include "engine/Behaviour.h"
 #include "engine/core/Random.h"
@@ -101,6 +102,7 @@ void GamePlayController::StartLevel() {
         Invoke("CreatePickupGrenade", seconds);
     }
     if (AnalyticsManager* analytics = AnalyticsManager::SharedInstance()) analytics->LevelStart(m);
+    if (auto* ads = AdsSDK::AdsManager::SharedInstance()) ads->MissionStarted();
 }
 
 void GamePlayController::ShowMinimap() {

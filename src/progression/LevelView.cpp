@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "data/Profile.h"
 #include "shell/AudioManager.h"
 #include "shell/UIManager.h"
 
@@ -48,6 +49,19 @@ void LevelView::UpdateLockedStatus() {
     const bool locked = levelNumber < 1 || UnlockedLevel() < levelNumber;
     if (button) button->interactable = !locked;
     if (levelNumberLabel) levelNumberLabel->gameObject().SetActive(!locked);
+}
+
+std::string MissionProgressLabel::Line(int missionCounter, int numberOfLevels) {
+    const long long shown = static_cast<long long>(missionCounter) - 1;
+    std::string line = "Mission : " + std::to_string(shown);
+    if (numberOfLevels >= 1 && shown > numberOfLevels)
+        line += " (past level " + std::to_string(numberOfLevels) + ": each mission tougher)";
+    return line;
+}
+
+void MissionProgressLabel::OnEnable() {
+    UIManager* ui = UIManager::SharedInstance();
+    if (label && ui) label->text = Line(Profile::Mission(), ui->numberOfLevels);
 }
 
 void LevelView::OnLevelSelected() {

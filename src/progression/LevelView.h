@@ -29,4 +29,17 @@ private:
     bool labelled_ = false;
 };
 
+/// The line over the level grid that says where the player is: the grid ends at its last level, but
+/// the mission counter goes on, and with it the enemies' numbers and toughness; past the last level
+/// every mission is fought there, and this line says so.
+class MissionProgressLabel : public engine::Behaviour {
+public:
+    engine::Ref<engine::Text> label;
+
+    /// "Mission : N" as the mission's own screen counts it (the counter less one), with
+    /// " (past level L: each mission tougher)" once the counter has gone beyond the grid.
+    static std::string Line(int missionCounter, int numberOfLevels);
+    void OnEnable() override;
+};
+
 }  // namespace progression

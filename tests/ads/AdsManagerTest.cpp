@@ -4,6 +4,7 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -54,6 +55,8 @@ protected:
         Make("CrossPromoManager").AddComponent<CrossPromoSDK::CrossPromoManager>();
         auto& object = Make("AdsManager");
         ads = &object.AddComponent<AdsManager>();
+        // The locations' own rules, unpaced; the pacing has its own tests.
+        ads->pacing = AdsSDK::AdPacing{0.0, true, false};
         for (auto* network : {&ads->simulation.admob, &ads->simulation.unityads, &ads->simulation.applovin}) {
             network->fill = AdFill::Always;
             network->loadDelay = 0.5;
@@ -320,6 +323,184 @@ TEST_F(Ads, OneFullScreenAdAtATimeAndOneRewardPerVideo) {
     int starts = 0;
     for (const auto& event : trace.OfKind("analytics")) starts += event["event"] == "ad_start";
     EXPECT_EQ(starts, 1);
+}
+
+// A video's reward reaches the game after the video has left the screen (a frame
+// later through the main thread, or seconds later from a slow SDK); a caller that
+// sets the slot and asks again meanwhile (another store item) must not take it.
+struct LateReward {
+    const char* network;
+    double delay;
+};
+
+class LateRewards : public Ads, public testing::WithParamInterface<LateReward> {};
+
+TEST_P(LateRewards, AVideosRewardGoesOnceToWhatAskedForItWhateverIsAskedForAfter) {
+    const LateReward late = GetParam();
+    // The network under test first, the others behind it, so a second request would find a video.
+    AdKeysController::RewardedVideoPreferences = std::string(late.network) + ",UnityAds,AppLovin,Admob";
+    for (auto* network : {&ads->simulation.admob, &ads->simulation.unityads, &ads->simulation.applovin})
+        network->deliveryDelay = late.delay;
+    ads->Init();
+    RunSeconds(1.0 + late.delay);
+    std::vector<std::string> paid;
+    auto count = [&](const std::string& what) { return std::count(paid.begin(), paid.end(), what); };
+    auto coins = [&](int reward) { paid.push_back("coins " + std::to_string(reward)); };
+    auto grenades = [&](int) { paid.push_back("grenades"); };
+
+    // Two presses in one frame: the second item's request is refused and takes nothing.
+    ads->OnRewardedVideoCompleted = coins;
+    ASSERT_TRUE(ads->ShowRewardedVideo());
+    ads->OnRewardedVideoCompleted = grenades;
+    EXPECT_FALSE(ads->ShowRewardedVideo());
+
+    // The first frame the screen is free again: the reward may not have arrived yet.
+    for (int frame = 0; frame < 1000 && ads->IsShowingAd(); ++frame) RunFrames(1);
+    ASSERT_FALSE(ads->IsShowingAd());
+    int grenadeVideos = 0;
+    const bool coinsArrived = count("coins 75") == 1;
+    if (!coinsArrived) {
+        EXPECT_TRUE(ads->IsRewardPending());
+        EXPECT_FALSE(ads->ShowRewardedVideo()) << "refused while the coins video's outcome is on its way";
+    } else if (ads->ShowRewardedVideo()) {
+        ++grenadeVideos;  // settled already: the grenades get a video of their own
+    }
+    RunSeconds(2.0 + late.delay);
+    EXPECT_EQ(count("coins 75"), 1) << "paid once, to the coins";
+    EXPECT_EQ(count("grenades"), grenadeVideos);
+    EXPECT_FALSE(ads->IsRewardPending());
+
+    // Once it has ended, the next request is the grenades' own.
+    RunSeconds(2.0);
+    ASSERT_TRUE(ads->ShowRewardedVideo());
+    ++grenadeVideos;
+    ads->OnRewardedVideoCompleted = coins;  // set by someone else while the grenades' video plays
+    RunSeconds(3.0 + late.delay);
+    EXPECT_EQ(count("grenades"), grenadeVideos);
+    EXPECT_EQ(count("coins 75"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, LateRewards,
+                         testing::Values(LateReward{"Admob", 0}, LateReward{"AppLovin", 0}, LateReward{"UnityAds", 0},
+                                         LateReward{"Admob", 4}, LateReward{"AppLovin", 4}, LateReward{"UnityAds", 4}),
+                         [](const testing::TestParamInfo<LateReward>& info) {
+                             return std::string(info.param.network) + (info.param.delay > 0 ? "Late" : "NextFrame");
+                         });
+
+// A network that never reports how its video ended holds rewarded videos back only for a while.
+TEST_F(Ads, AVideoWhoseEndIsNeverReportedStopsHoldingTheNextOneBack) {
+    AdKeysController::RewardedVideoPreferences = "AppLovin";
+    Init();
+    ASSERT_TRUE(ads->ShowRewardedVideo());
+    ads->appLovin()->SetUnityAdListener("");  // its events reach nobody from now on
+    RunSeconds(3.0);
+    EXPECT_TRUE(ads->IsRewardPending());
+    EXPECT_FALSE(ads->ShowRewardedVideo());
+    RunSeconds(AdsManager::REWARD_WAIT_LIMIT);
+    EXPECT_FALSE(ads->IsRewardPending());
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, AdsManager::REWARD_UNANSWERED_LOG));
+    EXPECT_TRUE(ads->ShowRewardedVideo());
+}
+
+// Pacing: a location the rules let through is held back (traced, counted, no
+// network asked, not a failed show) while the last full-screen ad ended too
+// recently, on pause, or once one was shown since the mission started.
+TEST_F(Ads, PacingHoldsInterstitialsBackByGapPauseAndMission) {
+    Init();
+    auto paced = [&] {
+        std::vector<std::string> held;
+        for (const auto& line : trace.OfKind("ad"))
+            if (line["action"] == "paced") {
+                EXPECT_EQ(line["network"], "") << "no network was asked";
+                held.push_back(line["location"].get<std::string>());
+            }
+        return held;
+    };
+    auto shows = [&](Location location) {
+        const auto before = ads->counters.interstitialsShown;
+        const int failedBefore = ads->counters.interstitialsFailed[0] + ads->counters.interstitialsFailed[1] + ads->counters.interstitialsFailed[2];
+        ads->ShowAds(location);
+        EXPECT_EQ(ads->counters.interstitialsFailed[0] + ads->counters.interstitialsFailed[1] + ads->counters.interstitialsFailed[2], failedBefore);
+        const bool shown = ads->counters.interstitialsShown != before;
+        RunSeconds(1.5);  // the ad has gone and its stock is back
+        return shown;
+    };
+
+    // The gap runs from the end of the last full-screen ad, a rewarded video too.
+    ads->pacing = AdsSDK::AdPacing{60.0, true, false};
+    EXPECT_TRUE(shows(Location::Back));
+    RunSeconds(56.0);  // 56.5 s since it ended
+    EXPECT_FALSE(shows(Location::MainMenu));
+    RunSeconds(3.0);  // 61 s
+    EXPECT_TRUE(shows(Location::MainMenu));
+    RunSeconds(60.0);
+    ASSERT_TRUE(ads->ShowRewardedVideo());
+    RunSeconds(1.5);
+    EXPECT_FALSE(shows(Location::Back)) << "right after a rewarded video";
+
+    // Pause never, and one from one mission's start to the next.
+    ads->pacing = AdsSDK::AdPacing{0.0, false, true};
+    EXPECT_FALSE(shows(Location::Paused));
+    ads->MissionStarted();
+    EXPECT_FALSE(shows(Location::Paused));
+    EXPECT_TRUE(shows(Location::Back));
+    EXPECT_FALSE(shows(Location::MainMenu));
+    ads->MissionStarted();
+    EXPECT_TRUE(shows(Location::MainMenu));
+
+    EXPECT_EQ(paced(), (std::vector<std::string>{"MainMenu", "Back", "Paused", "Paused", "MainMenu"}));
+    EXPECT_EQ(ads->counters.interstitialsPaced, 5);
+    EXPECT_EQ(ads->counters.pacedAt[static_cast<std::size_t>(Location::Paused)], 2);
+    EXPECT_EQ(ads->counters.interstitialRequests, 4) << "a held-back location asks no network";
+}
+
+// Held back, PlayNext keeps the run's one turn; the level screens draw as they always did.
+TEST_F(Ads, PacingNeitherSpendsPlayNextNorMovesTheGamesDraws) {
+    Init();
+    ads->pacing = AdsSDK::AdPacing{0.0, true, true};
+    ads->ShowAds(Location::Back);
+    ASSERT_EQ(ads->counters.interstitialRequests, 1);
+    ads->ShowAds(Location::PlayNext);
+    EXPECT_FALSE(ads->isPlayNextAdShown);
+    ads->MissionStarted();
+    RunSeconds(1.5);
+    ads->ShowAds(Location::PlayNext);
+    EXPECT_TRUE(ads->isPlayNextAdShown);
+
+    engine::Random::InitState(7);
+    for (int i = 0; i < 20; ++i) ads->ShowAds(Location::LevelClear);  // all held back: one per mission
+    const int next = engine::Random::Range(0, 1000000);
+    engine::Random::InitState(7);
+    for (int i = 0; i < 20; ++i) engine::Random::Range(0, 5);
+    EXPECT_EQ(next, engine::Random::Range(0, 1000000));
+    EXPECT_GT(ads->counters.pacedAt[static_cast<std::size_t>(Location::LevelClear)], 0);
+}
+
+TEST(AdPacingBlock, ReadsItsMembersAndNamesEveryWrongOne) {
+    struct Case {
+        const char* text;
+        AdsSDK::AdPacing expected;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {R"({"secondsBetween": 90, "onPause": true, "onePerMission": false})", {90.0, true, false}, {}},
+        {R"({})", {}, {}},
+        {R"({"secondsBetween": -1, "onPause": "no", "onePerMision": true})",
+         {},
+         {"game data: adPacing.onePerMision is not a setting here (known: secondsBetween, onPause, onePerMission)",
+          "game data: adPacing.secondsBetween must be a number of seconds from 0 to 86400; the default is kept",
+          "game data: adPacing.onPause must be true or false; the default is kept"}},
+        {R"({"secondsBetween": 1e300})", {}, {"game data: adPacing.secondsBetween must be a number of seconds from 0 to 86400; the default is kept"}},
+        {R"([60])", {}, {"game data: adPacing must be an object; the defaults are kept"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto read = AdsSDK::ParseAdPacing(nlohmann::json::parse(c.text));
+        EXPECT_EQ(read.pacing.secondsBetween, c.expected.secondsBetween);
+        EXPECT_EQ(read.pacing.onPause, c.expected.onPause);
+        EXPECT_EQ(read.pacing.onePerMission, c.expected.onePerMission);
+        EXPECT_EQ(read.errors, c.errors);
+    }
 }
 
 TEST_F(Ads, AnInterstitialAskedForUnderAnotherAdIsNeitherCountedNorDropped) {

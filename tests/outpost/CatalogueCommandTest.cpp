@@ -105,10 +105,7 @@ TEST_F(CatalogueCommand, TheDisabledWarningReadsTheFlagAsTheReaderDoes) {
     }
 }
 
-TEST_F(CatalogueCommand, AByteOrderMarkAndAFolderAreNamedAsSuch) {
-    const ToolRun bom = Check("\xEF\xBB\xBF{}");
-    EXPECT_EQ(bom.status, 1);
-    EXPECT_NE(bom.err.find("byte-order mark"), std::string::npos) << bom.err;
+TEST_F(CatalogueCommand, AFolderIsNamedAsSuch) {
     const ToolRun folder = RunTool({"catalogue", "check", dir_.Path().string()});
     EXPECT_EQ(folder.status, 1);
     EXPECT_NE(folder.err.find("is a folder"), std::string::npos) << folder.err;

@@ -255,7 +255,7 @@ TEST_F(Heroes, AWatchedVideoFromThePopupPaysTheVideoReward) {
     Press(std::string(SCREENS) + "Popup/Panel/MiddleButton");
     EXPECT_TRUE(repository->activeSelf()) << "a video is on: the models come back";
     FinishVideo();
-    EXPECT_EQ(ui->PlayerCash(), 110);
+    EXPECT_EQ(ui->PlayerCash(), 10 + 700) << "the game data's video reward";
 }
 
 // Counts that differ between the heroes' data, skins, models and toggles are a scene fault found as it is built.

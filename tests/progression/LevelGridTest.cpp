@@ -8,6 +8,7 @@
 
 using engine::PlayerPrefs;
 using progression::LevelView;
+using progression::MissionProgressLabel;
 
 namespace progression_tests {
 namespace {
@@ -38,6 +39,24 @@ protected:
         return open;
     }
 };
+
+// Past the last level the missions go on there, tougher each time: the grid's line says so.
+TEST_F(LevelGrid, TheGridsLineSaysWhereThePlayerIsPastTheLastLevelToo) {
+    struct Case {
+        int counter, levels;
+        const char* line;
+    };
+    for (const Case& c : {Case{3, 40, "Mission : 2"}, Case{41, 40, "Mission : 40"},
+                          Case{42, 40, "Mission : 41 (past level 40: each mission tougher)"},
+                          Case{2147483647, 40, "Mission : 2147483646 (past level 40: each mission tougher)"},
+                          Case{0, 40, "Mission : -1"}}) {
+        EXPECT_EQ(MissionProgressLabel::Line(c.counter, c.levels), c.line);
+    }
+    PlayerPrefs::SetInt("_Mission", ui->numberOfLevels + 6);
+    OpenGrid();
+    EXPECT_EQ(Label("UIManager/Canvas/LevelsMenu/MissionProgress"),
+              MissionProgressLabel::Line(ui->numberOfLevels + 6, ui->numberOfLevels));
+}
 
 TEST_F(LevelGrid, AFreshProfileOpensOnlyLevelOneAndTheGridFollowsTheUnlockedLevel) {
     ASSERT_EQ(ui->numberOfLevels, 40);

@@ -95,7 +95,9 @@ TEST_F(MenuFlow, AdPointsAndBannersAtEachMomentOfTheMenus) {
         EXPECT_EQ(ads->IsBannerShown(1), step.banner1);
         EXPECT_TRUE(Showing(step.onTop));
     }
-    EXPECT_EQ(ads->counters.interstitialRequests, 3) << "PlayNext only once per run, Back every time";
+    EXPECT_EQ(ads->counters.interstitialRequests + ads->counters.interstitialsPaced, 3)
+        << "PlayNext only once per run, Back every time (shown, or held back by the pacing)";
+    EXPECT_EQ(ads->counters.interstitialRequests, 1) << "the Backs come within a minute of the PlayNext ad";
 }
 
 TEST_F(MenuFlow, TheBackKeyPopsScreensButNeverTheMainMenuAndAsksForNoAd) {

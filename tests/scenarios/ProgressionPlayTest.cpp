@@ -91,12 +91,12 @@ protected:
     testing_support::TempDir dataDir;
 };
 
-// Two unlocks need about five won missions of the thirty (the level hero opens
-// at level 6, the cash hero at 5000): a run that loses most of its fights still makes it.
-TEST_F(ProgressionRun, ThirtyMissionsUnlockTwoHeroesAndASkinThatASecondRunKeeps) {
-    const autoplay::PlaySummary first = Play(30);
+// Two unlocks: the level hero opens at level 6, the first cash hero at 15000, which a
+// steady player has earned by some thirty-five missions (skins bought on the way).
+TEST_F(ProgressionRun, SixtyMissionsUnlockTwoHeroesAndASkinThatASecondRunKeeps) {
+    const autoplay::PlaySummary first = Play(60);
     ASSERT_TRUE(first.error.empty()) << first.error;
-    EXPECT_EQ(first.missionsWon + first.missionsLost, 30);
+    EXPECT_EQ(first.missionsWon + first.missionsLost, 60);
     EXPECT_GE(first.heroesUnlocked, 2);
     EXPECT_GE(first.skinsOwned, 1);
     // Earn cash, free coins, the grenade item and the cash popup's "Watch Video" each ask for a video once.

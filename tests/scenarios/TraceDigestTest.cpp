@@ -30,10 +30,13 @@ struct RecordedRun {
 // heroes and gun skins and the autoplayer's steps on them changed the runs.
 // Recorded again when the autopilot started firing at an enemy that stands in
 // the line of fire of the one it aims at.
+// Recorded again when interstitials were paced, the prices, video reward and
+// store packs were rebalanced (the autoplayer buying skins and grenades with
+// them), the difficulty steps were retuned and the level grid got its line.
 constexpr RecordedRun RECORDED[] = {
-    {5, 1, "CDC64E8DD48F29CBCF488F28FD7CB4C9AA9AA1EC"},
-    {5, 2, "C91577AB33119C90A44D779168D9594F0043D2E2"},
-    {12, 3, "5A281345DBE01827B35799A773071BD6B13E9812"},
+    {5, 1, "7D19FB6E5B15B30E58418BFD62B02C186907D0C8"},
+    {5, 2, "C0C1E3D26E92A2E073EFFBE7302FD4060C2404B2"},
+    {12, 3, "117255F4631A826E241E529C66C5865A979F120D"},
 };
 
 TEST(TraceDigest, FixedSeedRunsLeaveTheRecordedTrace) {

@@ -102,6 +102,7 @@ struct Reader {
         const std::string format = Text(line, "format");
         const std::string action = Text(line, "action");
         if (action == "set") return;  // the consent a network was given, not an ad
+        if (action == "paced") return;  // an interstitial the game held back, asked of no network
         AdCounts& counts = report.ads[network][format];
         if (action == "load") ++counts.requested;
         if (action == "show") {

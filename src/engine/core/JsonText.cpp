@@ -43,6 +43,12 @@ std::string JsonTextForm(const nlohmann::ordered_json& value) {
     }
 }
 
+std::string_view WithoutByteOrderMark(std::string_view text) {
+    static constexpr std::string_view MARK = "\xEF\xBB\xBF";
+    if (text.starts_with(MARK)) text.remove_prefix(MARK.size());
+    return text;
+}
+
 std::optional<nlohmann::ordered_json> ParseJsonLimited(std::string_view text, int maxDepth, std::string& problem) {
     if (JsonNestingDepth(text) > maxDepth) {
         problem = "is nested too deeply";

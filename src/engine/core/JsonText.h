@@ -15,6 +15,11 @@
 
 namespace engine {
 
+/// The text after a UTF-8 byte-order mark at its start (the text itself without one). Editors put
+/// one before a saved document; it is not part of the document. The JSON parser passes over one
+/// mark itself; a reader that looks at the text first (which bracket opens it) takes this.
+std::string_view WithoutByteOrderMark(std::string_view text);
+
 /// The deepest nesting of arrays and objects in the text; brackets inside strings do not count.
 int JsonNestingDepth(std::string_view text);
 

@@ -33,6 +33,9 @@ struct AdNetworkSimulation {
     double closeAfter = 5.0;
     /// What the network says a rewarded video is worth (the game pays its own amount).
     int rewardAmount = 1;
+    /// Unscaled seconds an event of the network takes to reach the game's handlers, on top of the
+    /// hand-over to the main thread (an SDK that reports late: a reward after its ad has gone).
+    double deliveryDelay = 0.0;
 };
 
 struct AdSimulationSettings {
@@ -52,7 +55,7 @@ struct AdSimulationRead {
     std::vector<std::string> errors;
 };
 
-/// Reads one network's block ("fill", "loadDelay", "ending", "closeAfter", "rewardAmount").
+/// Reads one network's block ("fill", "loadDelay", "ending", "closeAfter", "rewardAmount", "deliveryDelay").
 AdSimulationRead<AdNetworkSimulation> ParseAdNetworkSimulation(const nlohmann::json& block, std::string_view where);
 /// Reads the "simulation" object (blocks "admob", "unityads", "applovin").
 AdSimulationRead<AdSimulationSettings> ParseAdSimulation(const nlohmann::json& simulation);

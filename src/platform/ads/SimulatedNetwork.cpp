@@ -55,6 +55,15 @@ void SimulatedNetwork::After(double delay, std::function<void()> action) {
 }
 
 void SimulatedNetwork::Deliver(std::function<void()> delivery) {
+    // A late SDK: the event leaves the network in order, only later.
+    if (simulation_.deliveryDelay > 0) {
+        After(simulation_.deliveryDelay, [this, delivery = std::move(delivery)]() mutable { HandOver(std::move(delivery)); });
+        return;
+    }
+    HandOver(std::move(delivery));
+}
+
+void SimulatedNetwork::HandOver(std::function<void()> delivery) {
     if (thread_) thread_->Post(std::move(delivery));
     else engine::Guarded([&] { delivery(); });
 }

@@ -71,7 +71,8 @@ protected:
     /// Runs `action` on the main thread once `delay` unscaled seconds have passed. Actions that
     /// fall due in the same frame run in the order of their due times, ties in the order asked.
     void After(double delay, std::function<void()> action);
-    /// Runs `delivery` on the network thread (at once on the main thread for a network without one).
+    /// Runs `delivery` on the network thread (at once on the main thread for a network without one),
+    /// after the simulation's delivery delay when it has one.
     void Deliver(std::function<void()> delivery);
     /// Covers the screen with an ad of that format for `seconds`; `onEnd` runs when the ad goes away. One ad at a time.
     /// While it covers, the overlay takes the game's input (taps, touch buttons, back key).
@@ -93,6 +94,7 @@ private:
 
     void Tick();
     void Uncover();
+    void HandOver(std::function<void()> delivery);
 
     std::string networkName_;
     AdNetworkSimulation simulation_;

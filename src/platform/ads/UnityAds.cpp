@@ -74,7 +74,7 @@ void UnityAds::Show(const std::string& placementId, std::function<void(ShowResul
     const char* format = FormatOf(placementId);
     auto report = [this, format, resultCallback](ShowResult result, const char* text) {
         Record(format, "event", text);
-        if (resultCallback) resultCallback(result);
+        if (resultCallback) Deliver([resultCallback, result] { resultCallback(result); });
     };
     if (!IsReady(placementId) || IsShowingAd()) {
         report(ShowResult::Failed, "failed_to_show");
