@@ -11,7 +11,7 @@
 set(OUTPOST_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include-roots)
 
 # outpost_module(<target> <folder> [DEPS <target>...] [LIBS <outside target>...] [EXCLUDE <subfolder>...])
-# The folder is src/<folder> (it may be nested: platform/desktop); DEPS are
+# The folder is src/<folder> (it may be nested: platform/ads); DEPS are
 # other outpost_module targets; EXCLUDE names subfolders that are modules of
 # their own.
 function(outpost_module name folder)
@@ -37,11 +37,11 @@ endfunction()
 outpost_module(outpost_engine engine LIBS
   glm::glm nlohmann_json::nlohmann_json OpenSSL::Crypto OpenSSL::SSL
   PkgConfig::SQLITE3 PkgConfig::CURL PkgConfig::PNG Threads::Threads)
-outpost_module(outpost_platform platform DEPS outpost_engine EXCLUDE desktop)
+outpost_module(outpost_platform platform DEPS outpost_engine)
 # The desktop backend: a window, drawing, mouse and keyboard, sound, over
 # SDL. Only programs that open a window link it; the engine, the game and
 # the headless tests never see SDL.
-outpost_module(outpost_desktop platform/desktop DEPS outpost_platform LIBS PkgConfig::SDL2 PkgConfig::SDL2_TTF)
+outpost_module(outpost_desktop desktop DEPS outpost_platform LIBS PkgConfig::SDL2 PkgConfig::SDL2_TTF)
 # The painters work per pixel: unoptimised (Debug, the sanitizer builds) a
 # frame takes tens of milliseconds, too slow to play or to test in a window.
 target_compile_options(outpost_desktop PRIVATE -O2)

@@ -23,8 +23,8 @@
 #include "engine/core/Debug.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Trace.h"
-#include "platform/desktop/SdlAudio.h"
-#include "platform/desktop/Window.h"
+#include "desktop/SdlAudio.h"
+#include "desktop/Window.h"
 
 namespace outpost {
 namespace {

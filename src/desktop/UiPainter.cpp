@@ -1,4 +1,4 @@
-#include "platform/desktop/UiPainter.h"
+#include "desktop/UiPainter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/desktop/AdPainter.h"
+#include "desktop/AdPainter.h"
 
 #include <algorithm>
 #include <cmath>

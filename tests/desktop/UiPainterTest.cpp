@@ -11,8 +11,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "platform/desktop/FramePainter.h"
-#include "platform/desktop/UiPainter.h"
+#include "desktop/FramePainter.h"
+#include "desktop/UiPainter.h"
 #include "support/EngineFixture.h"
 
 namespace {

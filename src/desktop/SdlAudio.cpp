@@ -1,4 +1,4 @@
-#include "platform/desktop/SdlAudio.h"
+#include "desktop/SdlAudio.h"
 
 #include <SDL.h>
 

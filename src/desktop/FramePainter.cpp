@@ -1,8 +1,8 @@
-#include "platform/desktop/FramePainter.h"
+#include "desktop/FramePainter.h"
 
 #include <algorithm>
 
-#include "platform/desktop/AdPainter.h"
+#include "desktop/AdPainter.h"
 
 namespace platform::desktop {
 

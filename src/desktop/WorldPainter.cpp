@@ -1,4 +1,4 @@
-#include "platform/desktop/WorldPainter.h"
+#include "desktop/WorldPainter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,7 +15,7 @@
 
 #include "engine/app/DataFolderLock.h"
 #include "outpost/RunTool.h"
-#include "platform/desktop/VirtualDisplay.h"
+#include "desktop/VirtualDisplay.h"
 #include "support/AssetsCopy.h"
 #include "support/ChildProcess.h"
 #include "support/Files.h"

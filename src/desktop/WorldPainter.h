@@ -13,7 +13,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/scene/World.h"
-#include "platform/desktop/Canvas2D.h"
+#include "desktop/Canvas2D.h"
 
 namespace platform::desktop {
 

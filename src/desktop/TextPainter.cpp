@@ -1,4 +1,4 @@
-#include "platform/desktop/TextPainter.h"
+#include "desktop/TextPainter.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -3,8 +3,8 @@
 // button, and banners as strips where they are placed.
 #pragma once
 
-#include "platform/desktop/Canvas2D.h"
-#include "platform/desktop/TextPainter.h"
+#include "desktop/Canvas2D.h"
+#include "desktop/TextPainter.h"
 
 namespace platform::desktop {
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/runtime/Engine.h"
-#include "platform/desktop/FramePainter.h"
+#include "desktop/FramePainter.h"
 
 struct SDL_Window;
 struct SDL_Surface;

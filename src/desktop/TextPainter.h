@@ -15,7 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/ui/Text.h"
-#include "platform/desktop/Canvas2D.h"
+#include "desktop/Canvas2D.h"
 
 struct _TTF_Font;
 struct SDL_Surface;

@@ -11,8 +11,8 @@
 #include "engine/Behaviour.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Selectable.h"
-#include "platform/desktop/Canvas2D.h"
-#include "platform/desktop/TextPainter.h"
+#include "desktop/Canvas2D.h"
+#include "desktop/TextPainter.h"
 
 namespace platform::desktop {
 

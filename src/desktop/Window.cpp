@@ -1,4 +1,4 @@
-#include "platform/desktop/Window.h"
+#include "desktop/Window.h"
 
 #include <SDL.h>
 
@@ -7,7 +7,7 @@
 #include "engine/image/Png.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
-#include "platform/desktop/SdlAudio.h"
+#include "desktop/SdlAudio.h"
 
 namespace platform::desktop {
 namespace {
