@@ -39,7 +39,7 @@ struct WindowOptions {
     std::vector<std::string> screenshots;
     int frames = 0;
     bool fixedStep = false;
-    std::string platform = "android";
+    std::string platform = "desktop";
     bool mute = false;
 };
 
@@ -114,7 +114,8 @@ void Run(const WindowOptions& options) {
     // into a closed window and the run into a success.
     EndingSignals ending;
     std::string error;
-    auto window = platform::desktop::Window::Open({width, height, "Outpost Strike", !options.autoplay}, error);
+    auto window = platform::desktop::Window::Open(
+        {width, height, "Outpost Strike", !options.autoplay, content::MISSION_HUD_CANVAS}, error);
     if (!window) throw CommandFailure(error);
 
     // Once there is a window to play in: a run that cannot start leaves an earlier trace as it was.
@@ -129,7 +130,7 @@ void Run(const WindowOptions& options) {
     settings.seed = options.seed;
     settings.dataDir = dataDir;
     settings.assetsDir = AssetsDir();
-    // The window stands in for the phone's screen: by default the game believes it runs on one.
+    // A desktop player by default: the hints name the keys; --platform plays a phone's game in the window.
     engine::ParseRuntimePlatform(options.platform, settings.application.platform);
     settings.realClock = !options.fixedStep;
     settings.frameTime = 1.0 / window->refreshRate();

@@ -150,8 +150,15 @@ GameData GameData::FromDocument(nlohmann::json document) {
                     engine::Debug::LogError("game data: a tutorial hint needs a text, a delay and an element; skipped");
                     continue;
                 }
-                data.tutorialHints.push_back({hint["text"].get<std::string>(), std::max(0.0f, hint["delay"].get<float>()),
-                                              hint["element"].get<std::string>()});
+                TutorialHint entry{hint["text"].get<std::string>(), std::max(0.0f, hint["delay"].get<float>()),
+                                   hint["element"].get<std::string>()};
+                for (auto [key, field] : {std::pair{"desktopText", &entry.desktopText}, {"desktopKeys", &entry.desktopKeys}}) {
+                    const nlohmann::json value = hint.value(key, nlohmann::json());
+                    if (value.is_string()) *field = value.get<std::string>();
+                    else if (!value.is_null())
+                        engine::Debug::LogError(std::string("game data: a tutorial hint's ") + key + " must be a text; ignored");
+                }
+                data.tutorialHints.push_back(std::move(entry));
             }
         }
     }

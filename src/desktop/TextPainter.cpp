@@ -16,7 +16,6 @@ namespace platform::desktop {
 namespace {
 
 // A screen's worth of words at a few sizes; past this the cache starts over.
-constexpr std::size_t MAX_WORDS = 4000;
 constexpr int MIN_PIXEL_SIZE = 4;
 constexpr int MAX_PIXEL_SIZE = 400;
 
@@ -87,7 +86,8 @@ struct TextPainter::Word {
 };
 
 TextPainter::TextPainter() {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    // Counted by the library: each painter starts it and ends its own share.
+    if (TTF_Init() != 0) {
         error_ = std::string("cannot start the font library: ") + TTF_GetError();
         return;
     }
@@ -114,7 +114,6 @@ const TextPainter::Word* TextPainter::Render(const std::string& text, int pixelS
     std::string key = std::to_string(pixelSize) + (bold ? "b:" : ":") + text;
     auto it = words_.find(key);
     if (it != words_.end()) return it->second.get();
-    if (words_.size() >= MAX_WORDS) words_.clear();
     auto word = std::make_unique<Word>();
     TTF_Font* font = Font(pixelSize, bold);
     if (font && !text.empty()) {
@@ -157,6 +156,8 @@ void TextPainter::Layout(Canvas2D& canvas, const std::vector<TextRun>& runs, glm
     if (!error_.empty() || !std::isfinite(pixelSize)) return;
     const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 0, MAX_PIXEL_SIZE);
     if (size < MIN_PIXEL_SIZE) return;
+    // The cache is emptied before a layout, never during one: the lines below hold its words.
+    if (words_.size() >= MAX_WORDS) words_.clear();
 
     // Words placed on lines, wrapped at the box's width.
     struct Placed {

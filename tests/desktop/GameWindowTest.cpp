@@ -13,6 +13,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/Scenes.h"
 #include "data/Profile.h"
 #include "engine/ui/RectTransform.h"
 #include "desktop/AdPainter.h"
@@ -46,7 +47,7 @@ protected:
         REQUIRE_VIRTUAL_DISPLAY();
         GameTest::SetUp();
         std::string error;
-        window_ = Window::Open({WIDTH, HEIGHT, "Outpost Strike (test)"}, error);
+        window_ = Window::Open({WIDTH, HEIGHT, "Outpost Strike (test)", true, content::MISSION_HUD_CANVAS}, error);
         ASSERT_TRUE(window_) << error;
     }
     void TearDown() override {
