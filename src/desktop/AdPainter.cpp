@@ -26,17 +26,54 @@ bool AdCoversScreen() {
     return false;
 }
 
-void PaintAds(Canvas2D& canvas, TextPainter& text) {
-    const float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
+namespace {
+
+struct PlacedBanner {
+    glm::vec4 rect;
+    const ads::SimulatedNetwork* network;
+};
+
+std::vector<PlacedBanner> PlaceBanners(float w, float h) {
     const float dp = h / DP_PER_SCREEN_HEIGHT;
+    std::vector<PlacedBanner> placed;
     for (const ads::SimulatedNetwork* network : ads::SimulatedNetwork::Live())
         for (const ads::BannerOnScreen& banner : network->VisibleBanners()) {
             const glm::vec2 size{banner.size.x < 1 ? w : std::min(w, banner.size.x * dp), std::min(h, banner.size.y * dp)};
             const glm::vec2 corner = (glm::vec2(w, h) - size) * glm::clamp(banner.anchor, 0.0f, 1.0f);
-            canvas.FillRect(corner, corner + size, NetworkColour(network->networkName()));
-            text.Draw(canvas, network->networkName() + " banner", {corner.x, corner.y, corner.x + size.x, corner.y + size.y},
-                      size.y * 0.42f, glm::vec4(1.0f));
+            placed.push_back({{corner.x, corner.y, corner.x + size.x, corner.y + size.y}, network});
         }
+    return placed;
+}
+
+}  // namespace
+
+std::vector<glm::vec4> BannerRects(int width, int height) {
+    std::vector<glm::vec4> rects;
+    for (const PlacedBanner& banner : PlaceBanners(static_cast<float>(width), static_cast<float>(height)))
+        rects.push_back(banner.rect);
+    return rects;
+}
+
+glm::vec4 SafeArea(int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    glm::vec4 area{0, 0, w, h};
+    for (const glm::vec4& banner : BannerRects(width, height)) {
+        // Along an edge: the strip goes. A banner in the middle of the screen is not a place the game knows.
+        if (banner.y <= 0.5f) area.y = std::max(area.y, banner.w);
+        else if (banner.w >= h - 0.5f) area.w = std::min(area.w, banner.y);
+    }
+    // Banners that leave nothing (a frame a few pixels tall) leave the whole frame.
+    if (area.w - area.y < h * 0.25f) return {0, 0, w, h};
+    return area;
+}
+
+void PaintAds(Canvas2D& canvas, TextPainter& text) {
+    const float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
+    for (const PlacedBanner& banner : PlaceBanners(w, h)) {
+        const glm::vec4& r = banner.rect;
+        canvas.FillRect({r.x, r.y}, {r.z, r.w}, NetworkColour(banner.network->networkName()));
+        text.Draw(canvas, banner.network->networkName() + " banner", r, (r.w - r.y) * 0.42f, glm::vec4(1.0f));
+    }
     for (const ads::SimulatedNetwork* network : ads::SimulatedNetwork::Live()) {
         if (!network->IsShowingAd()) continue;
         canvas.FillRect({0, 0}, {w, h}, {0.06f, 0.07f, 0.09f, 0.96f});

@@ -3,6 +3,10 @@
 // button, and banners as strips where they are placed.
 #pragma once
 
+#include <vector>
+
+#include <glm/vec4.hpp>
+
 #include "desktop/Canvas2D.h"
 #include "desktop/TextPainter.h"
 
@@ -12,5 +16,11 @@ namespace platform::desktop {
 bool AdCoversScreen();
 
 void PaintAds(Canvas2D& canvas, TextPainter& text);
+
+/// The banners shown now, as screen rectangles (x0, y0, x1, y1) in a frame of that size.
+std::vector<glm::vec4> BannerRects(int width, int height);
+/// The part of the frame no banner covers: a banner along the top or the bottom edge takes
+/// that edge's whole strip, so the interface, laid out inside, is never under one.
+glm::vec4 SafeArea(int width, int height);
 
 }  // namespace platform::desktop

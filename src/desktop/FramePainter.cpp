@@ -16,7 +16,7 @@ void FramePainter::Paint(engine::Engine& engine, const PointerLook& pointer) {
     PointerLook look = pointer;
     look.hovered = look.at.x >= 0 ? SelectableAt(elements_, look.at) : nullptr;
     PaintUi(canvas, text_, elements_, look);
-    world_.PaintMinimap(canvas);
+    world_.PaintMinimap(canvas, SafeArea(width(), height()));
     PaintAds(canvas, text_);
 }
 

@@ -34,7 +34,8 @@ struct PointerLook {
     const engine::Selectable* hovered = nullptr;
 };
 
-/// The elements of this frame in drawing order (valid until the scene changes).
+/// The elements of this frame in drawing order (valid until the scene changes), every canvas
+/// laid out inside the frame's safe area (clear of the banners shown now).
 std::vector<UiElement> CollectUi(const engine::World& world, int width, int height);
 
 /// The control a tap at `point` reaches: the topmost element under it that

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -46,26 +48,40 @@ long IntPref(const std::string& listing, const std::string& key) {
 bool Installed(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
 
 engine::Color32 At(const Picture& picture, int x, int y) { return picture.GetPixel(x, y); }
+
+enum class Banner { Top, Bottom };
+struct Spot {
+    int x, y;
+};
+/// Where a point of the interface is on screen: given in the canvas's own units (1920x1080,
+/// from its centre, y up) on a screen whose banner runs along that edge, as the window lays
+/// the canvas out in the rest of the screen.
+Spot Px(float x, float y, Banner banner) {
+    const float strip = HEIGHT * 50.0f / 360.0f;  // a 50 dp banner on a screen 360 dp tall
+    const float top = banner == Banner::Top ? strip : 0.0f, bottom = banner == Banner::Top ? HEIGHT : HEIGHT - strip;
+    const float scale = std::min(WIDTH / 1920.0f, (bottom - top) / 1080.0f);
+    return {static_cast<int>(std::lround(WIDTH / 2.0f + x * scale)), static_cast<int>(std::lround((top + bottom) / 2 - y * scale))};
+}
 // A control's face, or a dialog's panel (a hovered control is tinted, still light).
-bool Light(const Picture& p, int x, int y) {
-    const auto c = At(p, x, y);
+bool Light(const Picture& p, Spot at) {
+    const auto c = At(p, at.x, at.y);
     return c.r > 225 && c.g > 225 && c.b > 225;
 }
 // A control's face, looked at below and left of its centre, clear of its label.
-bool Face(const Picture& p, int x, int y) { return Light(p, x - 30, y + 25); }
-// A control's outline crosses the row somewhere from x0 to x1.
-bool EdgeBetween(const Picture& p, int x0, int x1, int y) {
-    for (int x = x0; x <= x1; ++x)
-        if (const auto c = At(p, x, y); c.r < 100 && c.g < 100 && c.b < 110) return true;
+bool Face(const Picture& p, Spot at) { return Light(p, {at.x - 25, at.y + 20}); }
+// A control's outline crosses the row a few pixels either side of the spot.
+bool EdgeNear(const Picture& p, Spot at) {
+    for (int x = at.x - 6; x <= at.x + 6; ++x)
+        if (const auto c = At(p, x, at.y); c.r < 100 && c.g < 100 && c.b < 110) return true;
     return false;
 }
-bool Green(const Picture& p, int x, int y) {
-    const auto c = At(p, x, y);
+bool Green(const Picture& p, Spot at) {
+    const auto c = At(p, at.x, at.y);
     return c.g > c.r + 40 && c.g > c.b + 40;
 }
 // The menus' backdrop, behind screens without a camera.
-bool Backdrop(const Picture& p, int x, int y) {
-    const auto c = At(p, x, y);
+bool Backdrop(const Picture& p, Spot at) {
+    const auto c = At(p, at.x, at.y);
     return std::abs(c.r - 120) < 12 && std::abs(c.g - 138) < 12 && std::abs(c.b - 158) < 12;
 }
 // A shown full-screen ad darkens all of it.
@@ -104,8 +120,8 @@ protected:
     void Xdo(const std::string& arguments) {
         EXPECT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << "xdotool " << arguments;
     }
-    void Click(int x, int y) {
-        Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y));
+    void Click(Spot at) {
+        Xdo("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y));
         std::this_thread::sleep_for(std::chrono::milliseconds(120));
         Xdo("click 1");
     }
@@ -141,9 +157,9 @@ protected:
     }
     /// Clicks at a control until the next screen shows: an ad that came up just before the
     /// click took it, as it would a person's.
-    bool ClickUntil(int x, int y, const std::string& name, const Probe& next, double seconds = 10) {
+    bool ClickUntil(Spot at, const std::string& name, const Probe& next, double seconds = 10) {
         for (int attempt = 0; attempt < 3; ++attempt) {
-            Click(x, y);
+            Click(at);
             if (WaitFor(name, next, seconds)) return true;
         }
         return false;
@@ -154,38 +170,58 @@ protected:
     pid_t game_ = -1;
 };
 
-// Where each screen's controls are at 1280x720, and what tells the screen apart.
+// Where each screen's controls are, and what tells the screen apart. The main menu, its
+// dialogs, the store and the heroes have the banner below; the others above.
+constexpr Banner B = Banner::Bottom, T = Banner::Top;
 // The welcome's Claim has its left edge where the privacy question's Yes has its face.
-const Probe WELCOME = [](const Picture& p) { return Face(p, 640, 493) && Light(p, 200, 200) && EdgeBetween(p, 514, 526, 493); };
-const Probe PRIVACY = [](const Picture& p) { return Face(p, 440, 460) && Face(p, 840, 460) && Face(p, 640, 573); };
-const Probe MENU = [](const Picture& p) { return Green(p, 600, 250) && Backdrop(p, 100, 400); };
-const Probe SKINS = [](const Picture& p) { return Face(p, 1106, 640) && Face(p, 640, 580) && Backdrop(p, 640, 250); };
-const Probe LEVELS = [](const Picture& p) { return Face(p, 173, 160) && !Face(p, 306, 160) && Backdrop(p, 640, 110); };
-const Probe IN_MISSION = [](const Picture& p) {
-    const auto sky = At(p, 640, 250);
-    return sky.b > sky.r + 30 && !Backdrop(p, 640, 250);
+const Probe WELCOME = [](const Picture& p) {
+    return Face(p, Px(0, -200, B)) && Light(p, Px(-660, 240, B)) && EdgeNear(p, Px(-180, -200, B));
 };
-const Probe TUTORIAL_HINT = [](const Picture& p) { return IN_MISSION(p) && Light(p, 300, 160); };
-const Probe TUTORIAL_PLAY = [](const Picture& p) { return IN_MISSION(p) && Face(p, 560, 560) && Face(p, 720, 560); };
-const Probe RESULT = [](const Picture& p) { return Face(p, 440, 593) && Backdrop(p, 100, 400) && !Green(p, 600, 250); };
-const Probe STORE = [](const Picture& p) { return Face(p, 440, 293) && Face(p, 840, 293) && !Green(p, 600, 250); };
-const Probe HEROES = [](const Picture& p) { return Face(p, 306, 260) && Face(p, 973, 260); };
-const Probe EXIT_DIALOG = [](const Picture& p) { return Face(p, 440, 426) && Face(p, 840, 426) && Face(p, 640, 533); };
+const Probe PRIVACY = [](const Picture& p) {
+    return Face(p, Px(-300, -150, B)) && Face(p, Px(300, -150, B)) && Face(p, Px(0, -320, B));
+};
+const Probe MENU = [](const Picture& p) { return Green(p, Px(-60, 165, B)) && Backdrop(p, Px(-810, -60, B)); };
+const Probe SKINS = [](const Picture& p) {
+    return Face(p, Px(700, -420, T)) && Face(p, Px(0, -330, T)) && Backdrop(p, Px(0, 165, T));
+};
+// Level 1 open, level 2 not yet.
+const Probe LEVELS = [](const Picture& p) {
+    return Face(p, Px(-700, 300, T)) && !Face(p, Px(-500, 300, T)) && Backdrop(p, Px(0, 375, T));
+};
+const Probe IN_MISSION = [](const Picture& p) {
+    const Spot sky = Px(0, 165, T);
+    const auto c = At(p, sky.x, sky.y);
+    return c.b > c.r + 30 && !Backdrop(p, sky);
+};
+const Probe TUTORIAL_HINT = [](const Picture& p) { return IN_MISSION(p) && Light(p, Px(-510, 300, T)); };
+const Probe TUTORIAL_PLAY = [](const Picture& p) {
+    return IN_MISSION(p) && Face(p, Px(-120, -300, T)) && Face(p, Px(120, -300, T));
+};
+const Probe RESULT = [](const Picture& p) {
+    return Face(p, Px(-300, -350, T)) && Backdrop(p, Px(-810, -60, T)) && !Green(p, Px(-60, 165, T));
+};
+const Probe STORE = [](const Picture& p) {
+    return Face(p, Px(-300, 100, B)) && Face(p, Px(300, 100, B)) && !Green(p, Px(-60, 165, B));
+};
+const Probe HEROES = [](const Picture& p) { return Face(p, Px(-500, 150, B)) && Face(p, Px(500, 150, B)); };
+const Probe EXIT_DIALOG = [](const Picture& p) {
+    return Face(p, Px(-300, -100, B)) && Face(p, Px(300, -100, B)) && Face(p, Px(0, -260, B));
+};
 
 TEST_F(FirstMinutes, ANewPlayerGetsThroughTheTutorialAMissionTheStoreAndTheHeroesAndLeaves) {
     ASSERT_TRUE(WaitFor("welcome", WELCOME, 30))
         << "the welcome dialog never showed: " << testing_support::ReadWholeFile(data_.Path() / "err");
-    ASSERT_TRUE(ClickUntil(640, 493, "privacy", PRIVACY)) << "Claim did not lead to the privacy question";
-    ASSERT_TRUE(ClickUntil(440, 460, "menu", MENU)) << "the consent did not lead to the main menu";
-    ASSERT_TRUE(ClickUntil(640, 260, "skins", SKINS, 15)) << "Play did not open the skins";
-    ASSERT_TRUE(ClickUntil(1106, 640, "levels", LEVELS)) << "Next did not open the levels";
-    ASSERT_TRUE(ClickUntil(173, 160, "tutorial-hint", TUTORIAL_HINT, 20)) << "level 1 did not start the tutorial";
+    ASSERT_TRUE(ClickUntil(Px(0, -200, B), "privacy", PRIVACY)) << "Claim did not lead to the privacy question";
+    ASSERT_TRUE(ClickUntil(Px(-300, -150, B), "menu", MENU)) << "the consent did not lead to the main menu";
+    ASSERT_TRUE(ClickUntil(Px(0, 150, B), "skins", SKINS, 15)) << "Play did not open the skins";
+    ASSERT_TRUE(ClickUntil(Px(700, -420, T), "levels", LEVELS)) << "Next did not open the levels";
+    ASSERT_TRUE(ClickUntil(Px(-700, 300, T), "tutorial-hint", TUTORIAL_HINT, 20)) << "level 1 did not start the tutorial";
     // The tutorial's hints run their course; then its PLAY button must take a click.
     ASSERT_TRUE(WaitFor("tutorial-play", TUTORIAL_PLAY, 60)) << "the tutorial never offered PLAY";
-    ASSERT_TRUE(ClickUntil(640, 560, "tutorial-result", RESULT, 15)) << "PLAY did not end the tutorial";
+    ASSERT_TRUE(ClickUntil(Px(0, -300, T), "tutorial-result", RESULT, 15)) << "PLAY did not end the tutorial";
 
     // The second mission, fought: bursts of fire, a sweep of the mouse, reloads, a few steps.
-    ASSERT_TRUE(ClickUntil(840, 593, "mission", IN_MISSION, 20)) << "Play Next did not start a mission";
+    ASSERT_TRUE(ClickUntil(Px(300, -350, T), "mission", IN_MISSION, 20)) << "Play Next did not start a mission";
     const auto fightEnds = Clock::now() + std::chrono::seconds(150);
     bool ended = false;
     for (int round = 0; Clock::now() < fightEnds && Running() && !ended; ++round) {
@@ -199,20 +235,20 @@ TEST_F(FirstMinutes, ANewPlayerGetsThroughTheTutorialAMissionTheStoreAndTheHeroe
         ended = now.Width() == WIDTH && !AdCovers(now) && RESULT(now);
     }
     ASSERT_TRUE(WaitFor("mission-result", RESULT, 20)) << "the mission never ended";
-    ASSERT_TRUE(ClickUntil(440, 593, "menu-again", MENU, 15)) << "Main Menu did not lead back";
+    ASSERT_TRUE(ClickUntil(Px(-300, -350, T), "menu-again", MENU, 15)) << "Main Menu did not lead back";
 
     // The store: free grenades for a rewarded video, sat out to its end; back with the back key.
-    ASSERT_TRUE(ClickUntil(640, 353, "store", STORE)) << "Store did not open";
-    Click(840, 293);
+    ASSERT_TRUE(ClickUntil(Px(0, 10, B), "store", STORE)) << "Store did not open";
+    Click(Px(300, 100, B));
     ASSERT_TRUE(WaitFor("store-after-video", STORE, 20));
     Key("Escape");
     ASSERT_TRUE(WaitFor("menu-from-store", MENU, 10)) << "the back key did not leave the store";
-    ASSERT_TRUE(ClickUntil(640, 446, "heroes", HEROES)) << "Heroes did not open";
+    ASSERT_TRUE(ClickUntil(Px(0, -130, B), "heroes", HEROES)) << "Heroes did not open";
     Key("Escape");
     ASSERT_TRUE(WaitFor("menu-from-heroes", MENU, 10)) << "the back key did not leave the heroes";
 
-    ASSERT_TRUE(ClickUntil(173, 47, "exit-dialog", EXIT_DIALOG)) << "Exit did not ask";
-    Click(440, 426);
+    ASSERT_TRUE(ClickUntil(Px(-700, 470, B), "exit-dialog", EXIT_DIALOG)) << "Exit did not ask";
+    Click(Px(-300, -100, B));
     int status = -1;
     ASSERT_TRUE(testing_support::WaitForChildUntil(game_, Clock::now() + std::chrono::seconds(20), status))
         << "Yes did not close the game";
