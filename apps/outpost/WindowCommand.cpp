@@ -13,10 +13,13 @@
 #include <sstream>
 #include <vector>
 
+#include "CatalogueOptions.h"
 #include "Commands.h"
 #include "EndingSignals.h"
 #include "content/Autoplayer.h"
 #include "content/GameData.h"
+#include "content/PlaySession.h"
+#include "crosspromo/Constants.h"
 #include "content/PlaySession.h"
 #include "content/Scenes.h"
 #include "engine/app/DataFolderLock.h"
@@ -41,6 +44,7 @@ struct WindowOptions {
     bool fixedStep = false;
     std::string platform = "desktop";
     bool mute = false;
+    CatalogueChoice catalogue;
 };
 
 /// Where a person's profile lives between runs: $XDG_DATA_HOME/outpost-strike, else ~/.local/share/outpost-strike.
@@ -135,6 +139,12 @@ void Run(const WindowOptions& options) {
     settings.realClock = !options.fixedStep;
     settings.frameTime = 1.0 / window->refreshRate();
     if (!options.mute) settings.makeAudio = [] { return std::make_unique<platform::desktop::SdlAudio>(); };
+    // The cross-promotion as in play: a backend, none, or by default the sample served here.
+    std::optional<EmbeddedCatalogue> embedded;
+    const CatalogueChoice catalogue = ChooseCatalogue(options.catalogue, settings.assetsDir, embedded);
+    settings.web.caFile = catalogue.caFile;
+    settings.web.connectTo = catalogue.connectTo;
+    if (catalogue.url.empty()) content::UseNoNetwork(settings);
 
     std::vector<double> workMs;
     std::uint64_t frames = 0;
@@ -146,6 +156,8 @@ void Run(const WindowOptions& options) {
         engine::Engine engine(settings);
         const GameData data = GameData::Load(engine.resources().assetsDir());
         content::RegisterGameScenes(engine, data);
+        // After the scenes, whose settings name the game's own address.
+        if (!catalogue.url.empty()) CrossPromoSDK::Constants::SetBaseURL(catalogue.url);
         engine.LoadFirstScene(content::SPLASH_SCENE);
         std::optional<content::Autoplayer> player;
         // Unattended, as play is: a part of the run that never ends fails it instead of holding it for good.
@@ -238,9 +250,11 @@ void RegisterWindowCommand(CLI::App& app) {
         ->check(CLI::IsMember({"android", "ios", "desktop"}))
         ->capture_default_str();
     command->add_flag("--mute", options->mute, "No sound");
+    AddCatalogueOptions(*command, options->catalogue);
     command->add_flag("--fixed-step", options->fixedStep,
                       "Run on the fixed virtual step without waiting (repeatable runs, measurements)");
     command->callback([options] {
+        CheckCatalogueChoice(options->catalogue);
         engine::Debug::SetStderrEnabled(false);
         const auto errors = engine::Debug::AddSink([](engine::LogLevel level, const std::string& text) {
             if (level == engine::LogLevel::Error) std::cerr << "error: " << text << '\n';

@@ -32,6 +32,15 @@
 #include "platform/shooter/FightTally.h"
 
 namespace content {
+
+void UseNoNetwork(engine::EngineSettings& settings) {
+    settings.makeTransport = [](const engine::WebSettings&) {
+        auto transport = std::make_unique<engine::FakeTransport>();
+        transport->SetUnscripted(engine::FakeTransport::Unscripted::Fail);
+        transport->SetAutoComplete(true);
+        return transport;
+    };
+}
 namespace {
 
 double ThreadCpuSeconds() {
@@ -208,14 +217,7 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
     // The virtual clock runs far ahead of real time: answers are paced to it, so a request
     // takes the game the time it would take a phone.
     settings.web.paceToVirtualClock = online;
-    if (!online) {
-        settings.makeTransport = [](const engine::WebSettings&) {
-            auto transport = std::make_unique<engine::FakeTransport>();
-            transport->SetUnscripted(engine::FakeTransport::Unscripted::Fail);
-            transport->SetAutoComplete(true);
-            return transport;
-        };
-    }
+    if (!online) UseNoNetwork(settings);
     {
         engine::Engine engine(settings);
         // No profile to load and none can be made: playing would show

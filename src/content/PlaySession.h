@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 class Engine;
@@ -32,6 +33,9 @@ struct FrameCostsByLoad {
         wallSeconds[at] += seconds;
     }
 };
+
+/// A phone without network: every web request the engine makes fails at once.
+void UseNoNetwork(engine::EngineSettings& settings);
 
 struct PlayOptions {
     int missions = 3;

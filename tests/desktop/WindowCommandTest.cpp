@@ -173,6 +173,17 @@ TEST(WindowCommand, BadOptionsAndNoDisplayFailWithAMessage) {
     const ToolRun shot = RunTool({"window", "--screenshot-at", "0=x.png", "--data-dir", data.Path().string()});
     EXPECT_EQ(shot.status, 2);
     EXPECT_NE(shot.err.find("--screenshot-at wants FRAME=FILE"), std::string::npos) << shot.err;
+    // The catalogue is chosen as in play: one source, and a trust file only with a backend.
+    for (const auto& [arguments, says] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--offline", "--catalogue", "https://127.0.0.1/"}, "--catalogue excludes --offline"},
+             {{"--ca-file", OUTPOST_SOURCE_DIR "/README.md"}, "--ca-file requires --catalogue"},
+             {{"--catalogue", "https://127.0.0.1/", "--ca-file", OUTPOST_SOURCE_DIR "/README.md"}, "no PEM certificate"}}) {
+        std::vector<std::string> command{"window", "--data-dir", data.Path().string()};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const ToolRun run = RunTool(command);
+        EXPECT_EQ(run.status, 2) << says;
+        EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
+    }
 
     // No display to open the window on: a clear failure, nothing played.
     const char* display = std::getenv("DISPLAY");
