@@ -67,7 +67,26 @@ glm::vec4 SafeArea(int width, int height) {
     return area;
 }
 
-void PaintAds(Canvas2D& canvas, TextPainter& text) {
+glm::vec4 AdCloseButton(int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const glm::vec2 close{w - 0.06f * h, 0.06f * h};
+    const float half = 0.035f * h;
+    return {close.x - half, close.y - half, close.x + half, close.y + half};
+}
+
+bool RewardStillToCome() {
+    for (const ads::SimulatedNetwork* network : ads::SimulatedNetwork::Live())
+        if (network->IsShowingAd()) return network->shownFormat() == ads::REWARDED && network->SecondsLeftOfAd() > 0;
+    return false;
+}
+
+bool ShownAdClosable() {
+    for (const ads::SimulatedNetwork* network : ads::SimulatedNetwork::Live())
+        if (network->IsShowingAd()) return network->CanCloseAd();
+    return false;
+}
+
+void PaintAds(Canvas2D& canvas, TextPainter& text, bool warnEarlyClose) {
     const float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
     for (const PlacedBanner& banner : PlaceBanners(w, h)) {
         const glm::vec4& r = banner.rect;
@@ -85,12 +104,17 @@ void PaintAds(Canvas2D& canvas, TextPainter& text) {
         text.Draw(canvas, rewarded ? "Rewarded video" : "Interstitial", {w * 0.15f, h * 0.44f, w * 0.85f, h * 0.56f}, h * 0.05f,
                   glm::vec4(1.0f));
         const int left = static_cast<int>(std::ceil(network->SecondsLeftOfAd()));
-        text.Draw(canvas, rewarded ? "Reward in " + std::to_string(left) + " s" : "Closes in " + std::to_string(left) + " s",
-                  {w * 0.15f, h * 0.76f, w * 0.85f, h * 0.86f}, h * 0.045f, glm::vec4(0.9f));
-        // The close button: the stand-in closes the ad itself when its time is up.
-        const glm::vec2 close{w - 0.06f * h, 0.06f * h};
+        const std::string countdown = warnEarlyClose && rewarded ? "Close now and lose the reward? Press X again."
+                                      : rewarded                  ? "Reward in " + std::to_string(left) + " s"
+                                                                  : "Closes in " + std::to_string(left) + " s";
+        text.Draw(canvas, countdown, {w * 0.15f, h * 0.76f, w * 0.85f, h * 0.86f}, h * 0.045f, glm::vec4(0.9f));
+        // The close button: it works once the network allows a close; the stand-in also
+        // closes the ad itself when its time is up.
+        const glm::vec4 button = AdCloseButton(canvas.width(), canvas.height());
+        const glm::vec2 close{(button.x + button.z) / 2, (button.y + button.w) / 2};
         const float r = 0.025f * h;
-        canvas.FillRect(close - r * 1.4f, close + r * 1.4f, {1, 1, 1, 0.18f});
+        const bool closable = network->CanCloseAd();
+        canvas.FillRect({button.x, button.y}, {button.z, button.w}, {1, 1, 1, closable ? 0.3f : 0.1f});
         canvas.Line(close - r, close + r, {1, 1, 1, 0.9f}, 3);
         canvas.Line(close + glm::vec2(r, -r), close + glm::vec2(-r, r), {1, 1, 1, 0.9f}, 3);
         break;  // one ad covers the screen at a time

@@ -17,7 +17,7 @@ void FramePainter::Paint(engine::Engine& engine, const PointerLook& pointer) {
     look.hovered = look.at.x >= 0 ? SelectableAt(elements_, look.at) : nullptr;
     PaintUi(canvas, text_, elements_, look);
     world_.PaintMinimap(canvas, SafeArea(width(), height()));
-    PaintAds(canvas, text_);
+    PaintAds(canvas, text_, pointer.warnEarlyClose);
 }
 
 }  // namespace platform::desktop

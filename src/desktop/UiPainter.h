@@ -32,6 +32,8 @@ struct PointerLook {
     const engine::Selectable* pressed = nullptr;
     /// Filled in by the painter from `at`.
     const engine::Selectable* hovered = nullptr;
+    /// The close button of a rewarded video was pressed once before its end.
+    bool warnEarlyClose = false;
 };
 
 /// The elements of this frame in drawing order (valid until the scene changes), every canvas

@@ -7,7 +7,9 @@
 #include "engine/image/Png.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "desktop/AdPainter.h"
 #include "desktop/SdlAudio.h"
+#include "platform/ads/SimulatedNetwork.h"
 
 namespace platform::desktop {
 namespace {
@@ -105,6 +107,7 @@ bool Window::PumpEvents(engine::Engine& engine) {
         // Up is positive for the aim; the mouse's y grows downwards.
         input.SetAxis("Look Y", relative_ ? -lookPixelsY_ * LOOK_DEGREES_PER_PIXEL : 0.0f);
     }
+    if (!engine.input().IsCovered()) warnedEarlyClose_ = false;
     UpdateCursor(engine);
     return !closed_;
 }
@@ -171,6 +174,11 @@ void Window::Click(glm::vec2 point, bool down, engine::Engine& engine) {
     pointer_ = point;
     if (engine.input().IsCovered()) {  // a shown ad takes every tap while it is up
         pressed_ = nullptr;
+        const glm::vec4 close = AdCloseButton(painter_.width(), painter_.height());
+        if (down || point.x < close.x || point.x > close.z || point.y < close.y || point.y > close.w) return;
+        // As the networks do: a rewarded video closed before its end pays nothing, and says so first.
+        if (RewardStillToCome() && !warnedEarlyClose_) warnedEarlyClose_ = ShownAdClosable();
+        else if (platform::ads::SimulatedNetwork::CloseShownAd()) warnedEarlyClose_ = false;
         return;
     }
     const auto elements = CollectUi(engine.world(), painter_.width(), painter_.height());
@@ -225,6 +233,7 @@ void Window::Draw(engine::Engine& engine) {
         look.at = pointer_;
         look.pressed = pressed_.get();
     }
+    look.warnEarlyClose = warnedEarlyClose_;
     painter_.Paint(engine, look);
     if (auto* audio = dynamic_cast<SdlAudio*>(&engine.audio())) {
         audio->Refresh();

@@ -82,6 +82,7 @@ private:
     bool relative_ = false;
     std::string hudCanvas_;
     bool freed_ = false;  // Tab: the pointer out of the view while the game would lock it
+    bool warnedEarlyClose_ = false;  // a rewarded video's close pressed once before its end
     float lookPixels_ = 0;
     float lookPixelsY_ = 0;
     glm::vec2 pointer_{-1.0f};

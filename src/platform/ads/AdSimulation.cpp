@@ -30,7 +30,7 @@ void ReadSeconds(const nlohmann::json& block, std::string_view where, const char
     field = it->get<double>();
 }
 
-constexpr const char* NETWORK_MEMBERS[] = {"fill", "loadDelay", "ending", "closeAfter", "rewardAmount"};
+constexpr const char* NETWORK_MEMBERS[] = {"fill", "loadDelay", "ending", "closeAfter", "closableAfter", "rewardAmount"};
 constexpr const char* NETWORK_BLOCKS[] = {"admob", "unityads", "applovin"};
 
 template <std::size_t N>
@@ -82,6 +82,7 @@ AdSimulationRead<AdNetworkSimulation> ParseAdNetworkSimulation(const nlohmann::j
     }
     ReadSeconds(block, where, "loadDelay", simulation.loadDelay, errors);
     ReadSeconds(block, where, "closeAfter", simulation.closeAfter, errors);
+    ReadSeconds(block, where, "closableAfter", simulation.closableAfter, errors);
     if (const auto ending = block.find("ending"); ending != block.end()) {
         bool known = false;
         for (AdEnding candidate : {AdEnding::Watched, AdEnding::Skipped, AdEnding::Failed})
