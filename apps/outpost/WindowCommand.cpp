@@ -155,6 +155,8 @@ void Run(const WindowOptions& options) {
     {
         engine::Engine engine(settings);
         const GameData data = GameData::Load(engine.resources().assetsDir());
+        if (const auto* audio = dynamic_cast<const platform::desktop::SdlAudio*>(&engine.audio()); audio && !audio->error().empty())
+            std::cerr << "outpost: " << audio->error() << "; playing mute\n";
         content::RegisterGameScenes(engine, data);
         // After the scenes, whose settings name the game's own address.
         if (!catalogue.url.empty()) CrossPromoSDK::Constants::SetBaseURL(catalogue.url);

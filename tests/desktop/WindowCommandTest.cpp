@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -163,6 +164,18 @@ TEST(WindowCommand, ASizeNoWindowCanHaveIsAWrongCommandLineThatTouchesNothing) {
         EXPECT_EQ(testing_support::ReadWholeFile(trace), "kept\n");
         EXPECT_FALSE(std::filesystem::exists(data));
     }
+}
+
+// No sound device: one line says so and the game plays on, mute.
+TEST(WindowCommand, WithoutASoundDeviceOneLineSaysSoAndTheRunPlaysMute) {
+    REQUIRE_VIRTUAL_DISPLAY();
+    testing_support::TempDir data;
+    outpost_tests::RunHow how;
+    how.setup = "export SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=/nonexistent/alsa.conf";
+    const ToolRun run = RunTool({"window", "--frames", "20", "--fixed-step", "--offline", "--data-dir", data.Path().string()}, how);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("; playing mute"), std::string::npos) << run.err;
 }
 
 TEST(WindowCommand, BadOptionsAndNoDisplayFailWithAMessage) {
