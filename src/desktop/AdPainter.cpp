@@ -9,8 +9,8 @@
 namespace platform::desktop {
 namespace {
 
-// Density pixels: a phone held sideways is about 360 of them tall.
-constexpr float DP_PER_SCREEN_HEIGHT = 360.0f;
+// Density pixels: a phone's short side is about 360 of them.
+constexpr float DP_PER_SHORT_SIDE = 360.0f;
 
 glm::vec4 NetworkColour(const std::string& name) {
     if (name == "AdMob") return {0.20f, 0.45f, 0.85f, 1};
@@ -34,7 +34,7 @@ struct PlacedBanner {
 };
 
 std::vector<PlacedBanner> PlaceBanners(float w, float h) {
-    const float dp = h / DP_PER_SCREEN_HEIGHT;
+    const float dp = std::min(w, h) / DP_PER_SHORT_SIDE;  // held upright too
     std::vector<PlacedBanner> placed;
     for (const ads::SimulatedNetwork* network : ads::SimulatedNetwork::Live())
         for (const ads::BannerOnScreen& banner : network->VisibleBanners()) {
