@@ -7,7 +7,7 @@ CTEST   = ctest --output-on-failure -j $(JOBS) --timeout 600
 
 PREFIX  ?= /usr/local
 
-.PHONY: all deps build test check check-asan check-tsan fuzz run bench install clean
+.PHONY: all deps build test check check-asan check-tsan fuzz run play bench install clean
 
 all: build
 
@@ -55,6 +55,10 @@ install: build
 
 run: build
 	$(BUILD)/apps/outpost/outpost play --missions 3
+
+# The game in a window for a person to play, on the player's own profile.
+play: build
+	$(BUILD)/apps/outpost/outpost window
 
 clean:
 	rm -rf $(BUILD) $(BENCH_BUILD) build-asan build-tsan build-fuzz

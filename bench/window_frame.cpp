@@ -19,8 +19,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/web/OfflineTransport.h"
-#include "platform/desktop/FramePainter.h"
-#include "platform/desktop/Window.h"
+#include "desktop/FramePainter.h"
+#include "desktop/Window.h"
 #include "platform/shooter/Level.h"
 #include "platform/shooter/PlayerController.h"
 

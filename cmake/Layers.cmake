@@ -14,7 +14,7 @@ set(OUTPOST_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include-roots)
 
 # outpost_module(<target> <folder> [DEPS <target>...] [LIBS <outside target>...] [EXCLUDE <subfolder>...]
 #                [ALSO <folder>...])
-# The folder is src/<folder> (it may be nested: platform/desktop); DEPS are
+# The folder is src/<folder> (it may be nested: platform/ads); DEPS are
 # other outpost_module targets; EXCLUDE names subfolders that are modules of
 # their own; ALSO names further folders that belong to the same library (in
 # its include root and its sources).
@@ -79,11 +79,11 @@ file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/engine/Behaviour.h
 target_include_directories(outpost_engine INTERFACE ${OUTPOST_INCLUDE_ROOTS}/outpost_engine)
 target_link_libraries(outpost_engine INTERFACE outpost_engine_runtime)
 
-outpost_module(outpost_platform platform DEPS outpost_engine EXCLUDE desktop)
+outpost_module(outpost_platform platform DEPS outpost_engine)
 # The desktop backend: a window, drawing, mouse and keyboard, sound, over
 # SDL. Only programs that open a window link it; the engine, the game and
 # the headless tests never see SDL.
-outpost_module(outpost_desktop platform/desktop DEPS outpost_platform LIBS PkgConfig::SDL2 PkgConfig::SDL2_TTF)
+outpost_module(outpost_desktop desktop DEPS outpost_platform LIBS PkgConfig::SDL2 PkgConfig::SDL2_TTF)
 # The painters work per pixel: unoptimised (Debug, the sanitizer builds) a
 # frame takes tens of milliseconds, too slow to play or to test in a window.
 target_compile_options(outpost_desktop PRIVATE -O2)

@@ -29,7 +29,7 @@ public:
 /// catalogue is served in-process (EmbeddedCatalogue).
 void RegisterPlayCommand(CLI::App& app);
 /// `outpost window [--seed S] [--data-dir DIR] [--size WxH] [--autoplay] [--trace FILE] [--screenshot-at FRAME=FILE]...`:
-/// the game in a desktop window (platform/desktop).
+/// the game in a desktop window (desktop).
 void RegisterWindowCommand(CLI::App& app);
 /// `outpost secure encrypt TEXT`, `outpost secure decrypt STORED`.
 void RegisterSecureCommand(CLI::App& app);

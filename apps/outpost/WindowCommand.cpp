@@ -13,18 +13,20 @@
 #include <sstream>
 #include <vector>
 
+#include "CatalogueOptions.h"
 #include "Commands.h"
 #include "EndingSignals.h"
 #include "autoplay/Autoplayer.h"
 #include "content/GameData.h"
 #include "autoplay/PlaySession.h"
+#include "crosspromo/Constants.h"
 #include "content/Scenes.h"
 #include "engine/app/DataFolderLock.h"
 #include "engine/core/Debug.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/Trace.h"
-#include "platform/desktop/SdlAudio.h"
-#include "platform/desktop/Window.h"
+#include "desktop/SdlAudio.h"
+#include "desktop/Window.h"
 
 using content::GameData;
 
@@ -41,8 +43,9 @@ struct WindowOptions {
     std::vector<std::string> screenshots;
     int frames = 0;
     bool fixedStep = false;
-    std::string platform = "android";
+    std::string platform = "desktop";
     bool mute = false;
+    CatalogueChoice catalogue;
 };
 
 /// Where a person's profile lives between runs: $XDG_DATA_HOME/outpost-strike, else ~/.local/share/outpost-strike.
@@ -116,7 +119,8 @@ void Run(const WindowOptions& options) {
     // into a closed window and the run into a success.
     EndingSignals ending;
     std::string error;
-    auto window = platform::desktop::Window::Open({width, height, "Outpost Strike", !options.autoplay}, error);
+    auto window = platform::desktop::Window::Open(
+        {width, height, "Outpost Strike", !options.autoplay, content::MISSION_HUD_CANVAS}, error);
     if (!window) throw CommandFailure(error);
 
     // Once there is a window to play in: a run that cannot start leaves an earlier trace as it was.
@@ -131,11 +135,17 @@ void Run(const WindowOptions& options) {
     settings.seed = options.seed;
     settings.dataDir = dataDir;
     settings.assetsDir = AssetsDir();
-    // The window stands in for the phone's screen: by default the game believes it runs on one.
+    // A desktop player by default: the hints name the keys; --platform plays a phone's game in the window.
     engine::ParseRuntimePlatform(options.platform, settings.application.platform);
     settings.realClock = !options.fixedStep;
     settings.frameTime = 1.0 / window->refreshRate();
     if (!options.mute) settings.makeAudio = [] { return std::make_unique<platform::desktop::SdlAudio>(); };
+    // The cross-promotion as in play: a backend, none, or by default the sample served here.
+    std::optional<EmbeddedCatalogue> embedded;
+    const CatalogueChoice catalogue = ChooseCatalogue(options.catalogue, settings.assetsDir, embedded);
+    settings.web.caFile = catalogue.caFile;
+    settings.web.connectTo = catalogue.connectTo;
+    if (catalogue.url.empty()) autoplay::UseNoNetwork(settings);
 
     std::vector<double> workMs;
     std::uint64_t frames = 0;
@@ -146,7 +156,11 @@ void Run(const WindowOptions& options) {
     {
         engine::Engine engine(settings);
         const GameData data = GameData::FromDocument(engine.gameDocument());
+        if (const auto* audio = dynamic_cast<const platform::desktop::SdlAudio*>(&engine.audio()); audio && !audio->error().empty())
+            std::cerr << "outpost: " << audio->error() << "; playing mute\n";
         content::RegisterGameScenes(engine, data);
+        // After the scenes, whose settings name the game's own address.
+        if (!catalogue.url.empty()) CrossPromoSDK::Constants::SetBaseURL(catalogue.url);
         engine.LoadFirstScene(content::SPLASH_SCENE);
         std::optional<autoplay::Autoplayer> player;
         // Unattended, as play is: a part of the run that never ends fails it instead of holding it for good.
@@ -239,9 +253,11 @@ void RegisterWindowCommand(CLI::App& app) {
         ->check(CLI::IsMember({"android", "ios", "desktop"}))
         ->capture_default_str();
     command->add_flag("--mute", options->mute, "No sound");
+    AddCatalogueOptions(*command, options->catalogue);
     command->add_flag("--fixed-step", options->fixedStep,
                       "Run on the fixed virtual step without waiting (repeatable runs, measurements)");
     command->callback([options] {
+        CheckCatalogueChoice(options->catalogue);
         engine::Debug::SetStderrEnabled(false);
         const auto errors = engine::Debug::AddSink([](engine::LogLevel level, const std::string& text) {
             if (level == engine::LogLevel::Error) std::cerr << "error: " << text << '\n';

@@ -35,6 +35,10 @@ using data::Profile;
 
 namespace autoplay {
 
+void UseNoNetwork(engine::EngineSettings& settings) {
+    settings.makeTransport = [](const engine::WebSettings&) { return std::make_unique<engine::OfflineTransport>(); };
+}
+
 using content::RegisterGameScenes;
 using content::SPLASH_SCENE;
 
@@ -188,8 +192,7 @@ engine::EngineSettings SettingsFor(const PlayOptions& options, const std::filesy
     // The virtual clock runs far ahead of real time: answers are paced to it, so a request
     // takes the game the time it would take a phone.
     settings.web.paceToVirtualClock = online;
-    if (!online)
-        settings.makeTransport = [](const engine::WebSettings&) { return std::make_unique<engine::OfflineTransport>(); };
+    if (!online) UseNoNetwork(settings);
     return settings;
 }
 

@@ -36,6 +36,9 @@ struct FrameCostsByLoad {
     }
 };
 
+/// A phone without network: every web request the engine makes fails at once.
+void UseNoNetwork(engine::EngineSettings& settings);
+
 struct PlayOptions {
     int missions = 3;
     std::uint64_t seed = 1;

@@ -124,8 +124,15 @@ void ReadTutorialHints(const json& hints, std::vector<TutorialHint>& read) {
             engine::Debug::LogError("game data: a tutorial hint needs a text, a delay and an element; skipped");
             continue;
         }
-        read.push_back({hint["text"].get<std::string>(), std::max(0.0f, hint["delay"].get<float>()),
-                        hint["element"].get<std::string>()});
+        TutorialHint entry{hint["text"].get<std::string>(), std::max(0.0f, hint["delay"].get<float>()),
+                           hint["element"].get<std::string>()};
+        for (auto [key, field] : {std::pair{"desktopText", &entry.desktopText}, {"desktopKeys", &entry.desktopKeys}}) {
+            const json value = hint.value(key, json());
+            if (value.is_string()) *field = value.get<std::string>();
+            else if (!value.is_null())
+                engine::Debug::LogError(std::string("game data: a tutorial hint's ") + key + " must be a text; ignored");
+        }
+        read.push_back(std::move(entry));
     }
 }
 

@@ -22,6 +22,10 @@ struct TutorialHint {
     float delay = 3.0f;
     /// The name of the screen element the hint points at.
     std::string element;
+    /// What a player with a mouse and a keyboard reads instead, and the keys the element
+    /// shows for them (empty: the phone's text, no keys).
+    std::string desktopText;
+    std::string desktopKeys;
 };
 
 struct HeroData {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/EffectLifetime.h"
+#include "engine/app/Application.h"
 #include "engine/runtime/Engine.h"
 #include "content/Scenes.h"
 #include "content/UiBuild.h"
@@ -159,7 +160,12 @@ void BuildTutorial(const GameData& data) {
             if (hint.element == name) place = position;
         auto& element = MakeImage(hint.element, canvas, place, {160, 160});
         element.color = {1.0f, 1.0f, 1.0f, 0.3f};  // a touch control, seen through
-        tutorial.tutorialObjects.push_back({hint.text, &element.gameObject(), hint.delay});
+        // A desktop player has no touch controls: the hint names the keys and the mouse.
+        const bool desktop = engine::Application::platform() == engine::RuntimePlatform::Desktop;
+        if (desktop && !hint.desktopKeys.empty())
+            MakeLabel("Keys", element.gameObject(), hint.desktopKeys, {0, 0}, {160, 160}).color = {1, 1, 1, 1};
+        const std::string& text = desktop && !hint.desktopText.empty() ? hint.desktopText : hint.text;
+        tutorial.tutorialObjects.push_back({text, &element.gameObject(), hint.delay});
     }
     engine::Ref<TutorialController> target(&tutorial);
     auto& play = MakeButton("PlayButton", canvas, "PLAY", {0, -300}, tutorial, [target] {
@@ -244,7 +250,7 @@ void BuildMissionScene(const GameData& data) {
     auto& minimap = map.gameObject();
     minimap.SetActive(false);
 
-    auto& hud = MakeCanvas("MissionHUD", nullptr, MISSION_HUD_ORDER);
+    auto& hud = MakeCanvas(MISSION_HUD_CANVAS, nullptr, MISSION_HUD_ORDER);
     auto& levelText = MakeLabel("LevelText", hud, "", {0, 480});
     auto& enemyCount = MakeLabel("EnemyCountText", hud, "", {-760, 480});
     // The mission timer: never started by the game, so it reads 0:0/0:0 and ends nothing.

@@ -4,6 +4,7 @@
 
 #include "content/GunSkinTextures.h"
 #include "content/UiBuild.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Toggle.h"
 #include "engine/scene/Transform.h"
@@ -112,13 +113,15 @@ void BuildHeroScreen(engine::GameObject& screen, const GameData& data) {
     auto& toggles = MakeRect("HeroToggles", screen, {0, -200}, {1200, 100});
     auto& group = toggles.AddComponent<engine::ToggleGroup>();
     selection.tg = &group;
-    auto& items = MakeRect("GunItems", screen, {0, -320}, {1500, 130});
+    // Between the hero toggles and the screen's Back and Next, clear of both.
+    auto& items = MakeRect("GunItems", screen, {0, -300}, {1500, 100});
     const int count = static_cast<int>(data.heroes.size());
     for (int i = 0; i < count; ++i) {
         const float x = -240.0f * static_cast<float>(count - 1) / 2.0f + 240.0f * static_cast<float>(i);
         auto& toggleObject = MakeRect("Toggle" + std::to_string(i), toggles, {x, 0}, {200, 80});
         toggleObject.AddComponent<engine::Image>();
-        MakeLabel("Label", toggleObject, data.heroes[static_cast<std::size_t>(i)].name, {0, 0}, {200, 80});
+        // Right of the check box, which takes the toggle's left fifth.
+        MakeLabel("Label", toggleObject, data.heroes[static_cast<std::size_t>(i)].name, {30, 0}, {136, 80});
         auto& toggle = toggleObject.AddComponent<engine::Toggle>();
         toggle.SetGroup(&group);
         engine::Ref<UserHeroSelection> ref(&selection);
@@ -127,14 +130,19 @@ void BuildHeroScreen(engine::GameObject& screen, const GameData& data) {
         });
 
         auto& item = MakeButton("GunItem" + std::to_string(i), items, "", {x, 0}, selection,
-                                On(selection, [i](UserHeroSelection& s) { s.OnHeroUnlockClicked(i); }), {220, 120});
+                                On(selection, [i](UserHeroSelection& s) { s.OnHeroUnlockClicked(i); }), {220, 100});
         auto& gun = item.gameObject().AddComponent<GunsUnlocking>();
         gun.index = i;
         gun.button = &item;
         gun.statusText = item.gameObject().transform().Find("Text")->gameObject().GetComponent<engine::Text>();
-        gun.damage = &Bar("Damage", item.gameObject(), {0, -30}, {180, 8});
-        gun.megsize = &Bar("MegSize", item.gameObject(), {0, -42}, {180, 8});
-        gun.fireRate = &Bar("FireRate", item.gameObject(), {0, -54}, {180, 8});
+        // The status above the three bars, not across them.
+        if (auto* statusRect = gun.statusText->gameObject().GetComponent<engine::RectTransform>()) {
+            statusRect->SetSizeDelta({220, 56});
+            statusRect->SetAnchoredPosition({0, 20});
+        }
+        gun.damage = &Bar("Damage", item.gameObject(), {0, -18}, {180, 8});
+        gun.megsize = &Bar("MegSize", item.gameObject(), {0, -30}, {180, 8});
+        gun.fireRate = &Bar("FireRate", item.gameObject(), {0, -42}, {180, 8});
     }
 }
 

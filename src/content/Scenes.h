@@ -9,6 +9,8 @@ namespace content {
 inline constexpr int SPLASH_SCENE = 0;
 inline constexpr int MENU_SCENE = 1;
 inline constexpr int MISSION_SCENE = 2;
+/// The mission's HUD canvas: its controls (pause) sit over the fight for good.
+inline constexpr const char* MISSION_HUD_CANVAS = "MissionHUD";
 
 /// Registers the scenes and templates with the engine; the data must outlive the engine.
 void RegisterGameScenes(engine::Engine& engine, const GameData& data);

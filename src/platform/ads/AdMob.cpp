@@ -129,7 +129,7 @@ void InterstitialAd::Show() {
         return;
     }
     network_.Record(INTERSTITIAL, "show", adUnitId_);
-    network_.Cover(network_.simulation().closeAfter, INTERSTITIAL, [self] {
+    network_.Cover(network_.simulation().closeAfter, INTERSTITIAL, [self](bool) {
         self->network_.Record(INTERSTITIAL, "event", "closed");
         self->network_.Deliver([self] { self->OnAdClosed.Invoke(); });
     });
@@ -158,8 +158,8 @@ void RewardBasedVideoAd::Show() {
         return;
     }
     network_.Record(REWARDED, "show");
-    network_.Cover(simulation.closeAfter, REWARDED, [this, ending = simulation.ending, amount = simulation.rewardAmount] {
-        if (ending == AdEnding::Watched) {
+    network_.Cover(simulation.closeAfter, REWARDED, [this, ending = simulation.ending, amount = simulation.rewardAmount](bool early) {
+        if (ending == AdEnding::Watched && !early) {
             network_.Record(REWARDED, "event", "rewarded");
             const Reward reward{AdMob::REWARD_TYPE, static_cast<double>(amount)};
             network_.Deliver([this, reward] { OnAdRewarded.Invoke(reward); });

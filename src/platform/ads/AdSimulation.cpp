@@ -28,6 +28,7 @@ constexpr Field<AdNetworkSimulation> NETWORK_FIELDS[] = {
     {"closeAfter", &AdNetworkSimulation::closeAfter, FieldRule::NotNegative(), "a number of seconds, 0 or more"},
     {"rewardAmount", &AdNetworkSimulation::rewardAmount, FieldRule::Between(0, 1000000), "a whole number from 0 to 1000000"},
     {"deliveryDelay", &AdNetworkSimulation::deliveryDelay, FieldRule::NotNegative(), "a number of seconds, 0 or more"},
+    {"closableAfter", &AdNetworkSimulation::closableAfter, FieldRule::NotNegative(), "a number of seconds, 0 or more"},
 };
 constexpr std::span<const Field<AdNetworkSimulation>> NETWORK_TABLE = NETWORK_FIELDS;
 constexpr const char* NAMED_MEMBERS[] = {"fill", "ending"};

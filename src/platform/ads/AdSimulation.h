@@ -31,6 +31,9 @@ struct AdNetworkSimulation {
     AdEnding ending = AdEnding::Watched;
     /// Unscaled seconds a shown ad covers the screen before it is watched out or skipped.
     double closeAfter = 5.0;
+    /// Unscaled seconds into a shown ad from which its close button works; a rewarded video
+    /// closed before closeAfter pays nothing.
+    double closableAfter = 2.0;
     /// What the network says a rewarded video is worth (the game pays its own amount).
     int rewardAmount = 1;
     /// Unscaled seconds an event of the network takes to reach the game's handlers, on top of the

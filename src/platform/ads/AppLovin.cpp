@@ -68,7 +68,7 @@ void AppLovin::ShowInterstitial() {
     }
     Record(INTERSTITIAL, "show");
     Report(INTERSTITIAL, DISPLAYED_INTER);
-    Cover(simulation().closeAfter, INTERSTITIAL, [this] { Report(INTERSTITIAL, HIDDEN_INTER); });
+    Cover(simulation().closeAfter, INTERSTITIAL, [this](bool) { Report(INTERSTITIAL, HIDDEN_INTER); });
 }
 
 void AppLovin::ShowRewardedInterstitial() {
@@ -81,8 +81,8 @@ void AppLovin::ShowRewardedInterstitial() {
     }
     Record(REWARDED, "show");
     Report(REWARDED, DISPLAYED_REWARDED);
-    Cover(sim.closeAfter, REWARDED, [this, ending = sim.ending, amount = sim.rewardAmount] {
-        if (ending == AdEnding::Watched)
+    Cover(sim.closeAfter, REWARDED, [this, ending = sim.ending, amount = sim.rewardAmount](bool early) {
+        if (ending == AdEnding::Watched && !early)
             Report(REWARDED, std::string(REWARD_APPROVED_INFO) + "|" + std::to_string(amount) + "|" + REWARD_CURRENCY);
         else Report(REWARDED, USER_CLOSED_EARLY);
         Report(REWARDED, HIDDEN_REWARDED);

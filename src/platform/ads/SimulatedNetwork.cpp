@@ -17,6 +17,13 @@ std::vector<const SimulatedNetwork*>& Registry() {
 
 const std::vector<const SimulatedNetwork*>& SimulatedNetwork::Live() { return Registry(); }
 
+bool SimulatedNetwork::CloseShownAd() {
+    for (const SimulatedNetwork* network : Registry())
+        // Every entry is a live network registered by itself; the registry only lends them out read-only.
+        if (network->IsShowingAd()) return const_cast<SimulatedNetwork*>(network)->CloseAd();
+    return false;
+}
+
 SimulatedNetwork::SimulatedNetwork(std::string networkName, AdNetworkSimulation simulation, bool ownThread)
     : networkName_(std::move(networkName)),
       simulation_(simulation),
@@ -68,17 +75,35 @@ void SimulatedNetwork::HandOver(std::function<void()> delivery) {
     else engine::Guarded([&] { delivery(); });
 }
 
-void SimulatedNetwork::Cover(double seconds, std::string format, std::function<void()> onEnd) {
+void SimulatedNetwork::Cover(double seconds, std::string format, std::function<void(bool)> onEnd) {
     Uncover();
     const std::uint64_t seq = nextSeq_;
     coverFormat_ = std::move(format);
-    coverUntil_ = engine::Time::realtimeSinceStartup() + std::max(0.0, seconds);
+    coverFrom_ = engine::Time::realtimeSinceStartup();
+    coverUntil_ = coverFrom_ + std::max(0.0, seconds);
     coverSeq_ = seq;
+    closedEarly_ = false;
     engine::Engine::Current().input().AddOverlay();
     After(seconds, [this, seq, onEnd = std::move(onEnd)] {
+        const bool early = coverSeq_ == seq && closedEarly_;
         if (coverSeq_ == seq) Uncover();
-        onEnd();
+        onEnd(early);
     });
+}
+
+bool SimulatedNetwork::CanCloseAd() const {
+    return coverSeq_ != 0 && !closedEarly_ && engine::Time::realtimeSinceStartup() >= coverFrom_ + simulation_.closableAfter;
+}
+
+// The ad's end comes forward to now: it runs in this frame's turn, in the order the ends are due.
+bool SimulatedNetwork::CloseAd() {
+    if (!CanCloseAd()) return false;
+    const double now = engine::Time::realtimeSinceStartup();
+    for (Pending& entry : pending_)
+        if (entry.seq == coverSeq_) entry.due = std::min(entry.due, now);
+    closedEarly_ = now < coverUntil_;
+    coverUntil_ = now;
+    return true;
 }
 
 void SimulatedNetwork::Uncover() {

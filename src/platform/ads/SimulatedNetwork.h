@@ -45,6 +45,9 @@ public:
     /// Every network alive now, in the order they were made (main thread only):
     /// what a screen asks to draw the ads that are showing.
     static const std::vector<const SimulatedNetwork*>& Live();
+    /// The person presses the close button of the ad that covers the screen (CloseAd on its
+    /// network); false when none is shown or it cannot be closed yet.
+    static bool CloseShownAd();
     /// "interstitial" or "rewarded" while an ad covers the screen; empty otherwise.
     const std::string& shownFormat() const { return coverSeq_ ? coverFormat_ : NONE; }
     /// The banners this network shows now.
@@ -56,6 +59,11 @@ public:
     bool IsShowingAd() const { return coverSeq_ != 0; }
     /// Unscaled seconds until the shown ad goes away; 0 when none is shown.
     double SecondsLeftOfAd() const;
+    /// Whether the shown ad's close button works now (closableAfter seconds into it).
+    bool CanCloseAd() const;
+    /// The person closes the shown ad: it ends now as if skipped (a rewarded video pays
+    /// nothing). False, and nothing changes, when no ad is shown or it cannot be closed yet.
+    bool CloseAd();
     const AdNetworkSimulation& simulation() const { return simulation_; }
     /// New settings for what is asked from now on (a network that starts or stops filling).
     void SetSimulation(const AdNetworkSimulation& simulation) { simulation_ = simulation; }
@@ -74,9 +82,10 @@ protected:
     /// Runs `delivery` on the network thread (at once on the main thread for a network without one),
     /// after the simulation's delivery delay when it has one.
     void Deliver(std::function<void()> delivery);
-    /// Covers the screen with an ad of that format for `seconds`; `onEnd` runs when the ad goes away. One ad at a time.
+    /// Covers the screen with an ad of that format for `seconds`; `onEnd` runs when the ad goes
+    /// away, told whether the person closed it before its time. One ad at a time.
     /// While it covers, the overlay takes the game's input (taps, touch buttons, back key).
-    void Cover(double seconds, std::string format, std::function<void()> onEnd);
+    void Cover(double seconds, std::string format, std::function<void(bool closedEarly)> onEnd);
     /// Waits until every delivery handed to the network thread has run.
     void FlushDeliveries();
     /// A line of kind "ad" in the trace.
@@ -105,6 +114,8 @@ private:
     engine::RandomStream fills_;
     std::uint64_t coverSeq_ = 0;  // the pending entry that ends the shown ad; 0: none
     double coverUntil_ = 0;
+    double coverFrom_ = 0;
+    bool closedEarly_ = false;
     std::string coverFormat_;
     static inline const std::string NONE;
 };

@@ -88,10 +88,10 @@ void UnityAds::Show(const std::string& placementId, std::function<void(ShowResul
         return;
     }
     Record(format, "show", placementId);
-    Cover(sim.closeAfter, std::string(format), [this, placementId, report, ending = sim.ending] {
+    Cover(sim.closeAfter, std::string(format), [this, placementId, report, ending = sim.ending](bool early) {
         // Refill first: a callback that throws must not leave the placement empty for good.
         LoadPlacement(placementId);
-        if (ending == AdEnding::Watched) report(ShowResult::Finished, "finished");
+        if (ending == AdEnding::Watched && !early) report(ShowResult::Finished, "finished");
         else report(ShowResult::Skipped, "skipped");
     });
 }

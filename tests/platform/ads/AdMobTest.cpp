@@ -197,6 +197,31 @@ TEST_F(AdMobTest, RewardedOutcomesReachTheHandlersOnAdMobsThread) {
     }
 }
 
+// The person's close: refused until the network allows it, then the ad ends in that frame; a
+// rewarded video closed before its end pays nothing, one watched to the end pays as ever.
+TEST_F(AdMobTest, AShownAdClosesOnceClosableAndARewardClosedEarlyPaysNothing) {
+    for (const bool early : {true, false}) {
+        SCOPED_TRACE(early ? "closed early" : "watched out");
+        AdMob admob(Simulation(AdFill::Always));
+        admob.Initialize("app-id");
+        RewardBasedVideoAd& video = admob.RewardBasedVideo();
+        int rewards = 0, closes = 0;
+        video.OnAdRewarded.Add([&](const Reward&) { engine::MainThread::Post([&rewards] { ++rewards; }); });
+        video.OnAdClosed.Add([&] { engine::MainThread::Post([&closes] { ++closes; }); });
+        video.LoadAd(AdRequest(), "unit-r");
+        RunSeconds(2.1);
+        video.Show();
+        EXPECT_FALSE(SimulatedNetwork::CloseShownAd()) << "not before closableAfter";
+        RunSeconds(early ? 2.1 : 4.1);
+        EXPECT_EQ(SimulatedNetwork::CloseShownAd(), early) << "closable while it shows, and only then";
+        RunSeconds(0.1);
+        EXPECT_FALSE(admob.IsShowingAd());
+        EXPECT_EQ(rewards, early ? 0 : 1);
+        EXPECT_EQ(closes, 1);
+        EXPECT_FALSE(SimulatedNetwork::CloseShownAd()) << "nothing left to close";
+    }
+}
+
 TEST_F(AdMobTest, AShownInterstitialCoversTheScreenUntilItCloses) {
     AdMob admob(Simulation(AdFill::Always));
     admob.Initialize("app-id");

@@ -1,8 +1,8 @@
-#include "platform/desktop/FramePainter.h"
+#include "desktop/FramePainter.h"
 
 #include <algorithm>
 
-#include "platform/desktop/AdPainter.h"
+#include "desktop/AdPainter.h"
 
 namespace platform::desktop {
 
@@ -16,8 +16,8 @@ void FramePainter::Paint(engine::Engine& engine, const PointerLook& pointer) {
     PointerLook look = pointer;
     look.hovered = look.at.x >= 0 ? SelectableAt(elements_, look.at) : nullptr;
     PaintUi(canvas, text_, elements_, look);
-    world_.PaintMinimap(canvas);
-    PaintAds(canvas, text_);
+    world_.PaintMinimap(canvas, SafeArea(width(), height()));
+    PaintAds(canvas, text_, pointer.warnEarlyClose);
 }
 
 }  // namespace platform::desktop

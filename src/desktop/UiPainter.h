@@ -11,8 +11,8 @@
 #include "engine/Behaviour.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Selectable.h"
-#include "platform/desktop/Canvas2D.h"
-#include "platform/desktop/TextPainter.h"
+#include "desktop/Canvas2D.h"
+#include "desktop/TextPainter.h"
 
 namespace platform::desktop {
 
@@ -32,9 +32,12 @@ struct PointerLook {
     const engine::Selectable* pressed = nullptr;
     /// Filled in by the painter from `at`.
     const engine::Selectable* hovered = nullptr;
+    /// The close button of a rewarded video was pressed once before its end.
+    bool warnEarlyClose = false;
 };
 
-/// The elements of this frame in drawing order (valid until the scene changes).
+/// The elements of this frame in drawing order (valid until the scene changes), every canvas
+/// laid out inside the frame's safe area (clear of the banners shown now).
 std::vector<UiElement> CollectUi(const engine::World& world, int width, int height);
 
 /// The control a tap at `point` reaches: the topmost element under it that

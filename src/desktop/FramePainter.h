@@ -12,10 +12,10 @@
 
 #include "engine/image/Texture2D.h"
 #include "engine/runtime/Engine.h"
-#include "platform/desktop/Canvas2D.h"
-#include "platform/desktop/TextPainter.h"
-#include "platform/desktop/UiPainter.h"
-#include "platform/desktop/WorldPainter.h"
+#include "desktop/Canvas2D.h"
+#include "desktop/TextPainter.h"
+#include "desktop/UiPainter.h"
+#include "desktop/WorldPainter.h"
 
 namespace platform::desktop {
 

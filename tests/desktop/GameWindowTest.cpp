@@ -13,13 +13,14 @@
 
 #include <glm/glm.hpp>
 
+#include "content/Scenes.h"
 #include "data/Profile.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/scene/Transform.h"
-#include "platform/desktop/AdPainter.h"
-#include "platform/desktop/UiPainter.h"
-#include "platform/desktop/VirtualDisplay.h"
-#include "platform/desktop/Window.h"
+#include "desktop/AdPainter.h"
+#include "desktop/UiPainter.h"
+#include "desktop/VirtualDisplay.h"
+#include "desktop/Window.h"
 #include "platform/shooter/Level.h"
 #include "platform/shooter/NpcHealth.h"
 #include "platform/shooter/PlayerController.h"
@@ -49,7 +50,7 @@ protected:
         REQUIRE_VIRTUAL_DISPLAY();
         GameTest::SetUp();
         std::string error;
-        window_ = Window::Open({WIDTH, HEIGHT, "Outpost Strike (test)"}, error);
+        window_ = Window::Open({WIDTH, HEIGHT, "Outpost Strike (test)", true, content::MISSION_HUD_CANVAS}, error);
         ASSERT_TRUE(window_) << error;
     }
     void TearDown() override {

@@ -1,4 +1,4 @@
-#include "platform/desktop/Mixer.h"
+#include "desktop/Mixer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,6 +4,8 @@
 // drawing order, and which control a tap reaches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/UiBuild.h"
@@ -12,8 +14,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/scene/Transform.h"
-#include "platform/desktop/FramePainter.h"
-#include "platform/desktop/UiPainter.h"
+#include "desktop/FramePainter.h"
+#include "desktop/TextPainter.h"
+#include "desktop/UiPainter.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -149,3 +152,18 @@ TEST(LabelMarkup, BoldAndColourTagsAreReadAndOtherTextStays) {
 }
 
 }  // namespace
+
+// A clock that changes every frame renders a new word each frame: the cache fills and starts
+// again, and a label laid out across that moment must still be drawn from live words.
+TEST(TextCache, ALabelLaidOutAsTheCacheStartsAgainIsDrawnWhole) {
+    platform::desktop::TextPainter fresh, worn;
+    ASSERT_EQ(fresh.error(), "");
+    engine::Texture2D expectedFrame(400, 80), actualFrame(400, 80), scratchFrame(64, 32);
+    platform::desktop::Canvas2D expected(expectedFrame), actual(actualFrame), scratch(scratchFrame);
+    const glm::vec4 box{0, 0, 400, 80};
+    fresh.Draw(expected, "alpha beta gamma", box, 24, glm::vec4(1.0f));
+    for (std::size_t i = 0; i + 1 < platform::desktop::TextPainter::MAX_WORDS; ++i)
+        worn.Draw(scratch, std::to_string(i), {0, 0, 64, 32}, 24, glm::vec4(1.0f));
+    worn.Draw(actual, "alpha beta gamma", box, 24, glm::vec4(1.0f));
+    EXPECT_TRUE(std::ranges::equal(expectedFrame.Pixels(), actualFrame.Pixels()));
+}

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
-#include "platform/desktop/Mixer.h"
+#include "desktop/Mixer.h"
 
 namespace platform::desktop {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/desktop/SoundBank.h"
+#include "desktop/SoundBank.h"
 
 namespace platform::desktop {
 

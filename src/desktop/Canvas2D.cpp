@@ -1,4 +1,4 @@
-#include "platform/desktop/Canvas2D.h"
+#include "desktop/Canvas2D.h"
 
 #include <algorithm>
 #include <cmath>

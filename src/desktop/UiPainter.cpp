@@ -1,10 +1,11 @@
-#include "platform/desktop/UiPainter.h"
+#include "desktop/UiPainter.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_inverse.hpp>
 
+#include "desktop/AdPainter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -98,16 +99,18 @@ std::vector<UiElement> CollectUi(const engine::World& world, int width, int heig
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<UiElement> elements;
+    const glm::vec4 area = SafeArea(width, height);
     for (engine::Canvas* canvas : canvases) {
         const auto* rect = canvas->GetComponent<engine::RectTransform>();
-        const glm::vec2 size = rect ? rect->rect().size() : glm::vec2(width, height);
+        const glm::vec2 size = rect ? rect->rect().size() : glm::vec2(area.z - area.x, area.w - area.y);
         if (!(size.x > 0) || !(size.y > 0)) continue;
         CanvasView view;
         view.toCanvas = glm::inverse(canvas->transform().localToWorldMatrix());
-        view.scale = std::min(width / size.x, height / size.y);
+        view.scale = std::min((area.z - area.x) / size.x, (area.w - area.y) / size.y);
         const glm::vec2 pivot = rect ? rect->pivot() : glm::vec2(0.5f);
-        // The canvas's rectangle fills the frame (letterboxed when the shapes differ).
-        view.center = glm::vec2(width, height) * 0.5f + (pivot - 0.5f) * size * view.scale * glm::vec2(1, -1);
+        // The canvas's rectangle fills the safe area (letterboxed when the shapes differ).
+        const glm::vec2 middle{(area.x + area.z) * 0.5f, (area.y + area.w) * 0.5f};
+        view.center = middle + (pivot - 0.5f) * size * view.scale * glm::vec2(1, -1);
         Collect(canvas->gameObject(), view, elements);
     }
     return elements;

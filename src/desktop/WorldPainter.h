@@ -13,7 +13,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/scene/World.h"
-#include "platform/desktop/Canvas2D.h"
+#include "desktop/Canvas2D.h"
 
 namespace platform::desktop {
 
@@ -24,7 +24,7 @@ public:
     /// What sits above the world but below the interface: gun, flashes, crosshair, fade.
     void PaintOverlay(Canvas2D& canvas);
     /// The minimap, drawn above the interface when the scene shows one.
-    void PaintMinimap(Canvas2D& canvas);
+    void PaintMinimap(Canvas2D& canvas, glm::vec4 area);
 
     /// Triangles drawn in the last frame (for the benchmark's report).
     int trianglesDrawn() const { return triangles_; }

@@ -4,8 +4,11 @@
 // control under the pointer, Escape is the back key, and in a mission (while
 // the game locks the cursor) W A S D walk, the mouse turns, the left button
 // fires, R reloads, G throws, 1-7 pick weapons, Q the next one, P pauses and
-// H heals. Minimising the window sends the game to the background; closing
-// it asks the game to quit.
+// H heals. Whenever the game shows controls over the fight (a tutorial panel,
+// a dialog) the pointer is free and a click presses them; Tab frees it for
+// the HUD's own buttons, and a click that reaches no control takes the view
+// back. Minimising the window sends the game to the background; closing it
+// asks the game to quit.
 #pragma once
 
 #include <filesystem>
@@ -14,7 +17,7 @@
 #include <string>
 
 #include "engine/runtime/Engine.h"
-#include "platform/desktop/FramePainter.h"
+#include "desktop/FramePainter.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -30,6 +33,9 @@ struct WindowSettings {
     /// kit's buttons) itself, and the keyboard and mouse must not set them back every frame.
     /// Clicks on the menus, the back key and closing the window work either way.
     bool missionControls = true;
+    /// The canvas whose controls stay under a locked pointer (the fight's HUD, reached
+    /// with Tab); any other control shown while the game locks the pointer frees it.
+    std::string hudCanvas;
 };
 
 class Window {
@@ -65,6 +71,7 @@ private:
     void Hold(const char* button, bool held, engine::Engine& engine);
     void Click(glm::vec2 point, bool down, engine::Engine& engine);
     void UpdateCursor(engine::Engine& engine);
+    bool ControlsOverFight(engine::Engine& engine) const;
 
     FramePainter painter_;
     SDL_Window* window_ = nullptr;
@@ -73,6 +80,9 @@ private:
     bool missionControls_ = true;
     bool closed_ = false;
     bool relative_ = false;
+    std::string hudCanvas_;
+    bool freed_ = false;  // Tab: the pointer out of the view while the game would lock it
+    bool warnedEarlyClose_ = false;  // a rewarded video's close pressed once before its end
     float lookPixels_ = 0;
     float lookPixelsY_ = 0;
     glm::vec2 pointer_{-1.0f};

@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -15,7 +16,7 @@
 
 #include "engine/app/DataFolderLock.h"
 #include "outpost/RunTool.h"
-#include "platform/desktop/VirtualDisplay.h"
+#include "desktop/VirtualDisplay.h"
 #include "support/AssetsCopy.h"
 #include "support/ChildProcess.h"
 #include "support/Files.h"
@@ -165,6 +166,18 @@ TEST(WindowCommand, ASizeNoWindowCanHaveIsAWrongCommandLineThatTouchesNothing) {
     }
 }
 
+// No sound device: one line says so and the game plays on, mute.
+TEST(WindowCommand, WithoutASoundDeviceOneLineSaysSoAndTheRunPlaysMute) {
+    REQUIRE_VIRTUAL_DISPLAY();
+    testing_support::TempDir data;
+    outpost_tests::RunHow how;
+    how.setup = "export SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=/nonexistent/alsa.conf";
+    const ToolRun run = RunTool({"window", "--frames", "20", "--fixed-step", "--offline", "--data-dir", data.Path().string()}, how);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("; playing mute"), std::string::npos) << run.err;
+}
+
 TEST(WindowCommand, BadOptionsAndNoDisplayFailWithAMessage) {
     testing_support::TempDir data;
     const ToolRun size = RunTool({"window", "--size", "wide", "--data-dir", data.Path().string()});
@@ -173,6 +186,17 @@ TEST(WindowCommand, BadOptionsAndNoDisplayFailWithAMessage) {
     const ToolRun shot = RunTool({"window", "--screenshot-at", "0=x.png", "--data-dir", data.Path().string()});
     EXPECT_EQ(shot.status, 2);
     EXPECT_NE(shot.err.find("--screenshot-at wants FRAME=FILE"), std::string::npos) << shot.err;
+    // The catalogue is chosen as in play: one source, and a trust file only with a backend.
+    for (const auto& [arguments, says] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--offline", "--catalogue", "https://127.0.0.1/"}, "--catalogue excludes --offline"},
+             {{"--ca-file", OUTPOST_SOURCE_DIR "/README.md"}, "--ca-file requires --catalogue"},
+             {{"--catalogue", "https://127.0.0.1/", "--ca-file", OUTPOST_SOURCE_DIR "/README.md"}, "no PEM certificate"}}) {
+        std::vector<std::string> command{"window", "--data-dir", data.Path().string()};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const ToolRun run = RunTool(command);
+        EXPECT_EQ(run.status, 2) << says;
+        EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
+    }
 
     // No display to open the window on: a clear failure, nothing played.
     const char* display = std::getenv("DISPLAY");

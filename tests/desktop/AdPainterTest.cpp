@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ads/AdMob.h"
-#include "platform/desktop/AdPainter.h"
-#include "platform/desktop/FramePainter.h"
+#include "desktop/AdPainter.h"
+#include "desktop/FramePainter.h"
 #include "support/EngineFixture.h"
 
 namespace {

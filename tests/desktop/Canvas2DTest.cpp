@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/desktop/Canvas2D.h"
+#include "desktop/Canvas2D.h"
 
 namespace {
 

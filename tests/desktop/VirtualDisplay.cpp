@@ -1,4 +1,4 @@
-#include "platform/desktop/VirtualDisplay.h"
+#include "desktop/VirtualDisplay.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "platform/desktop/SoundBank.h"
+#include "desktop/SoundBank.h"
 
 #include <cmath>
 #include <cstdint>

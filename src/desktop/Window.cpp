@@ -1,4 +1,4 @@
-#include "platform/desktop/Window.h"
+#include "desktop/Window.h"
 
 #include <SDL.h>
 
@@ -7,7 +7,9 @@
 #include "engine/image/Png.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
-#include "platform/desktop/SdlAudio.h"
+#include "desktop/AdPainter.h"
+#include "desktop/SdlAudio.h"
+#include "platform/ads/SimulatedNetwork.h"
 
 namespace platform::desktop {
 namespace {
@@ -36,7 +38,7 @@ const char* const FIRE = "Fire";
 }  // namespace
 
 Window::Window(const WindowSettings& settings)
-    : painter_(settings.width, settings.height), missionControls_(settings.missionControls) {}
+    : painter_(settings.width, settings.height), missionControls_(settings.missionControls), hudCanvas_(settings.hudCanvas) {}
 
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
     if (settings.width < MIN_SIDE || settings.height < MIN_SIDE || settings.width > MAX_SIDE || settings.height > MAX_SIDE) {
@@ -105,6 +107,7 @@ bool Window::PumpEvents(engine::Engine& engine) {
         // Up is positive for the aim; the mouse's y grows downwards.
         input.SetAxis("Look Y", relative_ ? -lookPixelsY_ * LOOK_DEGREES_PER_PIXEL : 0.0f);
     }
+    if (!engine.input().IsCovered()) warnedEarlyClose_ = false;
     UpdateCursor(engine);
     return !closed_;
 }
@@ -139,6 +142,8 @@ void Window::Handle(const SDL_Event& event, engine::Engine& engine) {
             const SDL_Scancode key = event.key.keysym.scancode;
             if (key == SDL_SCANCODE_ESCAPE) {
                 if (down && !event.key.repeat) engine.input().PressKey(engine::KeyCode::Escape);
+            } else if (key == SDL_SCANCODE_TAB) {
+                if (down && !event.key.repeat && missionControls_) freed_ = !freed_;
             } else if (key == SDL_SCANCODE_A) moveX_[0] = down;
             else if (key == SDL_SCANCODE_D) moveX_[1] = down;
             else if (key == SDL_SCANCODE_S) moveY_[0] = down;
@@ -169,12 +174,19 @@ void Window::Click(glm::vec2 point, bool down, engine::Engine& engine) {
     pointer_ = point;
     if (engine.input().IsCovered()) {  // a shown ad takes every tap while it is up
         pressed_ = nullptr;
+        const glm::vec4 close = AdCloseButton(painter_.width(), painter_.height());
+        if (down || point.x < close.x || point.x > close.z || point.y < close.y || point.y > close.w) return;
+        // As the networks do: a rewarded video closed before its end pays nothing, and says so first.
+        if (RewardStillToCome() && !warnedEarlyClose_) warnedEarlyClose_ = ShownAdClosable();
+        else if (platform::ads::SimulatedNetwork::CloseShownAd()) warnedEarlyClose_ = false;
         return;
     }
     const auto elements = CollectUi(engine.world(), painter_.width(), painter_.height());
     engine::Selectable* under = SelectableAt(elements, point);
     if (down) {
         pressed_ = under;
+        // Freed with Tab, a click beside every control goes back to the fight.
+        if (!under && freed_) freed_ = false;
         return;
     }
     engine::Selectable* pressed = pressed_.get();
@@ -184,11 +196,29 @@ void Window::Click(glm::vec2 point, bool down, engine::Engine& engine) {
     else if (auto* toggle = dynamic_cast<engine::Toggle*>(pressed)) toggle->Click();
 }
 
+// Whether a control that is not the HUD's is on screen and reachable: the
+// tutorial's play button, a dialog over the fight. A person must be able to
+// point at it, so the pointer is free while it shows.
+bool Window::ControlsOverFight(engine::Engine& engine) const {
+    const auto elements = CollectUi(engine.world(), painter_.width(), painter_.height());
+    for (const UiElement& element : elements) {
+        const engine::Selectable* control = element.object->GetComponent<engine::Selectable>();
+        if (!control || !control->IsInteractable()) continue;
+        if (!hudCanvas_.empty() && element.object->transform().root().gameObject().name() == hudCanvas_) continue;
+        const glm::vec4 box = element.quad.Bounds();
+        if (SelectableAt(elements, {(box.x + box.z) * 0.5f, (box.y + box.w) * 0.5f}) == control) return true;
+    }
+    return false;
+}
+
 // The lock holds while the game runs. The game stops time for every pause,
 // result screen and shown ad, and those must take clicks, so at time scale 0
-// the pointer is free whatever the lock says.
+// the pointer is free whatever the lock says; so it is while the game shows
+// controls over the fight, and while the person has freed it with Tab.
 void Window::UpdateCursor(engine::Engine& engine) {
-    const bool locked = engine.input().lockState == engine::CursorLockMode::Locked && engine.time().timeScale > 0.0f;
+    const bool wanted = engine.input().lockState == engine::CursorLockMode::Locked && engine.time().timeScale > 0.0f;
+    if (!wanted) freed_ = false;  // the next fight starts with the view in hand
+    const bool locked = wanted && !freed_ && !ControlsOverFight(engine);
     if (locked != relative_) {
         SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
         relative_ = locked;
@@ -203,6 +233,7 @@ void Window::Draw(engine::Engine& engine) {
         look.at = pointer_;
         look.pressed = pressed_.get();
     }
+    look.warnEarlyClose = warnedEarlyClose_;
     painter_.Paint(engine, look);
     if (auto* audio = dynamic_cast<SdlAudio*>(&engine.audio())) {
         audio->Refresh();

@@ -1,6 +1,8 @@
-#include "platform/desktop/SdlAudio.h"
+#include "desktop/SdlAudio.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -23,9 +25,33 @@ engine::AudioSource* Resolve(std::uint64_t key) {
 
 constexpr std::uint64_t CUES = 0;  // the backend's own sounds belong to no source
 
+// The sound libraries below SDL (ALSA's configuration) write their own complaints straight to
+// the standard error while SDL looks for a device; a machine without one would print a screenful
+// every start. They are held back while the device opens; what went wrong is SDL's error.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        kept_ = dup(STDERR_FILENO);
+        const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (kept_ >= 0 && sink >= 0) dup2(sink, STDERR_FILENO);
+        if (sink >= 0) close(sink);
+    }
+    ~QuietStandardError() {
+        if (kept_ < 0) return;
+        dup2(kept_, STDERR_FILENO);
+        close(kept_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int kept_ = -1;
+};
+
 }  // namespace
 
 SdlAudio::SdlAudio() {
+    QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error_ = std::string("no sound: ") + SDL_GetError();
         engine::Debug::LogWarning(error_);

@@ -15,7 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/ui/Text.h"
-#include "platform/desktop/Canvas2D.h"
+#include "desktop/Canvas2D.h"
 
 struct _TTF_Font;
 struct SDL_Surface;
@@ -36,6 +36,9 @@ std::vector<TextRun> ParseMarkup(const std::string& text, bool richText);
 
 class TextPainter {
 public:
+    /// Rendered words kept for the frames to come; past this many the cache starts again.
+    static constexpr std::size_t MAX_WORDS = 4000;
+
     TextPainter();
     ~TextPainter();
     TextPainter(const TextPainter&) = delete;

@@ -1,4 +1,4 @@
-#include "platform/desktop/TextPainter.h"
+#include "desktop/TextPainter.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -16,7 +16,6 @@ namespace platform::desktop {
 namespace {
 
 // A screen's worth of words at a few sizes; past this the cache starts over.
-constexpr std::size_t MAX_WORDS = 4000;
 constexpr int MIN_PIXEL_SIZE = 4;
 constexpr int MAX_PIXEL_SIZE = 400;
 
@@ -87,7 +86,8 @@ struct TextPainter::Word {
 };
 
 TextPainter::TextPainter() {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    // Counted by the library: each painter starts it and ends its own share.
+    if (TTF_Init() != 0) {
         error_ = std::string("cannot start the font library: ") + TTF_GetError();
         return;
     }
@@ -114,7 +114,6 @@ const TextPainter::Word* TextPainter::Render(const std::string& text, int pixelS
     std::string key = std::to_string(pixelSize) + (bold ? "b:" : ":") + text;
     auto it = words_.find(key);
     if (it != words_.end()) return it->second.get();
-    if (words_.size() >= MAX_WORDS) words_.clear();
     auto word = std::make_unique<Word>();
     TTF_Font* font = Font(pixelSize, bold);
     if (font && !text.empty()) {
@@ -157,50 +156,59 @@ void TextPainter::Layout(Canvas2D& canvas, const std::vector<TextRun>& runs, glm
     if (!error_.empty() || !std::isfinite(pixelSize)) return;
     const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 0, MAX_PIXEL_SIZE);
     if (size < MIN_PIXEL_SIZE) return;
+    // The cache is emptied before a layout, never during one: the lines below hold its words.
+    if (words_.size() >= MAX_WORDS) words_.clear();
 
-    // Words placed on lines, wrapped at the box's width.
+    // Words placed on lines, wrapped at the box's width; a text that still does not fit (a word
+    // wider than the box, more lines than it is tall) is set smaller until it does.
     struct Placed {
         const Word* word;
         int x;
         glm::vec4 color;
     };
-    std::vector<std::vector<Placed>> lines(1);
-    std::vector<int> widths(1, 0);
+    std::vector<std::vector<Placed>> lines;
+    std::vector<int> widths;
     const int boxWidth = static_cast<int>(box.z - box.x);
-    TTF_Font* plain = Font(size, false);
-    if (!plain) return;
-    const int space = [&] {
-        int w = 0;
-        TTF_SizeUTF8(plain, " ", &w, nullptr);
-        return w;
-    }();
-    for (const TextRun& run : runs) {
-        const glm::vec4 runColor = run.hasColor ? run.color * glm::vec4(1, 1, 1, color.a) : color;
-        std::size_t start = 0;
-        while (start <= run.text.size()) {
-            std::size_t end = run.text.find_first_of(" \n", start);
-            if (end == std::string::npos) end = run.text.size();
-            const std::string piece = run.text.substr(start, end - start);
-            if (!piece.empty()) {
-                const Word* word = Render(piece, size, run.bold || labelBold);
-                if (widths.back() > 0 && widths.back() + word->width > boxWidth) {
+    const int boxHeight = static_cast<int>(box.w - box.y);
+    int lineHeight = 0;
+    for (int tried = size;; tried = std::max(MIN_PIXEL_SIZE, std::min(tried - 1, tried * 9 / 10))) {
+        TTF_Font* plain = Font(tried, false);
+        if (!plain) return;
+        int space = 0;
+        TTF_SizeUTF8(plain, " ", &space, nullptr);
+        lines.assign(1, {});
+        widths.assign(1, 0);
+        for (const TextRun& run : runs) {
+            const glm::vec4 runColor = run.hasColor ? run.color * glm::vec4(1, 1, 1, color.a) : color;
+            std::size_t start = 0;
+            while (start <= run.text.size()) {
+                std::size_t end = run.text.find_first_of(" \n", start);
+                if (end == std::string::npos) end = run.text.size();
+                const std::string piece = run.text.substr(start, end - start);
+                if (!piece.empty()) {
+                    const Word* word = Render(piece, tried, run.bold || labelBold);
+                    if (widths.back() > 0 && widths.back() + word->width > boxWidth) {
+                        lines.emplace_back();
+                        widths.push_back(0);
+                    }
+                    lines.back().push_back({word, widths.back(), runColor});
+                    widths.back() += word->width;
+                }
+                if (end >= run.text.size()) break;
+                if (run.text[end] == '\n') {
                     lines.emplace_back();
                     widths.push_back(0);
+                } else if (widths.back() > 0) {
+                    widths.back() += space;
                 }
-                lines.back().push_back({word, widths.back(), runColor});
-                widths.back() += word->width;
+                start = end + 1;
             }
-            if (end >= run.text.size()) break;
-            if (run.text[end] == '\n') {
-                lines.emplace_back();
-                widths.push_back(0);
-            } else if (widths.back() > 0) {
-                widths.back() += space;
-            }
-            start = end + 1;
         }
+        lineHeight = static_cast<int>(TTF_FontLineSkip(plain) * std::max(0.1f, lineSpacing));
+        const bool fits = *std::max_element(widths.begin(), widths.end()) <= boxWidth &&
+                          lineHeight * static_cast<int>(lines.size()) <= std::max(boxHeight, lineHeight);
+        if (fits || tried <= MIN_PIXEL_SIZE) break;
     }
-    const int lineHeight = static_cast<int>(TTF_FontLineSkip(plain) * std::max(0.1f, lineSpacing));
     const int total = lineHeight * static_cast<int>(lines.size());
     const int column = static_cast<int>(alignment) % 3;  // left, centre, right
     const int row = static_cast<int>(alignment) / 3;     // upper, middle, lower

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/desktop/Mixer.h"
-#include "platform/desktop/SoundBank.h"
+#include "desktop/Mixer.h"
+#include "desktop/SoundBank.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/WorldPainter.h"
+#include "desktop/WorldPainter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -315,11 +315,15 @@ void WorldPainter::PaintOverlay(Canvas2D& canvas) {
     if (fade_ > 0) canvas.FillRect({0, 0}, {w, h}, {0, 0, 0, std::min(fade_, 1.0f)});
 }
 
-void WorldPainter::PaintMinimap(Canvas2D& canvas) {
+void WorldPainter::PaintMinimap(Canvas2D& canvas, glm::vec4 area) {
     if (!haveView_ || !mapShown_) return;
-    const float u = canvas.height() / 720.0f;
-    const float radius = 70 * u;
-    const glm::vec2 centre{radius + 24 * u, radius + 80 * u};  // top left, under the enemy count
+    // Placed as the HUD is, in its 1920x1080 units inside the safe area: top left, below the
+    // enemy count, whatever the window's shape and wherever the banner is.
+    const float scale = std::min((area.z - area.x) / 1920.0f, (area.w - area.y) / 1080.0f);  // pixels per unit
+    const float u = scale * 1080.0f / 720.0f;  // the map's own strokes, drawn for a 720-pixel screen
+    const float radius = 105 * scale;
+    const glm::vec2 middle{(area.x + area.z) / 2, (area.y + area.w) / 2};
+    const glm::vec2 centre = middle + glm::vec2(-780.0f, -270.0f) * scale;
     for (int y = static_cast<int>(centre.y - radius); y <= static_cast<int>(centre.y + radius); ++y)
         for (int x = static_cast<int>(centre.x - radius); x <= static_cast<int>(centre.x + radius); ++x) {
             const float dx = x - centre.x, dy = y - centre.y;
