@@ -96,6 +96,9 @@ bool AdCovers(const Picture& p) {
 class FirstMinutes : public testing::Test {
 protected:
     void SetUp() override {
+#ifdef OUTPOST_SANITIZED
+        GTEST_SKIP() << "played in real time: the plain build runs it, a sanitizer's slowdown would not be a person's pace";
+#endif
         REQUIRE_VIRTUAL_DISPLAY();
         for (const char* tool : {"xdotool", "import"})
             if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps installs it)";
