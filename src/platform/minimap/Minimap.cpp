@@ -12,7 +12,6 @@
 #include "engine/core/Trace.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Transform.h"
-#include "platform/minimap/MinimapItem.h"
 
 namespace platform::minimap {
 
@@ -72,8 +71,8 @@ std::vector<Minimap::Marker> Minimap::Markers() const {
 
 void Minimap::Awake() {
     gameObject().SetTag(TAG);
-    for (MinimapItem* item : engine::FindObjectsOfType<MinimapItem>())
-        if (item->isActiveAndEnabled() && !item->map_) item->MarkOn(*this);
+    for (MapMarking* item : engine::FindObjectsOfType<MapMarking>())
+        if (item->isActiveAndEnabled() && !item->OnMap()) item->MarkOn(*this);
 }
 
 void Minimap::OnEnable() { Refresh(); }

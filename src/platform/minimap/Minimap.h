@@ -12,6 +12,19 @@
 
 namespace platform::minimap {
 
+class Minimap;
+
+/// What marks an object on the map. The map knows its markers only through
+/// this face, so that it can take in, when it wakes, the objects that were
+/// shown before it existed without including what marks them.
+class MapMarking : public engine::Behaviour {
+protected:
+    friend class Minimap;
+    /// Marked on a map already.
+    virtual bool OnMap() const = 0;
+    virtual void MarkOn(Minimap& map) = 0;
+};
+
 /// A north-up map around `center`: world x goes right, world z goes up.
 /// Markers of objects farther than `worldRadius` sit on the rim. Markers are
 /// kept while the map is hidden and follow their objects while it is shown.

@@ -5,12 +5,11 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "platform/minimap/Minimap.h"
 
 namespace platform::minimap {
 
-class Minimap;
-
-class MinimapItem final : public engine::Behaviour {
+class MinimapItem final : public MapMarking {
 public:
     /// The picture the map shows for this object.
     std::string icon = "default";
@@ -23,8 +22,8 @@ public:
     void DestroyItem();
 
 private:
-    friend class Minimap;
-    void MarkOn(Minimap& map);
+    bool OnMap() const override { return static_cast<bool>(map_); }
+    void MarkOn(Minimap& map) override;
 
     // The map it is marked on: found once, when it is shown, so that hiding
     // it later (even while the world shuts down) needs no lookup.

@@ -21,19 +21,12 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 #include "engine/Behaviour.h"
 #include "platform/tween/TweenArgs.h"
+#include "platform/tween/TweenHandle.h"
 
 namespace platform::tween {
-
-/// Names one started tween; a null handle (false) means nothing was started.
-struct TweenHandle {
-    std::uint64_t id = 0;
-    explicit operator bool() const { return id != 0; }
-    friend bool operator==(TweenHandle, TweenHandle) = default;
-};
 
 /// Scales the object's local scale to `scale`, or only the axes `x`, `y`, `z` name.
 TweenHandle ScaleTo(engine::GameObject& object, const TweenArgs& args);

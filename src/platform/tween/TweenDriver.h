@@ -8,8 +8,8 @@
 
 #include "engine/Behaviour.h"
 #include "engine/core/Messages.h"
-#include "platform/tween/Tween.h"
 #include "platform/tween/TweenArgs.h"
+#include "platform/tween/TweenHandle.h"
 
 namespace platform::tween {
 
