@@ -22,9 +22,18 @@
 
 namespace CrossPromoSDK {
 
-CrossPromoManager* CrossPromoManager::SharedInstance() { return engine::SharedSlot<CrossPromoManager>::Get(); }
+CrossPromoManager* CrossPromoManager::SharedInstance() {
+    PromotionHost* host = engine::SharedSlot<PromotionHost>::Get();
+    return host ? engine::ComponentCast<CrossPromoManager>(host) : nullptr;
+}
 
-void CrossPromoManager::Awake() { engine::SharedSlot<CrossPromoManager>::Claim(*this, true); }
+void CrossPromoManager::Awake() { engine::SharedSlot<PromotionHost>::Claim(*this, true); }
+
+void CrossPromoManager::ReportClick(const std::optional<std::string>& type, const std::optional<std::string>& location) {
+    if (reportClick) reportClick(type, location);
+}
+
+void CrossPromoManager::CountPicture(bool fromCache) { ++(fromCache ? picturesFromCache : picturesDownloaded); }
 
 void CrossPromoManager::Init() {
     auto* configuration = RezavazOrod::Configuration::SharedInstance();

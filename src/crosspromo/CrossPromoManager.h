@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "crosspromo/CrossPromoModel.h"
+#include "crosspromo/PromotionHost.h"
 #include "engine/Behaviour.h"
 #include "engine/image/Texture2D.h"
 
@@ -24,7 +25,7 @@ class CrossPromoExitAdView;
 class CrossPromoListView;
 class CrossPromoInterstitialAdView;
 
-class CrossPromoManager : public engine::Behaviour {
+class CrossPromoManager final : public PromotionHost {
 public:
     static CrossPromoManager* SharedInstance();
 
@@ -59,12 +60,14 @@ public:
     /// Obtains the catalogue; OnCrossPromosReceived runs exactly once per call: inside this call
     /// when cross-promotion is off or nothing can be fetched, otherwise when the catalogue answered.
     void Init();
-    bool isCrossPromoEnabled() const { return remoteSwitch && remoteSwitch(); }
+    bool isCrossPromoEnabled() const override { return remoteSwitch && remoteSwitch(); }
 
-    bool LoadBannerAd(engine::GameObject* viewGO);
-    bool UnloadBannerAd(engine::GameObject* viewGO);
-    bool LoadIconAd(engine::GameObject* viewGO);
+    bool LoadBannerAd(engine::GameObject* viewGO) override;
+    bool UnloadBannerAd(engine::GameObject* viewGO) override;
+    bool LoadIconAd(engine::GameObject* viewGO) override;
     bool UnloadIconAd(engine::GameObject* viewGO);
+    void ReportClick(const std::optional<std::string>& type, const std::optional<std::string>& location) override;
+    void CountPicture(bool fromCache) override;
     /// Fills the exit dialog's slots afresh; slots without a promotion are deactivated.
     void CacheExitCrossPromos(std::span<const engine::Ref<engine::GameObject>> adViewObjects);
     /// Prepares the More Games list once per run.

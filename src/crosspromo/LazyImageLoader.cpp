@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "crosspromo/CrossPromoManager.h"
+#include "crosspromo/PromotionHost.h"
 #include "crosspromo/Utility.h"
 #include "engine/core/FileDescriptor.h"
 #include "engine/image/Png.h"
@@ -42,7 +42,7 @@ bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 void LazyImageLoader::LoadImage(const ImageResource& imgRes) {
     if (auto sprite = GetLocalIfExists(imgRes)) {
         Utility::Log("SmartImageCache", "LoadImageWithType", "local image: " + imgRes.ImageName);
-        if (auto* manager = CrossPromoManager::SharedInstance()) ++manager->picturesFromCache;
+        if (auto* manager = PromotionHost::Current()) manager->CountPicture(true);
         SetSprite(std::move(sprite));
         return;
     }
@@ -83,7 +83,7 @@ engine::Routine LazyImageLoader::DownloadAndSaveImage(ImageResource imgRes) {
         Utility::DeleteExistingImage(path);
         engine::Debug::LogWarning(SAVE_WARNING + imgRes.ImageName);
     }
-    if (auto* manager = CrossPromoManager::SharedInstance()) ++manager->picturesDownloaded;
+    if (auto* manager = PromotionHost::Current()) manager->CountPicture(false);
     SetSprite(WholeSprite(request.texture()));
 }
 

@@ -1,6 +1,6 @@
 #include "crosspromo/views/CrossPromoBannerAdView.h"
 
-#include "crosspromo/CrossPromoManager.h"
+#include "crosspromo/PromotionHost.h"
 #include "crosspromo/StoreLink.h"
 #include "engine/ui/Text.h"
 
@@ -9,17 +9,17 @@ namespace CrossPromoSDK {
 // The remote switch is asked at every activation, not only the first: a
 // banner switched off must not come back when its screen is shown again.
 void CrossPromoBannerAdView::OnEnable() {
-    auto* manager = CrossPromoManager::SharedInstance();
+    auto* manager = PromotionHost::Current();
     if (!manager || !manager->isCrossPromoEnabled() || !manager->LoadBannerAd(&gameObject())) gameObject().SetActive(false);
 }
 
 void CrossPromoBannerAdView::Start() {
-    auto* manager = CrossPromoManager::SharedInstance();
+    auto* manager = PromotionHost::Current();
     if (!manager || !manager->isCrossPromoEnabled()) gameObject().SetActive(false);
 }
 
 void CrossPromoBannerAdView::OnDisable() {
-    if (auto* manager = CrossPromoManager::SharedInstance()) manager->UnloadBannerAd(&gameObject());
+    if (auto* manager = PromotionHost::Current()) manager->UnloadBannerAd(&gameObject());
     Model.reset();
 }
 

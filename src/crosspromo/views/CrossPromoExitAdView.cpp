@@ -1,19 +1,19 @@
 #include "crosspromo/views/CrossPromoExitAdView.h"
 
-#include "crosspromo/CrossPromoManager.h"
+#include "crosspromo/PromotionHost.h"
 #include "crosspromo/StoreLink.h"
 
 namespace CrossPromoSDK {
 
 void CrossPromoExitAdView::Start() {
-    auto* manager = CrossPromoManager::SharedInstance();
+    auto* manager = PromotionHost::Current();
     if (!manager || !manager->isCrossPromoEnabled()) gameObject().SetActive(false);
 }
 
 // With the remote switch off a slot stays hidden at every preparation, not
 // only at its first activation.
 void CrossPromoExitAdView::InitAd(const CrossPromoModel* model) {
-    auto* manager = CrossPromoManager::SharedInstance();
+    auto* manager = PromotionHost::Current();
     if (!model || !manager || !manager->isCrossPromoEnabled()) {
         gameObject().SetActive(false);
         return;

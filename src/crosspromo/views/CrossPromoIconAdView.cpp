@@ -1,6 +1,6 @@
 #include "crosspromo/views/CrossPromoIconAdView.h"
 
-#include "crosspromo/CrossPromoManager.h"
+#include "crosspromo/PromotionHost.h"
 #include "crosspromo/StoreLink.h"
 #include "platform/tween/Tween.h"
 
@@ -16,13 +16,12 @@ void CrossPromoIconAdView::OnEnable() {
 }
 
 void CrossPromoIconAdView::ChangeAd() {
-    auto* manager = CrossPromoManager::SharedInstance();
+    auto* manager = PromotionHost::Current();
     if (!manager || !manager->LoadIconAd(&gameObject())) gameObject().SetActive(false);
 }
 
 void CrossPromoIconAdView::OnClickAd() {
-    if (auto* manager = CrossPromoManager::SharedInstance(); manager && manager->reportClick)
-        manager->reportClick(std::string(), std::nullopt);
+    if (auto* manager = PromotionHost::Current()) manager->ReportClick(std::string(), std::nullopt);
     OpenStoreLink(StoreLink(promotedApplicationID));
 }
 

@@ -1,6 +1,6 @@
 #include "crosspromo/views/CrossPromoInterstitialAdView.h"
 
-#include "crosspromo/CrossPromoManager.h"
+#include "crosspromo/PromotionHost.h"
 #include "crosspromo/StoreLink.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
@@ -26,7 +26,7 @@ void CrossPromoInterstitialAdView::InitAd(const CrossPromoModel* model) {
 }
 
 void CrossPromoInterstitialAdView::ShowAd() {
-    auto* manager = CrossPromoManager::SharedInstance();
+    auto* manager = PromotionHost::Current();
     if (!manager || !manager->isCrossPromoEnabled()) return;
     for (auto* image : gameObject().GetComponentsInChildren<engine::Image>()) image->SetEnabled(true);
     OnCrossPromoInterShown.Invoke();

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "crosspromo/Constants.h"
-#include "crosspromo/CrossPromoManager.h"
+#include "crosspromo/PromotionHost.h"
 #include "crosspromo/Utility.h"
 #include "engine/image/Sprite.h"
 #include "engine/scene/Resources.h"
@@ -51,7 +51,7 @@ void CrossPromoListView::InitAd(const std::vector<CrossPromoModel>& modelList) {
 }
 
 bool CrossPromoListView::ShowAd(const std::shared_ptr<engine::Texture2D>& moreGamesLocalImage) {
-    auto* manager = CrossPromoManager::SharedInstance();
+    auto* manager = PromotionHost::Current();
     if (!manager || !manager->isCrossPromoEnabled()) return false;
     if (moreGamesLocalImage && localGameBG) {
         const engine::Sprite::Rect whole{0, 0, static_cast<float>(moreGamesLocalImage->Width()),

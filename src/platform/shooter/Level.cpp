@@ -1,5 +1,4 @@
-// Targets are listed by weak references: one destroyed with its engine reads
-// null and drops out on the next walk, so no list outlives a test. Colliders
+// The targets list themselves while enabled (see Target). Colliders
 // are engine components that do not announce themselves, so they are looked
 // up again whenever the world's structure changed (objects or components
 // created or destroyed, activation, enabling, parents). The solids' and
@@ -30,20 +29,12 @@ namespace platform::shooter {
 
 namespace {
 
-// Bumped by every Add and Remove: with the world's structure version it keys the kept answer of Targets().
-std::uint64_t targetListVersion = 0;
-
 struct KeptTargets {
     engine::StructureMark structure;
     std::uint64_t list = ~std::uint64_t{0};
     std::vector<Target*> targets;
     std::vector<Target*> players;  // the player's side of `targets`, in the same order
 };
-
-std::vector<engine::Ref<Target>>& TargetList() {
-    static std::vector<engine::Ref<Target>> list;
-    return list;
-}
 
 KeptTargets keptTargets;
 
@@ -52,9 +43,9 @@ KeptTargets keptTargets;
     kept.targets.clear();
     kept.players.clear();
     kept.structure = world ? world->structureMark() : engine::StructureMark{};
-    kept.list = targetListVersion;
+    kept.list = Target::EnabledVersion();
     if (!world) return kept;
-    for (const auto& entry : TargetList()) {
+    for (const auto& entry : Target::Enabled()) {
         Target* target = entry.get();
         if (!target) continue;
         kept.targets.push_back(target);
@@ -67,7 +58,7 @@ KeptTargets keptTargets;
 inline KeptTargets& Kept() {
     KeptTargets& kept = keptTargets;
     const engine::World* world = engine::Engine::HasCurrent() ? &engine::Engine::Current().world() : nullptr;
-    if (world && kept.structure == world->structureMark() && kept.list == targetListVersion)
+    if (world && kept.structure == world->structureMark() && kept.list == Target::EnabledVersion())
         return kept;
     return RemakeKept(world);
 }
@@ -244,24 +235,6 @@ bool AnyObstacleNear(const ColliderScan& scan, const glm::vec3& from, const glm:
 
 }  // namespace
 
-void Level::Add(Target& target) {
-    auto& list = TargetList();
-    for (const auto& entry : list)
-        if (entry.get() == &target) return;
-    list.emplace_back(&target);
-    ++targetListVersion;
-}
-
-// A target being destroyed already reads null through its Ref, so the stale
-// entries go with it.
-void Level::Remove(Target& target) {
-    ++targetListVersion;
-    std::erase_if(TargetList(), [&](const engine::Ref<Target>& entry) {
-        const Target* listed = entry.get();
-        return listed == nullptr || listed == &target;
-    });
-}
-
 Box Level::WorldBounds(const engine::BoxCollider& collider) {
     const glm::mat4 toWorld = collider.transform().localToWorldMatrix();
     const glm::vec3 half = glm::abs(collider.size) * 0.5f;
@@ -404,5 +377,7 @@ void Level::TouchTriggers(Target& body, std::vector<engine::Ref<engine::Collider
     if (touching.empty() && !Overlap(bounds, scan.triggerLanes.reach)) return;
     LeaveAndEnter(scan, bounds, body, touching);
 }
+
+void Level::TouchTriggers(Target& body) { TouchTriggers(body, body.touching_); }
 
 }  // namespace platform::shooter

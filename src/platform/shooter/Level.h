@@ -40,10 +40,6 @@ struct KeptSight {
 
 class Level {
 public:
-    /// Kept by the targets themselves while they are enabled.
-    static void Add(Target& target);
-    static void Remove(Target& target);
-
     /// The world boxes of the obstacles: every enabled, non-trigger box collider
     /// on an active object that is not a target's body, in build order. Made
     /// once a frame; valid until the next query in a later frame or after a
@@ -55,6 +51,9 @@ public:
     /// box collider that the target's body has entered since the last call.
     /// `touching` holds what the body is in; a body without a collider enters nothing.
     static void TouchTriggers(Target& body, std::vector<engine::Ref<engine::Collider>>& touching);
+    /// The same with the body's own list: raises OnTriggerEnter on the triggers
+    /// it has entered since the last call.
+    static void TouchTriggers(Target& body);
     /// The enabled targets, living or dead, in the order they were enabled. Do not keep the pointers.
     static std::vector<Target*> Targets();
     /// The same list without a copy, for a walk that enables, disables or destroys nothing:

@@ -100,7 +100,7 @@ void NpcAi::Update() {
     if (Time::deltaTime() <= 0.0f) return;
     ++FightTally::Running().enemyUpdates;
     Think();
-    if (health) health->TouchTriggers();
+    if (health) Level::TouchTriggers(*health);
 }
 
 void NpcAi::OnDisable() { ReleaseCover(); }

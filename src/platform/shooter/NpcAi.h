@@ -17,15 +17,15 @@
 #include "engine/scene/Transform.h"
 #include "platform/shooter/Geometry.h"
 #include "platform/shooter/Level.h"
+#include "platform/shooter/NpcHealth.h"
 #include "platform/shooter/ShooterSettings.h"
 
 namespace platform::shooter {
 
 class CoverPoint;
-class NpcHealth;
 class Target;
 
-class NpcAi : public engine::Behaviour {
+class NpcAi : public HitListener {
 public:
     enum class Mode {
         Patrol,     // walking the waypoints, unaware
@@ -53,7 +53,7 @@ public:
     CoverPoint* cover() const;
 
     /// A hit came from `source`: alerted, it looks for cover from there, if enemies may look.
-    void HeardHit(const glm::vec3& source);
+    void HeardHit(const glm::vec3& source) override;
     /// A shot or blast at `source` was heard: alerted, it goes to look there, if enemies may look.
     void HeardNoise(const glm::vec3& source);
     /// A noise at `at`, heard by every NPC within `radius` of it (a negative radius: each NPC's own hearing radius).

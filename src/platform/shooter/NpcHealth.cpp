@@ -6,7 +6,6 @@
 #include "engine/core/Trace.h"
 #include "engine/scene/Transform.h"
 #include "engine/core/Routine.h"
-#include "platform/shooter/NpcAi.h"
 #include "platform/shooter/ShooterKit.h"
 
 namespace platform::shooter {
@@ -18,7 +17,7 @@ void NpcHealth::ApplyDamage(float amount, const glm::vec3& source) {
         Die();
         return;
     }
-    if (NpcAi* ai = GetComponent<NpcAi>()) ai->HeardHit(source);
+    if (HitListener* ai = GetComponent<HitListener>()) ai->HeardHit(source);
 }
 
 void NpcHealth::Die() {

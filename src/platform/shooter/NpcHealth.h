@@ -12,6 +12,14 @@
 
 namespace platform::shooter {
 
+/// What hears the hits an NPC lives through: its brain. The health asks its
+/// object for one, and so tells of a hit without including the brain.
+class HitListener : public engine::Behaviour {
+public:
+    /// A hit came from `source`.
+    virtual void HeardHit(const glm::vec3& source) = 0;
+};
+
 class NpcHealth final : public Target {
 public:
     float hitPoints = 100.0f;

@@ -15,7 +15,6 @@
 #include "engine/core/Routine.h"
 #include "platform/shooter/FightTally.h"
 #include "platform/shooter/Level.h"
-#include "platform/shooter/PlayerWeapons.h"
 #include "platform/shooter/ShooterKit.h"
 
 namespace platform::shooter {
@@ -48,17 +47,6 @@ glm::vec3 PlayerController::forward() const {
     return length > 1e-6f ? facing / length : glm::vec3(0.0f, 0.0f, 1.0f);
 }
 
-PlayerWeapons* PlayerController::Weapons() const {
-    if (PlayerWeapons* kept = weapons_.get(); kept && kept->transform().IsChildOf(transform())) return kept;
-    weapons_ = gameObject().GetComponentInChildren<PlayerWeapons>(true);
-    return weapons_.get();
-}
-
-void PlayerController::GiveAllWeapons() {
-    if (PlayerWeapons* weapons = Weapons()) weapons->GiveAllWeapons();
-    else engine::Debug::LogWarning("The player has no weapons to give");
-}
-
 void PlayerController::OnEnable() {
     Target::OnEnable();
     StartCoroutine(TakeInvulnerabilityFromGame());
@@ -77,7 +65,7 @@ void PlayerController::Update() {
     Regenerate();
     Crouch();
     Walk();
-    TouchTriggers();
+    Level::TouchTriggers(*this);
 }
 
 void PlayerController::HandlePause() {

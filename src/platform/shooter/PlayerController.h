@@ -62,6 +62,7 @@ public:
     /// Metres per second moved in the last frame.
     float speed() const { return speed_; }
     /// The weapons this player carries (on its object or below), or nullptr.
+    /// This and GiveAllWeapons are defined with PlayerWeapons.
     PlayerWeapons* Weapons() const;
     /// Gives every weapon with full ammunition (through the player's weapons).
     void GiveAllWeapons();

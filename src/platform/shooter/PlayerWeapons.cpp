@@ -49,6 +49,19 @@ int PlayerWeapons::ClipSize() const {
 
 PlayerController* PlayerWeapons::Player() const { return gameObject().GetComponentInParent<PlayerController>(); }
 
+// The player's way to its weapons lives with them: the player's own file
+// then needs nothing of this one, while the weapons use the player throughout.
+PlayerWeapons* PlayerController::Weapons() const {
+    if (PlayerWeapons* kept = weapons_.get(); kept && kept->transform().IsChildOf(transform())) return kept;
+    weapons_ = gameObject().GetComponentInChildren<PlayerWeapons>(true);
+    return weapons_.get();
+}
+
+void PlayerController::GiveAllWeapons() {
+    if (PlayerWeapons* weapons = Weapons()) weapons->GiveAllWeapons();
+    else engine::Debug::LogWarning("The player has no weapons to give");
+}
+
 void PlayerWeapons::Start() {
     const GameHooks& hooks = ShooterKit::Hooks();
     const int slot = hooks.selectedHero ? hooks.selectedHero() + 1 : startWeapon;

@@ -2,6 +2,7 @@
 // upright box standing on its object's position.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -10,7 +11,6 @@
 #include "engine/scene/KeptComponent.h"
 #include "engine/scene/Transform.h"
 #include "platform/shooter/Geometry.h"
-#include "platform/shooter/Level.h"
 
 namespace engine {
 class Collider;
@@ -19,6 +19,8 @@ class Collider;
 namespace platform::shooter {
 
 enum class Side { Player, Enemy };
+
+class Level;
 
 class Target : public engine::Behaviour {
 public:
@@ -40,19 +42,25 @@ public:
     /// The middle of the body, where shots aim.
     glm::vec3 Center() const;
 
-    /// Raises OnTriggerEnter on the triggers this body has entered since the last call.
-    void TouchTriggers() { Level::TouchTriggers(*this, touching_); }
     /// The body's own collider (its object's first), kept and looked for again once it is gone.
     engine::Collider* BodyCollider();
 
-    /// Subclasses that override these call them: they keep the level's list of targets.
+    /// Subclasses that override these call them: they keep the list of enabled targets.
     void OnEnable() override;
     void OnDisable() override;
+
+    /// The targets enabled now, in the order they were enabled; an entry of
+    /// one destroyed since reads null. The level's queries walk it.
+    static const std::vector<engine::Ref<Target>>& Enabled();
+    /// Changes with every enabling and disabling, so that a list made from
+    /// Enabled() can be kept until it does.
+    static std::uint64_t EnabledVersion();
 
 protected:
     bool dead_ = false;  // set once, by the class's own death
 
 private:
+    friend class Level;  // walks the body through the triggers with the list below
     std::vector<engine::Ref<engine::Collider>> touching_;
     engine::KeptComponent<engine::Collider> collider_;
 };

@@ -159,6 +159,29 @@ TEST_F(FightBehaviourTest, AShotIsHeardWithinTheHearingRadiusAndNotBeyond) {
     EXPECT_EQ(heard, 1);
 }
 
+// The health tells the NPC's brain of a hit it lives through, with where it came from; a killing
+// hit alerts nobody.
+TEST_F(FightBehaviourTest, AHitItLivesThroughAlertsTheNpcAndAKillingOneDoesNot) {
+    game.shouldShoot = true;  // enemies may look
+    Player();
+    // Both look away from the player: only the hit can tell them.
+    engine::GameObject& hurt = Npc({0, 0, 14}, "Hurt");
+    engine::GameObject& killed = Npc({6, 0, 14}, "Killed");
+    RunFrames(2);
+    hurt.GetComponent<NpcHealth>()->ApplyDamage(10.0f, glm::vec3(0, 0, 20));
+    killed.GetComponent<NpcHealth>()->ApplyDamage(1000.0f, glm::vec3(6, 0, 20));
+    EXPECT_TRUE(hurt.GetComponent<NpcAi>()->alerted());
+    EXPECT_FALSE(killed.GetComponent<NpcAi>()->alerted());
+    std::vector<std::string> alerted;
+    for (const auto& line : trace.OfKind("shooter"))
+        if (line["event"] == "alerted") {
+            EXPECT_EQ(line["cause"], "hit");
+            EXPECT_FLOAT_EQ(line["distance"].get<float>(), 6.0f);
+            alerted.push_back(line["object"]);
+        }
+    EXPECT_EQ(alerted, std::vector<std::string>{"Hurt"});
+}
+
 TEST_F(FightBehaviourTest, ABlastHurtsLessWithDistanceAndNothingBehindAWall) {
     settings.npc.hitPoints = 500.0f;
     auto& close = *Npc({1.4f, 0, 0}, "Close").GetComponent<NpcHealth>();
