@@ -82,17 +82,17 @@ private:
 };
 
 void Frame(benchmark::State& state, Where where, How how) {
-    std::unique_ptr<platform::desktop::Window> window;
-    std::unique_ptr<platform::desktop::FramePainter> painter;
+    std::unique_ptr<desktop::Window> window;
+    std::unique_ptr<desktop::FramePainter> painter;
     if (how == How::Window) {
         std::string error;
-        window = platform::desktop::Window::Open({WIDTH, HEIGHT, "Outpost Strike (bench)"}, error);
+        window = desktop::Window::Open({WIDTH, HEIGHT, "Outpost Strike (bench)"}, error);
         if (!window) {
             state.SkipWithError(error.c_str());
             return;
         }
     }
-    if (how == How::Painted) painter = std::make_unique<platform::desktop::FramePainter>(WIDTH, HEIGHT);
+    if (how == How::Painted) painter = std::make_unique<desktop::FramePainter>(WIDTH, HEIGHT);
     Session session(where);
     engine::Engine& engine = session.engine();
     for (auto _ : state) {

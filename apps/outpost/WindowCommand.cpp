@@ -58,7 +58,7 @@ std::filesystem::path DefaultDataDir() {
 
 // A size no window can have is a wrong command line, known before the data folder or the trace is touched.
 void ParseSize(const std::string& text, int& width, int& height) {
-    using platform::desktop::Window;
+    using desktop::Window;
     const auto x = text.find('x');
     try {
         std::size_t used = 0;
@@ -119,7 +119,7 @@ void Run(const WindowOptions& options) {
     // into a closed window and the run into a success.
     EndingSignals ending;
     std::string error;
-    auto window = platform::desktop::Window::Open(
+    auto window = desktop::Window::Open(
         {width, height, "Outpost Strike", !options.autoplay, content::MISSION_HUD_CANVAS}, error);
     if (!window) throw CommandFailure(error);
 
@@ -139,7 +139,7 @@ void Run(const WindowOptions& options) {
     engine::ParseRuntimePlatform(options.platform, settings.application.platform);
     settings.realClock = !options.fixedStep;
     settings.frameTime = 1.0 / window->refreshRate();
-    if (!options.mute) settings.makeAudio = [] { return std::make_unique<platform::desktop::SdlAudio>(); };
+    if (!options.mute) settings.makeAudio = [] { return std::make_unique<desktop::SdlAudio>(); };
     // The cross-promotion as in play: a backend, none, or by default the sample served here.
     std::optional<EmbeddedCatalogue> embedded;
     const CatalogueChoice catalogue = ChooseCatalogue(options.catalogue, settings.assetsDir, embedded);
@@ -156,7 +156,7 @@ void Run(const WindowOptions& options) {
     {
         engine::Engine engine(settings);
         const GameData data = GameData::FromDocument(engine.gameDocument());
-        if (const auto* audio = dynamic_cast<const platform::desktop::SdlAudio*>(&engine.audio()); audio && !audio->error().empty())
+        if (const auto* audio = dynamic_cast<const desktop::SdlAudio*>(&engine.audio()); audio && !audio->error().empty())
             std::cerr << "outpost: " << audio->error() << "; playing mute\n";
         content::RegisterGameScenes(engine, data);
         // After the scenes, whose settings name the game's own address.

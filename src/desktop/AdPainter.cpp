@@ -6,7 +6,7 @@
 
 #include "platform/ads/SimulatedNetwork.h"
 
-namespace platform::desktop {
+namespace desktop {
 namespace {
 
 // Density pixels: a phone's short side is about 360 of them.
@@ -21,7 +21,7 @@ glm::vec4 NetworkColour(const std::string& name) {
 }  // namespace
 
 bool AdCoversScreen() {
-    for (const ads::SimulatedNetwork* network : ads::SimulatedNetwork::Live())
+    for (const platform::ads::SimulatedNetwork* network : platform::ads::SimulatedNetwork::Live())
         if (network->IsShowingAd()) return true;
     return false;
 }
@@ -30,14 +30,14 @@ namespace {
 
 struct PlacedBanner {
     glm::vec4 rect;
-    const ads::SimulatedNetwork* network;
+    const platform::ads::SimulatedNetwork* network;
 };
 
 std::vector<PlacedBanner> PlaceBanners(float w, float h) {
     const float dp = std::min(w, h) / DP_PER_SHORT_SIDE;  // held upright too
     std::vector<PlacedBanner> placed;
-    for (const ads::SimulatedNetwork* network : ads::SimulatedNetwork::Live())
-        for (const ads::BannerOnScreen& banner : network->VisibleBanners()) {
+    for (const platform::ads::SimulatedNetwork* network : platform::ads::SimulatedNetwork::Live())
+        for (const platform::ads::BannerOnScreen& banner : network->VisibleBanners()) {
             const glm::vec2 size{banner.size.x < 1 ? w : std::min(w, banner.size.x * dp), std::min(h, banner.size.y * dp)};
             const glm::vec2 corner = (glm::vec2(w, h) - size) * glm::clamp(banner.anchor, 0.0f, 1.0f);
             placed.push_back({{corner.x, corner.y, corner.x + size.x, corner.y + size.y}, network});
@@ -75,13 +75,13 @@ glm::vec4 AdCloseButton(int width, int height) {
 }
 
 bool RewardStillToCome() {
-    for (const ads::SimulatedNetwork* network : ads::SimulatedNetwork::Live())
-        if (network->IsShowingAd()) return network->shownFormat() == ads::REWARDED && network->SecondsLeftOfAd() > 0;
+    for (const platform::ads::SimulatedNetwork* network : platform::ads::SimulatedNetwork::Live())
+        if (network->IsShowingAd()) return network->shownFormat() == platform::ads::REWARDED && network->SecondsLeftOfAd() > 0;
     return false;
 }
 
 bool ShownAdClosable() {
-    for (const ads::SimulatedNetwork* network : ads::SimulatedNetwork::Live())
+    for (const platform::ads::SimulatedNetwork* network : platform::ads::SimulatedNetwork::Live())
         if (network->IsShowingAd()) return network->CanCloseAd();
     return false;
 }
@@ -93,7 +93,7 @@ void PaintAds(Canvas2D& canvas, TextPainter& text, bool warnEarlyClose) {
         canvas.FillRect({r.x, r.y}, {r.z, r.w}, NetworkColour(banner.network->networkName()));
         text.Draw(canvas, banner.network->networkName() + " banner", r, (r.w - r.y) * 0.42f, glm::vec4(1.0f));
     }
-    for (const ads::SimulatedNetwork* network : ads::SimulatedNetwork::Live()) {
+    for (const platform::ads::SimulatedNetwork* network : platform::ads::SimulatedNetwork::Live()) {
         if (!network->IsShowingAd()) continue;
         canvas.FillRect({0, 0}, {w, h}, {0.06f, 0.07f, 0.09f, 0.96f});
         const glm::vec4 colour = NetworkColour(network->networkName());
@@ -121,4 +121,4 @@ void PaintAds(Canvas2D& canvas, TextPainter& text, bool warnEarlyClose) {
     }
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

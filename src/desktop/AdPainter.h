@@ -10,7 +10,7 @@
 #include "desktop/Canvas2D.h"
 #include "desktop/TextPainter.h"
 
-namespace platform::desktop {
+namespace desktop {
 
 /// True while a shown ad covers the screen (taps then reach only the ad).
 bool AdCoversScreen();
@@ -32,4 +32,4 @@ std::vector<glm::vec4> BannerRects(int width, int height);
 /// that edge's whole strip, so the interface, laid out inside, is never under one.
 glm::vec4 SafeArea(int width, int height);
 
-}  // namespace platform::desktop
+}  // namespace desktop

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace platform::desktop {
+namespace desktop {
 namespace {
 
 inline std::uint8_t ToByte(float value) { return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
@@ -162,4 +162,4 @@ void Canvas2D::Line(glm::vec2 from, glm::vec2 to, glm::vec4 color, float thickne
     FillQuad(Quad{{from - n, to - n, to + n, from + n}}, color);
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

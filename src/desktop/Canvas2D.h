@@ -11,7 +11,7 @@
 
 #include "engine/image/Texture2D.h"
 
-namespace platform::desktop {
+namespace desktop {
 
 // A pixel is read and written as one four-byte access, not one per channel:
 // the sanitizer builds check every access, and a window test paints millions
@@ -71,4 +71,4 @@ private:
     engine::Texture2D& target_;
 };
 
-}  // namespace platform::desktop
+}  // namespace desktop

@@ -4,7 +4,7 @@
 
 #include "desktop/AdPainter.h"
 
-namespace platform::desktop {
+namespace desktop {
 
 FramePainter::FramePainter(int width, int height) : frame_(std::max(1, width), std::max(1, height), "frame") {}
 
@@ -20,4 +20,4 @@ void FramePainter::Paint(engine::Engine& engine, const PointerLook& pointer) {
     PaintAds(canvas, text_, pointer.warnEarlyClose);
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

@@ -17,7 +17,7 @@
 #include "desktop/UiPainter.h"
 #include "desktop/WorldPainter.h"
 
-namespace platform::desktop {
+namespace desktop {
 
 class FramePainter {
 public:
@@ -44,4 +44,4 @@ private:
     std::vector<UiElement> elements_;  // this frame's only: objects may go before the next
 };
 
-}  // namespace platform::desktop
+}  // namespace desktop

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace platform::desktop {
+namespace desktop {
 
 void Mixer::Play(std::uint64_t source, std::shared_ptr<const Sound> sound, float clipSeconds, bool loop, bool oneShot,
                  float volume, float startSeconds) {
@@ -54,4 +54,4 @@ void Mixer::Mix(float* out, std::size_t frames) {
     for (std::size_t i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

@@ -10,7 +10,7 @@
 
 #include "desktop/SoundBank.h"
 
-namespace platform::desktop {
+namespace desktop {
 
 class Mixer {
 public:
@@ -43,4 +43,4 @@ private:
     std::vector<Voice> voices_;
 };
 
-}  // namespace platform::desktop
+}  // namespace desktop

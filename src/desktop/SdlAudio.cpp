@@ -11,7 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Object.h"
 
-namespace platform::desktop {
+namespace desktop {
 namespace {
 
 std::uint64_t Key(const engine::Object& object) {
@@ -134,4 +134,4 @@ void SdlAudio::Refresh() {
     SDL_UnlockAudioDevice(device_);
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

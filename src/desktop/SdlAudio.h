@@ -10,7 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "desktop/Mixer.h"
 
-namespace platform::desktop {
+namespace desktop {
 
 class SdlAudio final : public engine::AudioBackend {
 public:
@@ -39,4 +39,4 @@ private:
     std::string error_;
 };
 
-}  // namespace platform::desktop
+}  // namespace desktop

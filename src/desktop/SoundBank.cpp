@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <map>
 
-namespace platform::desktop {
+namespace desktop {
 namespace {
 
 constexpr float PI = 3.14159265f;
@@ -96,4 +96,4 @@ std::shared_ptr<const Sound> SoundFor(const std::string& clipName) {
     return it->second;
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::desktop {
+namespace desktop {
 
 inline constexpr int SAMPLE_RATE = 22050;
 
@@ -20,4 +20,4 @@ struct Sound {
 /// The sound for a clip name; an unknown name gets a short neutral beep.
 std::shared_ptr<const Sound> SoundFor(const std::string& clipName);
 
-}  // namespace platform::desktop
+}  // namespace desktop

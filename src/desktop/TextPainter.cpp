@@ -12,7 +12,7 @@
 #define OUTPOST_FONT_BOLD "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 #endif
 
-namespace platform::desktop {
+namespace desktop {
 namespace {
 
 // A screen's worth of words at a few sizes; past this the cache starts over.
@@ -226,4 +226,4 @@ void TextPainter::Layout(Canvas2D& canvas, const std::vector<TextRun>& runs, glm
     }
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

@@ -20,7 +20,7 @@
 struct _TTF_Font;
 struct SDL_Surface;
 
-namespace platform::desktop {
+namespace desktop {
 
 /// One run of a label: the words between markup changes.
 struct TextRun {
@@ -66,4 +66,4 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Word>> words_;
 };
 
-}  // namespace platform::desktop
+}  // namespace desktop

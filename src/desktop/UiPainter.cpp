@@ -16,7 +16,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 
-namespace platform::desktop {
+namespace desktop {
 namespace {
 
 struct CanvasView {
@@ -157,4 +157,4 @@ void PaintUi(Canvas2D& canvas, TextPainter& text, const std::vector<UiElement>& 
     }
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

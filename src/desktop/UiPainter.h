@@ -14,7 +14,7 @@
 #include "desktop/Canvas2D.h"
 #include "desktop/TextPainter.h"
 
-namespace platform::desktop {
+namespace desktop {
 
 struct UiElement {
     engine::GameObject* object = nullptr;
@@ -46,4 +46,4 @@ engine::Selectable* SelectableAt(const std::vector<UiElement>& elements, glm::ve
 
 void PaintUi(Canvas2D& canvas, TextPainter& text, const std::vector<UiElement>& elements, const PointerLook& pointer);
 
-}  // namespace platform::desktop
+}  // namespace desktop

@@ -11,7 +11,7 @@
 #include "desktop/SdlAudio.h"
 #include "platform/ads/SimulatedNetwork.h"
 
-namespace platform::desktop {
+namespace desktop {
 namespace {
 
 // The kit's touch buttons, by key.
@@ -262,4 +262,4 @@ bool Window::SaveScreenshot(const std::filesystem::path& path, std::string& erro
     return true;
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

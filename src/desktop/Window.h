@@ -23,7 +23,7 @@ struct SDL_Window;
 struct SDL_Surface;
 union SDL_Event;
 
-namespace platform::desktop {
+namespace desktop {
 
 struct WindowSettings {
     int width = 1280;
@@ -94,4 +94,4 @@ private:
     int moveY_[2] = {0, 0};
 };
 
-}  // namespace platform::desktop
+}  // namespace desktop

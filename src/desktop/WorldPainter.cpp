@@ -20,7 +20,7 @@
 #include "platform/shooter/PlayerWeapons.h"
 #include "platform/shooter/Weapon.h"
 
-namespace platform::desktop {
+namespace desktop {
 namespace {
 
 const glm::vec3 LIGHT = glm::normalize(glm::vec3(0.35f, 1.0f, -0.45f));
@@ -88,7 +88,7 @@ bool WorldPainter::PaintWorld(Canvas2D& canvas, const engine::World& world) {
         }
 
     // Walls and cover: every solid box of the level.
-    for (const shooter::Box& box : shooter::Level::Obstacles()) {
+    for (const platform::shooter::Box& box : platform::shooter::Level::Obstacles()) {
         const glm::vec3 size = box.max - box.min;
         const bool wall = size.y > 2.0f;
         Box(glm::mat4(1.0f), box.Center(), size, wall ? glm::vec4(0.58f, 0.60f, 0.62f, 1) : glm::vec4(0.55f, 0.40f, 0.22f, 1));
@@ -97,13 +97,13 @@ bool WorldPainter::PaintWorld(Canvas2D& canvas, const engine::World& world) {
     // The NPCs: legs, uniform, head and rifle; a hit flashes, the dead lie down.
     std::map<std::uint64_t, Seen> seen;
     float playerHitPoints = -1;
-    for (shooter::Target* target : shooter::Level::Targets()) {
-        if (auto* player = dynamic_cast<shooter::PlayerController*>(target)) {
+    for (platform::shooter::Target* target : platform::shooter::Level::Targets()) {
+        if (auto* player = dynamic_cast<platform::shooter::PlayerController*>(target)) {
             playerHitPoints = player->hitPoints;
             fade_ = player->fadeAlpha;
             continue;
         }
-        auto* npc = dynamic_cast<shooter::NpcHealth*>(target);
+        auto* npc = dynamic_cast<platform::shooter::NpcHealth*>(target);
         if (!npc) continue;
         Seen state = targets_.count(Key(*npc)) ? targets_[Key(*npc)] : Seen{npc->hitPoints, 0};
         if (npc->hitPoints < state.hitPoints) state.flashUntil = now_ + HIT_FLASH;
@@ -131,7 +131,7 @@ bool WorldPainter::PaintWorld(Canvas2D& canvas, const engine::World& world) {
     lastPlayerHitPoints_ = playerHitPoints;
 
     // Pickups turn slowly where they wait.
-    for (auto* item : world.FindObjectsOfType<minimap::MinimapItem>()) {
+    for (auto* item : world.FindObjectsOfType<platform::minimap::MinimapItem>()) {
         const glm::vec3 at = item->transform().position();
         const float turn = static_cast<float>(std::fmod(now_, 6.2831853));
         const glm::mat4 model = glm::rotate(glm::translate(glm::mat4(1.0f), at), turn, {0, 1, 0});
@@ -142,7 +142,7 @@ bool WorldPainter::PaintWorld(Canvas2D& canvas, const engine::World& world) {
 
     // Thrown grenades, and a blast where one went off.
     std::map<std::uint64_t, glm::vec3> flying;
-    for (auto* grenade : world.FindObjectsOfType<shooter::Grenade>()) {
+    for (auto* grenade : world.FindObjectsOfType<platform::shooter::Grenade>()) {
         const glm::vec3 at = grenade->transform().position();
         flying[Key(*grenade)] = at;
         Box(glm::mat4(1.0f), at + glm::vec3(0, 0.12f, 0), {0.22f, 0.22f, 0.22f}, {0.2f, 0.3f, 0.15f, 1});
@@ -161,9 +161,9 @@ bool WorldPainter::PaintWorld(Canvas2D& canvas, const engine::World& world) {
     }
 
     // The player's gun: a shot is a drop in the loaded rounds of the same weapon.
-    if (auto* weapons = world.FindObjectOfType<shooter::PlayerWeapons>()) {
+    if (auto* weapons = world.FindObjectOfType<platform::shooter::PlayerWeapons>()) {
         const int rounds = weapons->LoadedRounds(), slot = weapons->currentWeapon();
-        const shooter::Weapon* current = weapons->CurrentWeapon();
+        const platform::shooter::Weapon* current = weapons->CurrentWeapon();
         grenadeSelected_ = current && current->settings.thrown;
         if (slot == lastWeapon_ && lastRounds_ >= 0 && rounds < lastRounds_ && !grenadeSelected_) {
             muzzleUntil_ = now_ + MUZZLE_TIME;
@@ -175,7 +175,7 @@ bool WorldPainter::PaintWorld(Canvas2D& canvas, const engine::World& world) {
 
     // The map: where the markers are, kept for drawing above the interface.
     map_.clear();
-    if (auto* map = minimap::Minimap::Find(); map && map->gameObject().activeInHierarchy()) {
+    if (auto* map = platform::minimap::Minimap::Find(); map && map->gameObject().activeInHierarchy()) {
         mapShown_ = true;
         mapRadius_ = map->mapRadius > 0 ? map->mapRadius : 100.0f;
         for (const auto& marker : map->Markers()) {
@@ -338,4 +338,4 @@ void WorldPainter::PaintMinimap(Canvas2D& canvas, glm::vec4 area) {
     }
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

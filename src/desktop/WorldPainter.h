@@ -15,7 +15,7 @@
 #include "engine/scene/World.h"
 #include "desktop/Canvas2D.h"
 
-namespace platform::desktop {
+namespace desktop {
 
 class WorldPainter {
 public:
@@ -81,4 +81,4 @@ private:
     float mapRadius_ = 100;
 };
 
-}  // namespace platform::desktop
+}  // namespace desktop

@@ -38,18 +38,18 @@ TEST_F(AdsOnScreen, InterstitialCoversTheFrameUntilItClosesAndBannersSitWherePla
     ASSERT_TRUE(interstitial->IsLoaded());
     ASSERT_TRUE(banner->IsVisible());
 
-    platform::desktop::FramePainter painter(640, 360);
+    desktop::FramePainter painter(640, 360);
     ASSERT_EQ(painter.error(), "");
     painter.Paint(engine());
     const engine::Texture2D& plain = painter.frame();
     const engine::Color32 strip = plain.GetPixel(320, 355);
     EXPECT_GT(strip.b, strip.r + 60) << "AdMob's blue strip along the bottom";
     EXPECT_EQ(plain.GetPixel(320, 200), plain.GetPixel(320, 20)) << "and nothing else of the ad";
-    EXPECT_FALSE(platform::desktop::AdCoversScreen());
+    EXPECT_FALSE(desktop::AdCoversScreen());
 
     interstitial->Show();
     RunFrames(1);
-    ASSERT_TRUE(platform::desktop::AdCoversScreen());
+    ASSERT_TRUE(desktop::AdCoversScreen());
     painter.Paint(engine());
     const engine::Texture2D& covered = painter.frame();
     const engine::Color32 corner = covered.GetPixel(5, 340);
@@ -58,7 +58,7 @@ TEST_F(AdsOnScreen, InterstitialCoversTheFrameUntilItClosesAndBannersSitWherePla
     EXPECT_GT(BrightPixels(covered, 96, 270, 544, 310), 50) << "the countdown";
 
     RunSeconds(3.1);
-    EXPECT_FALSE(platform::desktop::AdCoversScreen()) << "the stand-in closes its ad when its time is up";
+    EXPECT_FALSE(desktop::AdCoversScreen()) << "the stand-in closes its ad when its time is up";
     painter.Paint(engine());
     EXPECT_EQ(painter.frame().GetPixel(320, 200), plain.GetPixel(320, 200));
 }

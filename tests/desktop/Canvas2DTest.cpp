@@ -11,8 +11,8 @@
 
 namespace {
 
-using platform::desktop::Canvas2D;
-using platform::desktop::Quad;
+using desktop::Canvas2D;
+using desktop::Quad;
 
 constexpr int CANVAS_W = 16, CANVAS_H = 12;
 

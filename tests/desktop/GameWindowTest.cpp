@@ -30,7 +30,7 @@ using data::Profile;
 
 namespace {
 
-using platform::desktop::Window;
+using desktop::Window;
 using engine::Color32;
 
 constexpr int WIDTH = 1280;
@@ -79,14 +79,14 @@ protected:
     }
     /// A person waits for a shown ad to close before tapping on.
     void WaitOutAds() {
-        for (int i = 0; i < 1200 && platform::desktop::AdCoversScreen(); ++i) Frame();
-        ASSERT_FALSE(platform::desktop::AdCoversScreen()) << "an ad that never closes";
+        for (int i = 0; i < 1200 && desktop::AdCoversScreen(); ++i) Frame();
+        ASSERT_FALSE(desktop::AdCoversScreen()) << "an ad that never closes";
     }
     static bool Active(const char* path) { return engine::GameObject::Find(path) != nullptr; }
 
     /// Saves the frame (once no ad covers it) under screenshots/ and returns it.
     const engine::Texture2D& Shot(const std::string& name) {
-        if (platform::desktop::AdCoversScreen()) {
+        if (desktop::AdCoversScreen()) {
             WaitOutAds();
             Frames(20);
         }
@@ -102,7 +102,7 @@ protected:
             ADD_FAILURE() << "no active " << path;
             return {};
         }
-        for (const auto& element : platform::desktop::CollectUi(engine().world(), WIDTH, HEIGHT))
+        for (const auto& element : desktop::CollectUi(engine().world(), WIDTH, HEIGHT))
             if (element.object == object) return element.quad.Bounds();
         ADD_FAILURE() << path << " is not drawn";
         return {};

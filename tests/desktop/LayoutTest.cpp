@@ -41,14 +41,14 @@ std::string Path(const engine::GameObject& object) {
 
 /// What a player must be able to see and press: the controls a tap reaches, and the HUD's read-outs.
 std::vector<Item> Items(engine::World& world, Size size) {
-    const auto elements = platform::desktop::CollectUi(world, size.width, size.height);
+    const auto elements = desktop::CollectUi(world, size.width, size.height);
     std::vector<Item> items;
     for (const auto& element : elements) {
         engine::GameObject& object = *element.object;
         const engine::GameObject& canvas = object.transform().root().gameObject();
         const glm::vec4 box = element.quad.Bounds();
         if (const auto* control = object.GetComponent<engine::Selectable>(); control && control->IsInteractable()) {
-            if (platform::desktop::SelectableAt(elements, {(box.x + box.z) / 2, (box.y + box.w) / 2}) == control)
+            if (desktop::SelectableAt(elements, {(box.x + box.z) / 2, (box.y + box.w) / 2}) == control)
                 items.push_back({Path(object), &canvas, box});
         } else if (const auto* text = object.GetComponent<engine::Text>();
                    text && !text->text.empty() && canvas.name() == content::MISSION_HUD_CANVAS &&
@@ -67,8 +67,8 @@ protected:
         RunFrames(60);
         std::ostringstream faults;
         for (const Size size : SIZES) {
-            const glm::vec4 area = platform::desktop::SafeArea(size.width, size.height);
-            const auto banners = platform::desktop::BannerRects(size.width, size.height);
+            const glm::vec4 area = desktop::SafeArea(size.width, size.height);
+            const auto banners = desktop::BannerRects(size.width, size.height);
             const auto items = Items(engine().world(), size);
             const std::string at = screen + " at " + std::to_string(size.width) + "x" + std::to_string(size.height) + ": ";
             for (std::size_t i = 0; i < items.size(); ++i) {
@@ -92,7 +92,7 @@ TEST_F(Layout, EveryControlAndReadOutIsClearOfTheBannersAndOfEachOther) {
     RunFrames(60);
     ASSERT_TRUE(AnswerFirstStartDialogs());
     RunFrames(120);  // the banner is up, the menu has slid in
-    ASSERT_FALSE(platform::desktop::BannerRects(1280, 720).empty()) << "the menus show a banner";
+    ASSERT_FALSE(desktop::BannerRects(1280, 720).empty()) << "the menus show a banner";
     std::string faults = Check("main menu");
     ASSERT_TRUE(Tap("UIManager/Canvas/MainMenu/StoreButton"));
     RunFrames(60);

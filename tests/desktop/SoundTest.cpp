@@ -12,9 +12,9 @@
 
 namespace {
 
-using platform::desktop::Mixer;
-using platform::desktop::SAMPLE_RATE;
-using platform::desktop::SoundFor;
+using desktop::Mixer;
+using desktop::SAMPLE_RATE;
+using desktop::SoundFor;
 
 float Loudness(Mixer& mixer, std::size_t frames) {
     std::vector<float> out(frames, 0.0f);

@@ -22,8 +22,8 @@
 namespace {
 
 using engine::GameObject;
-using platform::desktop::CollectUi;
-using platform::desktop::SelectableAt;
+using desktop::CollectUi;
+using desktop::SelectableAt;
 
 constexpr int W = 960;  // half the reference size: one canvas unit is half a pixel
 constexpr int H = 540;
@@ -110,7 +110,7 @@ TEST_F(UiLayout, FillsLooksAndFadedGroupsArePainted) {
     faded.color = {1, 0, 0, 1};
     faded.gameObject().AddComponent<engine::CanvasGroup>().alpha = 0.0f;
 
-    platform::desktop::FramePainter painter(W, H);
+    desktop::FramePainter painter(W, H);
     ASSERT_EQ(painter.error(), "");
     painter.Paint(engine());
     const engine::Texture2D& frame = painter.frame();
@@ -130,7 +130,7 @@ TEST_F(UiLayout, FillsLooksAndFadedGroupsArePainted) {
 namespace {
 
 TEST(LabelMarkup, BoldAndColourTagsAreReadAndOtherTextStays) {
-    using platform::desktop::ParseMarkup;
+    using desktop::ParseMarkup;
     const auto runs = ParseMarkup("Take <b>500</b> coins, <color=#ff0000>now</color> <i>ok</i> a<b", true);
     ASSERT_EQ(runs.size(), 5u);
     EXPECT_EQ(runs[0].text, "Take ");
@@ -156,13 +156,13 @@ TEST(LabelMarkup, BoldAndColourTagsAreReadAndOtherTextStays) {
 // A clock that changes every frame renders a new word each frame: the cache fills and starts
 // again, and a label laid out across that moment must still be drawn from live words.
 TEST(TextCache, ALabelLaidOutAsTheCacheStartsAgainIsDrawnWhole) {
-    platform::desktop::TextPainter fresh, worn;
+    desktop::TextPainter fresh, worn;
     ASSERT_EQ(fresh.error(), "");
     engine::Texture2D expectedFrame(400, 80), actualFrame(400, 80), scratchFrame(64, 32);
-    platform::desktop::Canvas2D expected(expectedFrame), actual(actualFrame), scratch(scratchFrame);
+    desktop::Canvas2D expected(expectedFrame), actual(actualFrame), scratch(scratchFrame);
     const glm::vec4 box{0, 0, 400, 80};
     fresh.Draw(expected, "alpha beta gamma", box, 24, glm::vec4(1.0f));
-    for (std::size_t i = 0; i + 1 < platform::desktop::TextPainter::MAX_WORDS; ++i)
+    for (std::size_t i = 0; i + 1 < desktop::TextPainter::MAX_WORDS; ++i)
         worn.Draw(scratch, std::to_string(i), {0, 0, 64, 32}, 24, glm::vec4(1.0f));
     worn.Draw(actual, "alpha beta gamma", box, 24, glm::vec4(1.0f));
     EXPECT_TRUE(std::ranges::equal(expectedFrame.Pixels(), actualFrame.Pixels()));
