@@ -5,7 +5,6 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
-#include <boost/asio/ssl/stream.hpp>
 
 #include <array>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "ConnectionLimit.h"
 #include "RequestTarget.h"
 #include "Routes.h"
+#include "TlsStream.h"
 
 namespace promo {
 namespace {
@@ -86,14 +86,15 @@ public:
     void Start() {
         SetDeadline(Clock::now() + context_.settings.head);
         if constexpr (Tls) {
-            // The TLS state (buffers of some 70 KB) is made only once the client sends its
-            // first bytes: a connection that never does costs its socket alone.
+            // The TLS state is made only once the client sends its first bytes: a connection
+            // that never does costs its socket alone.
             socket_->async_wait(tcp::socket::wait_read, [self = Self()](const beast::error_code& error) {
                 if (self->closed_) return;
                 if (error) return self->Close();
-                self->tls_.emplace(std::move(*self->socket_), *self->context_.tls);
+                self->tls_.emplace(std::move(*self->socket_), self->context_.tls->native_handle());
                 self->socket_.reset();
-                self->tls_->async_handshake(net::ssl::stream_base::server, [self](const beast::error_code& failed) {
+                if (!self->tls_->ready()) return self->Close();
+                self->tls_->async_handshake([self](const beast::error_code& failed) {
                     if (self->closed_) return;
                     if (failed) return self->Close();
                     self->ReadRequest();
@@ -372,7 +373,7 @@ private:
     const ConnectionContext& context_;
     net::any_io_executor executor_;
     std::optional<tcp::socket> socket_;
-    std::optional<net::ssl::stream<tcp::socket>> tls_;
+    std::optional<TlsStream> tls_;
     net::steady_timer timer_;
     std::optional<net::steady_timer> pace_;
     Clock::time_point deadline_{};
