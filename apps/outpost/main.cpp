@@ -34,6 +34,7 @@ std::string VersionText() {
 struct UnknownWord {
     std::string command;  ///< the words up to the unknown one, e.g. "secure encrpyt"; empty when all are known
     std::string group;    ///< the command whose commands it should have named, e.g. "outpost secure"
+    std::string option;   ///< an option the group does not take, e.g. "--bogus", in place of a command
 };
 
 UnknownWord UnknownCommand(const CLI::App& app, int argc, char** argv) {
@@ -42,7 +43,14 @@ UnknownWord UnknownCommand(const CLI::App& app, int argc, char** argv) {
     UnknownWord unknown{{}, "outpost"};
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
-        if (word.empty() || word.front() == '-') return {};
+        if (word.empty()) return {};
+        if (word.front() == '-') {
+            // Before any command only the group's own options (--help, --version) can stand.
+            const std::string name = word.substr(0, word.find('='));
+            if (name == "-" || name == "--" || group->get_option_no_throw(name) != nullptr) return {};
+            unknown.option = name;
+            return unknown;
+        }
         const CLI::App* named = nullptr;
         for (const CLI::App* command : group->get_subcommands(all))
             if (command->check_name(word)) named = command;
@@ -102,7 +110,10 @@ int main(int argc, char** argv) {
     outpost::RegisterPrefsCommand(app);
     outpost::RegisterReportCommand(app);
     outpost::RegisterImageCommand(app);
-    if (const UnknownWord unknown = UnknownCommand(app, argc, argv); !unknown.command.empty()) {
+    if (const UnknownWord unknown = UnknownCommand(app, argc, argv); !unknown.option.empty()) {
+        std::cerr << "outpost: unknown option '" << unknown.option << "'\nRun '" << unknown.group << " --help' for the options.\n";
+        return USAGE_ERROR;
+    } else if (!unknown.command.empty()) {
         std::cerr << "outpost: unknown command '" << unknown.command << "'\nRun '" << unknown.group
                   << " --help' for the commands.\n";
         return USAGE_ERROR;
