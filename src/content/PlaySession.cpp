@@ -274,13 +274,14 @@ PlaySummary RunPlaySession(const PlayOptions& options) {
                 summary.error = allowance.Problem(player);
                 break;
             }
-            if (options.frameCosts && phase == Autoplayer::Phase::Mission) {
+            const bool costed = options.frameCosts && phase == Autoplayer::Phase::Mission;
+            if (costed || options.frameWallSeconds) {
                 const std::uint64_t updates = platform::shooter::FightTally::Running().enemyUpdates;
                 const auto start = std::chrono::steady_clock::now();
                 engine.Step();
-                const auto end = std::chrono::steady_clock::now();
-                options.frameCosts->Add(platform::shooter::FightTally::Running().enemyUpdates - updates,
-                                        std::chrono::duration<double>(end - start).count());
+                const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                if (costed) options.frameCosts->Add(platform::shooter::FightTally::Running().enemyUpdates - updates, seconds);
+                if (options.frameWallSeconds) options.frameWallSeconds->push_back(seconds);
             } else {
                 engine.Step();
             }

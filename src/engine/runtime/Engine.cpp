@@ -49,7 +49,7 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     const WebSettings transport = settings_.web.ForTransport();
     web_ = std::make_unique<WebService>(settings_.makeTransport ? settings_.makeTransport(transport)
                                                                 : std::make_unique<CurlTransport>(transport),
-                                        settings_.pictureLimits, settings_.web, [this] { return time_.realtime; });
+                                        settings_.web, [this] { return time_.realtime; });
     resources_ = std::make_unique<Resources>(settings_.assetsDir);
     scheduler_ = std::make_unique<Scheduler>(time_);
     world_ = std::make_unique<World>(*scheduler_);

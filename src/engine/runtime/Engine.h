@@ -33,7 +33,6 @@ struct EngineSettings {
     /// Who the application is; empty texts are filled from the "product" block of <assetsDir>/game.json.
     ApplicationSettings application;
     WebSettings web;
-    PngLimits pictureLimits;
     /// Makes the web transport; empty: the real network (CurlTransport over `web`).
     std::function<std::unique_ptr<WebTransport>(const WebSettings&)> makeTransport;
     /// Makes the audio backend; empty: silent.
