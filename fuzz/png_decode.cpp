@@ -15,6 +15,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     limits.maxDecodedBytes = 4u * 1024u * 1024u;
     const auto result = engine::Png::Decode(std::span<const uint8_t>(data, size), limits);
     if (result.Ok() == !result.error.empty()) std::abort();
+    // The same input a slice at a time, as the frames decode a download, ends the same way.
+    {
+        engine::PngDecoder decoder(std::span<const uint8_t>(data, size), limits);
+        const size_t slice = size > 0 ? (static_cast<size_t>(data[size - 1]) + 1) * 256 : 0;
+        bool done = false;
+        for (int steps = 0; !done; ++steps) {
+            if (steps > 8 * 1024 * 1024) std::abort();  // a slice moves a row at least
+            size_t budget = slice;
+            done = decoder.Step(budget);
+        }
+        const auto sliced = decoder.TakeResult();
+        if (sliced.error != result.error || sliced.texture != result.texture) std::abort();
+    }
     if (result.Ok()) {
         const auto& texture = *result.texture;
         if (texture.Width() <= 0 || texture.Height() <= 0 ||

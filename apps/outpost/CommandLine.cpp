@@ -31,7 +31,14 @@ UnknownWord UnknownCommand(const CLI::App& app, int argc, char** argv) {
     UnknownWord unknown{{}, "outpost"};
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
-        if (word.empty() || word.front() == '-') return {};
+        if (word.empty()) return {};
+        if (word.front() == '-') {
+            // Before any command only the group's own options (--help, --version) can stand.
+            const std::string name = word.substr(0, word.find('='));
+            if (name == "-" || name == "--" || group->get_option_no_throw(name) != nullptr) return {};
+            unknown.option = name;
+            return unknown;
+        }
         const CLI::App* named = nullptr;
         for (const CLI::App* command : group->get_subcommands(all))
             if (command->check_name(word)) named = command;

@@ -19,6 +19,7 @@ std::string VersionText();
 struct UnknownWord {
     std::string command;  ///< the words up to the unknown one, e.g. "secure encrpyt"; empty when all are known
     std::string group;    ///< the command whose commands it should have named, e.g. "outpost secure"
+    std::string option;   ///< an option the group does not take, e.g. "--bogus", in place of a command
 };
 UnknownWord UnknownCommand(const CLI::App& app, int argc, char** argv);
 

@@ -5,14 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "Commands.h"
+#include "engine/core/BoundedRead.h"
 #include "engine/core/FileDescriptor.h"
 #include "engine/prefs/PrefsStore.h"
 #include "report/TraceReport.h"
@@ -25,6 +24,32 @@ struct ReportOptions {
     std::string dataDir;
     std::string outPath;
 };
+
+// The most of a trace the page is made from: a play test of thousands of
+// missions writes a few hundred megabytes; more is no run's trace, and it is
+// held whole while read.
+constexpr std::size_t MAX_TRACE_BYTES = std::size_t{512} << 20;
+
+std::string TraceName(const std::string& path) { return path == "-" ? "the trace from standard input" : "the trace " + path; }
+
+// The trace whole, from a regular file or standard input, as every tool reads
+// its input: a device, a FIFO or an endless stream is refused, not read.
+std::string TraceText(const std::string& path) {
+    engine::BoundedText read = path == "-" ? engine::ReadToEnd(STDIN_FILENO, MAX_TRACE_BYTES)
+                                           : engine::ReadRegularFile(path, MAX_TRACE_BYTES);
+    using Problem = engine::BoundedText::Problem;
+    switch (read.problem) {
+        case Problem::None: return std::move(read.text);
+        case Problem::CannotOpen:
+        case Problem::CannotRead:
+            throw CommandFailure("cannot read " + TraceName(path) + ": " + std::strerror(read.error));
+        case Problem::TooLarge:
+            throw CommandFailure(TraceName(path) + " " + read.Describe(MAX_TRACE_BYTES) + ", more than a play test writes");
+        case Problem::Folder:
+        case Problem::NotRegular: break;
+    }
+    throw CommandFailure(TraceName(path) + " " + read.Describe(MAX_TRACE_BYTES));
+}
 
 // The values a producer compares with the plots: what the profile holds now.
 std::vector<std::pair<std::string, std::string>> StoredProfile(const std::string& dataDir) {
@@ -102,22 +127,17 @@ void RegisterReportCommand(CLI::App& app) {
         ->check(DataFolderName());
     report->add_option("--out", options->outPath, "Where to write the page, or - for standard output")->required();
     report->callback([options] {
-        std::ifstream file;
-        std::istream* in = &std::cin;
-        if (options->tracePath != "-") {
-            file.open(options->tracePath, std::ios::binary);
-            if (!file) throw CommandFailure("cannot read the trace " + options->tracePath);
-            in = &file;
+        const std::string text = TraceText(options->tracePath);
+        report::TraceReport read;
+        try {
+            read = report::ReadTrace(text);
+        } catch (const report::TraceLineTooLong& tooLong) {
+            throw CommandFailure(TraceName(options->tracePath) + ": line " + std::to_string(tooLong.line) +
+                                 " is longer than " + std::to_string(report::MAX_TRACE_LINE_BYTES) +
+                                 " bytes, longer than any line the game writes: not a trace");
         }
-        errno = 0;
-        const report::TraceReport read = report::ReadTrace(*in);
-        // Standard input is read through stdio, whose read errors never reach the stream's state.
-        if (in == &std::cin && std::ferror(stdin))
-            throw CommandFailure(std::string("cannot read the trace from standard input") +
-                                 (errno != 0 ? std::string(": ") + std::strerror(errno) : ""));
-        if (in->bad()) throw CommandFailure("reading the trace " + options->tracePath + " failed");
-        if (read.lines == read.malformedLines)
-            throw CommandFailure(options->tracePath + " holds no trace line (one JSON object a line)");
+        if (read.traceLines == 0)
+            throw CommandFailure(TraceName(options->tracePath) + " holds no trace line (one JSON object a line)");
         if (read.malformedLines > 0)
             std::cerr << "outpost: warning: " << read.malformedLines << " line(s) of " << options->tracePath
                       << " are not JSON objects and were skipped (first: line " << read.firstMalformedLine << ")\n";

@@ -23,7 +23,10 @@ int main(int argc, char** argv) {
     outpost::RegisterPrefsCommand(app);
     outpost::RegisterReportCommand(app);
     outpost::RegisterImageCommand(app);
-    if (const outpost::UnknownWord unknown = outpost::UnknownCommand(app, argc, argv); !unknown.command.empty()) {
+    if (const outpost::UnknownWord unknown = outpost::UnknownCommand(app, argc, argv); !unknown.option.empty()) {
+        std::cerr << "outpost: unknown option '" << unknown.option << "'\nRun '" << unknown.group << " --help' for the options.\n";
+        return outpost::USAGE_ERROR;
+    } else if (!unknown.command.empty()) {
         std::cerr << "outpost: unknown command '" << unknown.command << "'\nRun '" << unknown.group
                   << " --help' for the commands.\n";
         return outpost::USAGE_ERROR;

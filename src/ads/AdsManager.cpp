@@ -166,6 +166,15 @@ int AdsManager::StoredConsent(int absent, bool report) {
     }
 }
 
+bool AdsManager::StoredConsentUnreadable() {
+    try {
+        Secure::SecurePlayerPrefs::GetInt(PERSONALIZED_ADS_KEY, 0, true);
+        return false;
+    } catch (const Secure::SecureReadError&) {
+        return true;
+    }
+}
+
 void AdsManager::SetPersonalizedAds(bool consent) {
     const bool changed = consent != showPersonalizedAds;
     showPersonalizedAds = consent;

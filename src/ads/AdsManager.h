@@ -44,6 +44,8 @@ public:
     /// value that cannot be read counts as never asked (0): the question comes again and no
     /// personalised ad is requested meanwhile. `report` logs that once, where the start reads it.
     static int StoredConsent(int absent, bool report = false);
+    /// Whether a consent is stored that cannot be read: the question is asked again on this start.
+    static bool StoredConsentUnreadable();
 
     /// An interstitial at that screen, if the configuration lists it, its rule lets it through and
     /// the pacing does not hold it back.

@@ -249,7 +249,7 @@ void Play(engine::Engine& engine, const PlayOptions& options, const engine::Game
     if (auto* ads = AdsSDK::AdsManager::SharedInstance()) ads->retryFailedLoads = options.adRetries;
 
     Autoplayer player(options.missions);
-    FrameTiming timing(summary.timing, options.frameCosts);
+    FrameTiming timing(summary.timing, options.frameCosts, options.frameWallSeconds);
     StopOnRequest stop(options.stopRequest);
     StopOnOverrun allowance(player, options.phaseLimitSeconds);
     ProgressLine progress(options.progress, options.missions);

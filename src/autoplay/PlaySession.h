@@ -77,6 +77,8 @@ struct PlayOptions {
     const std::atomic<const char*>* stopRequest = nullptr;
     /// Each mission frame timed and counted here by its load; nullptr: no clock read per frame.
     FrameCostsByLoad* frameCosts = nullptr;
+    /// Every frame's wall seconds appended here, menus and loads included; nullptr: none.
+    std::vector<double>* frameWallSeconds = nullptr;
 };
 
 struct PlaySummary {

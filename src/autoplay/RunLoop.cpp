@@ -60,16 +60,17 @@ void FrameTiming::PhaseChanged(Autoplayer::Phase phase) {
 }
 
 void FrameTiming::BeforeStep(const Autoplayer&) {
-    if (!frameCosts_ || phase_ != Autoplayer::Phase::Mission) return;
+    if (!Timed()) return;
     stepUpdates_ = platform::shooter::FightTally::Running().enemyUpdates;
     stepStart_ = Clock::now();
 }
 
 void FrameTiming::AfterStep(const Autoplayer&) {
-    if (!frameCosts_ || phase_ != Autoplayer::Phase::Mission) return;
-    const auto end = Clock::now();
-    frameCosts_->Add(platform::shooter::FightTally::Running().enemyUpdates - stepUpdates_,
-                     std::chrono::duration<double>(end - stepStart_).count());
+    if (!Timed()) return;
+    const double seconds = std::chrono::duration<double>(Clock::now() - stepStart_).count();
+    if (frameCosts_ && phase_ == Autoplayer::Phase::Mission)
+        frameCosts_->Add(platform::shooter::FightTally::Running().enemyUpdates - stepUpdates_, seconds);
+    if (frameWallSeconds_) frameWallSeconds_->push_back(seconds);
 }
 
 void FrameTiming::End(const Autoplayer&) {

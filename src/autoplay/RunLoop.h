@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "autoplay/Autoplayer.h"
 
@@ -53,7 +54,8 @@ struct LoopTiming {
 /// to be timed by its load (`frameCosts`).
 class FrameTiming : public RunObserver {
 public:
-    FrameTiming(LoopTiming& timing, FrameCostsByLoad* frameCosts) : timing_(timing), frameCosts_(frameCosts) {}
+    FrameTiming(LoopTiming& timing, FrameCostsByLoad* frameCosts, std::vector<double>* frameWallSeconds = nullptr)
+        : timing_(timing), frameCosts_(frameCosts), frameWallSeconds_(frameWallSeconds) {}
     void Begin(const Autoplayer& player) override;
     void PhaseChanged(Autoplayer::Phase phase) override;
     void BeforeStep(const Autoplayer&) override;
@@ -63,9 +65,12 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     void CloseSegment();
+    /// Whether this frame's step is timed: a mission frame timed by its load, or every frame's wall time.
+    bool Timed() const { return (frameCosts_ && phase_ == Autoplayer::Phase::Mission) || frameWallSeconds_; }
 
     LoopTiming& timing_;
     FrameCostsByLoad* frameCosts_;
+    std::vector<double>* frameWallSeconds_;
     Autoplayer::Phase phase_ = Autoplayer::Phase::Loading;
     Clock::time_point loopStart_, segmentStart_, stepStart_;
     double loopCpuStart_ = 0;

@@ -60,7 +60,7 @@ std::shared_ptr<engine::Sprite> LazyImageLoader::GetLocalIfExists(const ImageRes
         return nullptr;
     }
     // A file that matches its hash but no longer decodes (the limits changed) is downloaded again.
-    engine::PngDecodeResult decoded = engine::Png::Decode(*bytes, engine::Engine::Current().settings().pictureLimits);
+    engine::PngDecodeResult decoded = engine::Png::Decode(*bytes, engine::Engine::Current().settings().web.PictureLimits());
     if (!decoded.Ok()) {
         Utility::DeleteExistingImage(path);
         return nullptr;

@@ -94,7 +94,10 @@ void UIManager::Start() {
         welcomePopup->onDialogClosedEvent.Add([self] {
             if (self && self->privacyPopup) self->privacyPopup->ShowDialog(false);
         });
-        welcomePopup->ShowDialog();
+        // A returning player is asked again only when the stored answer is damaged: the
+        // log has said so, and until answered the ads are requested as declined.
+        if (!welcomePopup->ShowDialog() && privacyPopup && AdsSDK::AdsManager::StoredConsentUnreadable())
+            privacyPopup->ShowDialog(false);
     }
 }
 

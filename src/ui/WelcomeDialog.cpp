@@ -3,6 +3,7 @@
 
 #include "data/Configuration.h"
 #include "data/SecurePlayerPrefs.h"
+#include "data/SecurityManager.h"
 #include "engine/Behaviour.h"
 #include "engine/app/Application.h"
 
@@ -27,10 +28,23 @@ std::string WelcomeDialog::Format(std::string text, const std::string& zero, con
     return result;
 }
 
+// A flag that no longer reads was written when the dialog was first shown: the
+// gift is not offered a second time, and the flag is written again so that
+// the damage is reported this once.
+bool WelcomeDialog::AlreadyWelcomed() {
+    try {
+        return Secure::SecurePlayerPrefs::GetInt(IS_WELCOME_KEY, 0, true) != 0;
+    } catch (const Secure::SecureReadError& error) {
+        engine::Debug::LogError(std::string(WELCOME_UNREADABLE_LOG) + error.what());
+        Secure::SecurePlayerPrefs::SetInt(IS_WELCOME_KEY, 1, true);
+        return true;
+    }
+}
+
 bool WelcomeDialog::ShowDialog() {
     auto* configuration = RezavazOrod::Configuration::SharedInstance();
     if (!configuration || !configuration->IsWelcomeRewardAvailable()) return false;
-    if (Secure::SecurePlayerPrefs::GetInt(IS_WELCOME_KEY, 0, true) != 0) return false;
+    if (AlreadyWelcomed()) return false;
     if (welcomeText)
         welcomeText->text = Format(welcomeText->text, engine::Application::productName(),
                                    std::to_string(configuration->WelcomeReward()));

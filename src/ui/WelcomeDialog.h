@@ -23,6 +23,10 @@ public:
     static std::string Format(std::string text, const std::string& zero, const std::string& one);
 
     static constexpr const char* IS_WELCOME_KEY = "is_welcome";
+    static constexpr const char* WELCOME_UNREADABLE_LOG = "Stored welcome flag cannot be read; taken as welcomed and written again: ";
+
+private:
+    static bool AlreadyWelcomed();
 };
 
 }  // namespace ui

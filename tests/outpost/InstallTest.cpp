@@ -68,6 +68,9 @@ TEST(CommandLine, UsageErrorsExitTwoAndNameWhatIsWrong) {
         {{"play", "--catalogue", ""}, "must be a base URL"},
         {{"secure", "encrpyt", "hi"}, "unknown command 'secure encrpyt'"},
         {{"image", "hsh", "f"}, "unknown command 'image hsh'"},
+        {{"--bogus"}, "unknown option '--bogus'\nRun 'outpost --help'"},
+        {{"--bogus=1", "play"}, "unknown option '--bogus'"},
+        {{"secure", "-x", "encrypt", "hi"}, "unknown option '-x'\nRun 'outpost secure --help'"},
         {{"secure"}, "subcommand"},
         {{}, "subcommand"},
     };

@@ -92,7 +92,8 @@ TEST(PlayRefusals, TraceThatCannotBeWrittenWholeFailsTheRun) {
 
 TEST(PlayRefusals, ProgressThatCouldNotBeSavedFailsTheRun) {
     testing_support::SmallFileSystem fs(4 * 1024 * 1024);
-    const std::string folder = fs.Path().string();
+    const std::string folder = (fs.Path() / "profile").string(), empty = (fs.Path() / "empty").string();
+    std::filesystem::create_directories(empty);
     const ToolRun first = RunTool({"play", "--missions", "1", "--data-dir", folder});
     ASSERT_EQ(first.status, 0) << first.err;
     if (!fs.SetReadOnly(true)) GTEST_SKIP() << fs.Limitation();
@@ -101,6 +102,16 @@ TEST(PlayRefusals, ProgressThatCouldNotBeSavedFailsTheRun) {
     EXPECT_EQ(second.status, 1);
     EXPECT_NE(second.out.find("missions won: 1"), std::string::npos) << second.out;
     EXPECT_NE(second.err.find("the progress of this run was not saved in " + folder), std::string::npos) << second.err;
+    // No profile to read: nothing is played.
+    const ToolRun none = RunTool({"play", "--missions", "1", "--data-dir", empty});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("data folder " + empty + " cannot hold a profile"), std::string::npos) << none.err;
+    if (!fs.CanFill()) return;  // a folder without write permission, not a read-only file system
+    // The cause by its name, not the "No such file" of the database's last try at a side file.
+    for (const ToolRun* run : {&second, &none}) {
+        EXPECT_NE(run->err.find("unable to open database file: Read-only file system"), std::string::npos) << run->err;
+        EXPECT_EQ(run->err.find("No such file"), std::string::npos) << run->err;
+    }
 }
 
 // The database's side files as a pipe or a folder: the profile is still read and played, its

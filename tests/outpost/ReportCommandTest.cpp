@@ -100,7 +100,33 @@ TEST_F(ReportCommand, FailuresAreReportedAndExitNonZero) {
         std::string says;
         std::string redirections{};
     };
+    // Texts with no trace line in them: blank lines, garbage, random bytes.
+    const auto blank = Dir() / "blank.jsonl", garbage = Dir() / "garbage.jsonl", noise = Dir() / "noise.jsonl";
+    std::ofstream(blank) << "\n\n";
+    std::ofstream(garbage) << "garbage\n\n";
+    {
+        std::ofstream out(noise, std::ios::binary);
+        std::uint32_t x = 2463534242u;
+        for (int i = 0; i < 200000; ++i) {
+            x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+            out.put(static_cast<char>(x));
+        }
+    }
+    // One line longer than any the game writes, after a good one; and a file larger than any run's trace
+    // (sparse: it takes no room, and it is refused before a byte of it is read).
+    const auto longLine = Dir() / "long.jsonl", huge = Dir() / "huge.jsonl";
+    std::ofstream(longLine) << R"({"kind":"log"})" << "\n" << std::string(2 << 20, ' ') << "{}\n";
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, std::uintmax_t{600} << 20);
     const Case cases[] = {
+        {{"report", "--trace", blank.string(), "--out", "-"}, "holds no trace line"},
+        {{"report", "--trace", garbage.string(), "--out", "-"}, "holds no trace line"},
+        {{"report", "--trace", noise.string(), "--out", "-"}, "holds no trace line"},
+        {{"report", "--trace", "-", "--out", "-"}, "the trace from standard input holds no trace line", "< " + blank.string()},
+        {{"report", "--trace", longLine.string(), "--out", "-"}, "line 2 is longer than 1048576 bytes"},
+        {{"report", "--trace", huge.string(), "--out", "-"}, "is larger than 536870912 bytes"},
+        {{"report", "--trace", "/dev/zero", "--out", "-"}, "is not a regular file"},
+        {{"report", "--trace", Dir().string(), "--out", "-"}, "is a folder, not a file"},
         {{"report", "--trace", "-", "--out", "-"}, "cannot read the trace from standard input: Is a directory",
          "< " + Dir().string()},
         {{"report", "--trace", "-", "--out", "-"}, "cannot read the trace from standard input: Bad file descriptor", "<&-"},

@@ -1,6 +1,7 @@
 // The welcome and privacy dialogs over the first and later starts.
 #include <gtest/gtest.h>
 
+#include "ads/AdsManager.h"
 #include "data/SecurePlayerPrefs.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "shell/UIManager.h"
@@ -52,6 +53,39 @@ TEST_F(FirstStart, WelcomeThenPrivacyOnTheFirstStartAndNeitherOnTheNext) {
     EXPECT_EQ(UIManager::SharedInstance()->PlayerCash(), 500) << "paid once";
     ASSERT_TRUE(ClickButton(std::string(SCREENS) + "MainMenu/PrivacyButton"));
     EXPECT_TRUE(Showing("PrivacyPolicyDialog")) << "the privacy button always opens it";
+}
+
+// Damaged stored answers on a returning player's start: the privacy question is asked again and
+// its answer replaces the damage; the welcome flag reads as given (no second gift) and is mended.
+TEST_F(FirstStart, ADamagedConsentIsAskedAgainAndADamagedWelcomeFlagIsNotAGiftAgain) {
+    ToMenu();
+    ASSERT_TRUE(AnswerFirstStartDialogs());
+    engine::PlayerPrefs::SetString("personalized_ads", "not what encryption writes");
+    engine::PlayerPrefs::SetString("is_welcome", "nor this");
+    ASSERT_TRUE(engine::PlayerPrefs::Save());
+    TearDown();
+
+    SetUp();
+    ToMenu();
+    EXPECT_FALSE(Showing("WelcomeDialog"));
+    EXPECT_EQ(UIManager::SharedInstance()->PlayerCash(), 500) << "no second gift";
+    ASSERT_TRUE(Showing("PrivacyPolicyDialog")) << "asked again, as the log says";
+    EXPECT_EQ(Secure::SecurePlayerPrefs::GetInt("is_welcome", 0, true), 1) << "written again";
+    ASSERT_TRUE(Tap(std::string(SCREENS) + "PrivacyPolicyDialog/NoButton"));
+    EXPECT_EQ(Secure::SecurePlayerPrefs::GetInt("personalized_ads", 0, true), -1) << "the answer over the damaged value";
+
+    TearDown();
+    SetUp();
+    ToMenu();
+    EXPECT_FALSE(Showing("PrivacyPolicyDialog"));
+    EXPECT_FALSE(Showing("WelcomeDialog"));
+    int welcomeReports = 0, consentReports = 0;
+    for (const std::string& text : Errors()) {
+        welcomeReports += text.starts_with(WelcomeDialog::WELCOME_UNREADABLE_LOG);
+        consentReports += text.starts_with(AdsSDK::AdsManager::CONSENT_UNREADABLE_LOG);
+    }
+    EXPECT_EQ(welcomeReports, 1) << "reported on the damaged start only";
+    EXPECT_EQ(consentReports, 1);
 }
 
 class FirstStartWithoutWelcome : public FirstStart {

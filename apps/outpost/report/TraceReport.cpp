@@ -3,6 +3,7 @@
 // trace stays true when the settings change.
 #include "report/TraceReport.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace outpost::report {
@@ -164,18 +165,22 @@ int TraceReport::AdsShown() const {
     return shown;
 }
 
-TraceReport ReadTrace(std::istream& in) {
+TraceReport ReadTrace(std::string_view text) {
     TraceReport report;
     Reader reader(report);
-    std::string text;
-    while (std::getline(in, text)) {
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view content = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
         ++report.lines;
-        if (text.empty()) continue;
-        Json line = Json::parse(text, nullptr, false);
+        if (content.size() > MAX_TRACE_LINE_BYTES) throw TraceLineTooLong{report.lines};
+        if (content.empty()) continue;
+        Json line = Json::parse(content, nullptr, false);
         if (line.is_discarded() || !line.is_object()) {
             if (report.malformedLines++ == 0) report.firstMalformedLine = report.lines;
             continue;
         }
+        ++report.traceLines;
         reader.Line(line);
     }
     reader.Settle();

@@ -5,10 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <istream>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,7 +40,8 @@ struct RewardedVideo {
 };
 
 struct TraceReport {
-    std::int64_t lines = 0;
+    std::int64_t lines = 0;           ///< every line, blank ones included
+    std::int64_t traceLines = 0;      ///< lines that were JSON objects: what the page is made of
     std::int64_t malformedLines = 0;  ///< skipped, with the first one's number
     std::int64_t firstMalformedLine = 0;
     std::uint64_t lastFrame = 0;
@@ -63,9 +64,20 @@ struct TraceReport {
     int AdsShown() const;
 };
 
+/// The longest line the reader takes: the game's longest trace line (a log line
+/// quoting a downloaded document's error) is a few kilobytes.
+inline constexpr std::size_t MAX_TRACE_LINE_BYTES = 1 << 20;
+
+/// A line longer than MAX_TRACE_LINE_BYTES: no trace of the game's, so the
+/// reading stops there rather than guess what else the text is.
+struct TraceLineTooLong {
+    std::int64_t line = 0;
+};
+
 /// Reads a trace, one JSON object a line. Lines that are not JSON objects
-/// are counted and skipped (a run that was killed leaves a cut last line).
-TraceReport ReadTrace(std::istream& in);
+/// are counted and skipped (a run that was killed leaves a cut last line);
+/// throws TraceLineTooLong at a line past the limit.
+TraceReport ReadTrace(std::string_view text);
 
 /// One self-contained HTML page: a summary table, then the plots as inline
 /// SVG. `profile` holds stored values to show beside the trace (key, value).

@@ -5,7 +5,9 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -123,10 +125,16 @@ bool RequestRgba8(Session& session, const Header& header, size_t& rowBytes) {
     return true;
 }
 
-bool ReadPixels(Session& session, png_bytepp rows) {
+// Rows `next` up to `end` of the whole decode, counted over every interlace pass.
+bool ReadRows(Session& session, png_bytepp rows, png_uint_32 height, uint64_t next, uint64_t end) {
     if (setjmp(png_jmpbuf(session.png))) return false;
-    png_read_image(session.png, rows);
-    // Reads up to IEND, so a file cut after its last row still fails.
+    for (uint64_t call = next; call < end; ++call) png_read_row(session.png, rows[call % height], nullptr);
+    return true;
+}
+
+// Reads up to IEND, so a file cut after its last row still fails.
+bool ReadEnd(Session& session) {
+    if (setjmp(png_jmpbuf(session.png))) return false;
     png_read_end(session.png, nullptr);
     return true;
 }
@@ -153,14 +161,7 @@ bool WritePixels(Session& session, const Texture2D& texture) {
     return true;
 }
 
-// Frees libpng's structures on every way out of Decode and Encode.
-struct ReadGuard {
-    Session& session;
-    ~ReadGuard() {
-        if (session.png) png_destroy_read_struct(&session.png, &session.info, nullptr);
-    }
-};
-
+// Frees libpng's structures on every way out of Encode.
 struct WriteGuard {
     Session& session;
     ~WriteGuard() {
@@ -191,62 +192,113 @@ std::string CheckSize(uint64_t width, uint64_t height, const PngLimits& limits) 
     return {};
 }
 
-PngDecodeResult DecodeChecked(std::span<const uint8_t> bytes, const PngLimits& limits) {
-    if (bytes.empty()) return Failure("not a PNG: no data");
+}  // namespace
+
+// Lives at one address while libpng holds pointers to its session.
+struct PngDecoder::State {
+    Session session;
+    Header header;
+    std::vector<uint8_t> pixels;
+    std::vector<png_bytep> rows;
+    uint64_t nextRow = 0;   // over every pass
+    uint64_t totalRows = 0;
+    size_t stride = 0;
+    PngDecodeResult result;
+    bool done = false;
+
+    ~State() {
+        if (session.png) png_destroy_read_struct(&session.png, &session.info, nullptr);
+    }
+    void Fail(std::string text) {
+        result = Failure(std::move(text));
+        done = true;
+    }
+    void Begin(std::span<const uint8_t> bytes, const PngLimits& limits);
+};
+
+void PngDecoder::State::Begin(std::span<const uint8_t> bytes, const PngLimits& limits) {
+    if (bytes.empty()) return Fail("not a PNG: no data");
     if (bytes.size() > limits.maxInputBytes)
-        return Failure("PNG of " + std::to_string(bytes.size()) + " bytes exceeds the limit of " +
-                       std::to_string(limits.maxInputBytes) + " bytes");
+        return Fail("PNG of " + std::to_string(bytes.size()) + " bytes exceeds the limit of " +
+                    std::to_string(limits.maxInputBytes) + " bytes");
     if (bytes.size() < SIGNATURE_BYTES || png_sig_cmp(bytes.data(), 0, SIGNATURE_BYTES) != 0)
-        return Failure("not a PNG: the signature is missing");
+        return Fail("not a PNG: the signature is missing");
     // IHDR must come first; its size is judged before libpng reads any further chunk.
     if (bytes.size() >= IHDR_SIZE_END && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
         const std::string tooLarge =
             CheckSize(png_get_uint_32(bytes.data() + 16), png_get_uint_32(bytes.data() + 20), limits);
-        if (!tooLarge.empty()) return Failure(tooLarge);
+        if (!tooLarge.empty()) return Fail(tooLarge);
     }
 
-    Session session;
     session.input = bytes.data();
     session.inputSize = bytes.size();
     session.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &session, OnError, OnWarning);
-    if (!session.png) return Failure("PNG decode: libpng could not start");
-    ReadGuard guard{session};
+    if (!session.png) return Fail("PNG decode: libpng could not start");
     session.info = png_create_info_struct(session.png);
-    if (!session.info) return Failure("PNG decode: libpng could not start");
+    if (!session.info) return Fail("PNG decode: libpng could not start");
     png_set_user_limits(session.png, limits.maxWidth, limits.maxHeight);
 
-    Header header;
-    if (!ReadHeader(session, header)) return Failure(std::string("PNG decode: ") + session.error);
-    if (header.width == 0 || header.height == 0) return Failure("PNG decode: the picture has no pixels");
+    if (!ReadHeader(session, header)) return Fail(std::string("PNG decode: ") + session.error);
+    if (header.width == 0 || header.height == 0) return Fail("PNG decode: the picture has no pixels");
     const std::string tooLarge = CheckSize(header.width, header.height, limits);
-    if (!tooLarge.empty()) return Failure(tooLarge);
+    if (!tooLarge.empty()) return Fail(tooLarge);
     const size_t pixelBytes = static_cast<size_t>(header.width) * header.height * Texture2D::BYTES_PER_PIXEL;
 
     size_t rowBytes = 0;
-    if (!RequestRgba8(session, header, rowBytes)) return Failure(std::string("PNG decode: ") + session.error);
-    const size_t stride = static_cast<size_t>(header.width) * Texture2D::BYTES_PER_PIXEL;
+    if (!RequestRgba8(session, header, rowBytes)) return Fail(std::string("PNG decode: ") + session.error);
+    stride = static_cast<size_t>(header.width) * Texture2D::BYTES_PER_PIXEL;
     if (rowBytes != stride)
-        return Failure("PNG decode: rows of " + std::to_string(rowBytes) + " bytes where " + std::to_string(stride) +
-                       " were expected");
+        return Fail("PNG decode: rows of " + std::to_string(rowBytes) + " bytes where " + std::to_string(stride) +
+                    " were expected");
+    const int passes = png_get_interlace_type(session.png, session.info) == PNG_INTERLACE_ADAM7 ? PNG_INTERLACE_ADAM7_PASSES : 1;
+    totalRows = static_cast<uint64_t>(passes) * header.height;
 
-    std::vector<uint8_t> pixels(pixelBytes);
-    std::vector<png_bytep> rows(header.height);
+    pixels.resize(pixelBytes);
+    rows.resize(header.height);
     for (png_uint_32 y = 0; y < header.height; ++y) rows[y] = pixels.data() + static_cast<size_t>(y) * stride;
-    if (!ReadPixels(session, rows.data())) return Failure(std::string("PNG decode: ") + session.error);
-
-    PngDecodeResult result;
-    result.texture.emplace(static_cast<int>(header.width), static_cast<int>(header.height), std::move(pixels));
-    return result;
 }
 
-}  // namespace
+PngDecoder::PngDecoder(std::span<const uint8_t> bytes, const PngLimits& limits) : state_(std::make_unique<State>()) {
+    try {
+        state_->Begin(bytes, limits);
+    } catch (const std::bad_alloc&) {
+        state_->Fail("PNG decode: out of memory");
+    }
+}
+
+PngDecoder::~PngDecoder() = default;
+
+bool PngDecoder::Step(size_t& budgetBytes) {
+    State& state = *state_;
+    if (state.done) return true;
+    // At least one row, so that a budget smaller than a row still moves on.
+    const uint64_t rowsNow = std::max<uint64_t>(1, budgetBytes / state.stride);
+    const uint64_t end = std::min(state.totalRows, state.nextRow + rowsNow);
+    const uint64_t used = (end - state.nextRow) * state.stride;
+    budgetBytes = used < budgetBytes ? budgetBytes - static_cast<size_t>(used) : 0;
+    if (!ReadRows(state.session, state.rows.data(), state.header.height, state.nextRow, end)) {
+        state.Fail(std::string("PNG decode: ") + state.session.error);
+        return true;
+    }
+    state.nextRow = end;
+    if (state.nextRow < state.totalRows) return false;
+    if (!ReadEnd(state.session)) {
+        state.Fail(std::string("PNG decode: ") + state.session.error);
+        return true;
+    }
+    state.result.texture.emplace(static_cast<int>(state.header.width), static_cast<int>(state.header.height),
+                                 std::move(state.pixels));
+    state.done = true;
+    return true;
+}
+
+PngDecodeResult PngDecoder::TakeResult() { return std::move(state_->result); }
 
 PngDecodeResult Png::Decode(std::span<const uint8_t> bytes, const PngLimits& limits) {
-    try {
-        return DecodeChecked(bytes, limits);
-    } catch (const std::bad_alloc&) {
-        return Failure("PNG decode: out of memory");
+    PngDecoder decoder(bytes, limits);
+    for (size_t budget = SIZE_MAX; !decoder.Step(budget); budget = SIZE_MAX) {
     }
+    return decoder.TakeResult();
 }
 
 std::vector<uint8_t> Png::Encode(const Texture2D& texture) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,6 +31,28 @@ struct PngDecodeResult {
 
     /// True when texture holds the picture (error is then empty).
     bool Ok() const { return texture.has_value(); }
+};
+
+/// A decode done a slice at a time, so that a large picture never costs one frame more than a
+/// slice of it. The bytes must outlive the decoder. Construction checks the header and the limits;
+/// nothing is thrown.
+class PngDecoder {
+public:
+    PngDecoder(std::span<const uint8_t> bytes, const PngLimits& limits);
+    ~PngDecoder();
+    PngDecoder(const PngDecoder&) = delete;
+    PngDecoder& operator=(const PngDecoder&) = delete;
+
+    /// Decodes the rows whose pixels fit in `budgetBytes` (at least one row) and takes what they
+    /// used off it; true once the decode has ended, with the picture or an error. The rows a step
+    /// takes depend on the picture and the budget alone, never on the clock.
+    bool Step(size_t& budgetBytes);
+    /// The outcome, once Step has returned true.
+    PngDecodeResult TakeResult();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 class Png {

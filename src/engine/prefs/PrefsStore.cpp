@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,12 +61,26 @@ bool IsContentError(int rc) {
     }
 }
 
-std::string ErrorText(sqlite3* db, int rc) {
+// SQLite opens a file read-write, then read-only: on a read-only file system the
+// error it keeps is the second try's (no such file, for a side file not made yet),
+// which names the wrong cause.
+// A connection whose open failed has no file name: the caller gives it.
+int OpenErrorCause(sqlite3* db, int systemError, std::filesystem::path file) {
+    if (const char* name = sqlite3_db_filename(db, "main"); name && *name) file = name;
+    if (file.empty()) return systemError;
+    struct statvfs info {};
+    const std::filesystem::path folder = file.parent_path();
+    if (statvfs(folder.empty() ? "." : folder.c_str(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0) return EROFS;
+    return systemError;
+}
+
+std::string ErrorText(sqlite3* db, int rc, const std::filesystem::path& file = {}) {
     if (!db) return sqlite3_errstr(rc);
     std::string text = sqlite3_errmsg(db);
     // "unable to open database file" alone does not say why; the system does.
     const int code = rc & 0xff;
-    const int systemError = sqlite3_system_errno(db);
+    int systemError = sqlite3_system_errno(db);
+    if (code == SQLITE_CANTOPEN) systemError = OpenErrorCause(db, systemError, file);
     if (systemError != 0 && (code == SQLITE_CANTOPEN || code == SQLITE_IOERR || code == SQLITE_FULL))
         text += std::string(": ") + std::strerror(systemError);
     return text;
@@ -380,7 +395,7 @@ PrefsStore::OpenResult PrefsStore::Connect(Access access, int busyTimeoutMs, Val
         rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     }
     if (rc != SQLITE_OK) {
-        reason = ErrorText(db_, rc);
+        reason = ErrorText(db_, rc, path_);
         return IsContentError(rc) ? OpenResult::Unreadable : OpenResult::Unavailable;
     }
     // Until the file has proved readable nothing may write to it, and closing

@@ -53,7 +53,7 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     const WebSettings transport = settings_.web.ForTransport();
     web_ = std::make_unique<WebService>(settings_.makeTransport ? settings_.makeTransport(transport)
                                                                 : std::make_unique<CurlTransport>(transport),
-                                        settings_.pictureLimits, settings_.web, [this] { return time_.realtime; });
+                                        settings_.web, [this] { return time_.realtime; });
     services_.Provide<WebService>(*web_);
     resources_ = std::make_unique<Resources>(settings_.assetsDir);
     services_.Provide<Resources>(*resources_);

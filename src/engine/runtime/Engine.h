@@ -38,7 +38,6 @@ struct EngineSettings {
     /// The game document (game.json) when the caller has read it already; empty: read from assetsDir.
     std::shared_ptr<const GameDocument> gameDocument;
     WebSettings web;
-    PngLimits pictureLimits;
     /// Makes the web transport; empty: the real network (CurlTransport over `web`).
     std::function<std::unique_ptr<WebTransport>(const WebSettings&)> makeTransport;
     /// Makes the audio backend; empty: silent.

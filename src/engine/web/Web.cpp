@@ -11,9 +11,8 @@ WebOperation Web::Get(std::string url) { return Service<WebService>::Get().Start
 
 WebOperation Web::GetTexture(std::string url) { return Service<WebService>::Get().Start(std::move(url), true); }
 
-WebService::WebService(std::unique_ptr<WebTransport> transport, PngLimits limits, WebSettings settings,
-                       std::function<double()> now)
-    : transport_(std::move(transport)), limits_(limits), settings_(std::move(settings)), now_(std::move(now)) {
+WebService::WebService(std::unique_ptr<WebTransport> transport, WebSettings settings, std::function<double()> now)
+    : transport_(std::move(transport)), settings_(std::move(settings)), now_(std::move(now)) {
     if (!now_) settings_.paceToVirtualClock = false;
 }
 
@@ -56,7 +55,7 @@ void WebService::Poll() {
                 continue;
             }
             if (AwaitDue(*state)) {
-                Finish(*state);
+                Finish(state);
             } else {
                 // The transport keeps the transfer until its own time-out; nobody reads it any more.
                 state->error = "timed out after " + std::to_string(settings_.wallClockLimitMs) + " ms";
@@ -64,26 +63,45 @@ void WebService::Poll() {
             }
         }
         pending_ = std::move(waiting);
+        DecodePictures();
         return;
     }
     // Finish in start order, so that routines waiting on several requests see
     // a stable order; an unfinished request keeps its place.
     auto finished = std::stable_partition(pending_.begin(), pending_.end(),
                                           [](const auto& state) { return !state->request->isDone; });
-    for (auto it = finished; it != pending_.end(); ++it) Finish(**it);
+    for (auto it = finished; it != pending_.end(); ++it) Finish(*it);
     pending_.erase(finished, pending_.end());
+    DecodePictures();
 }
 
-void WebService::Finish(WebOperation::State& state) {
-    const WebRequest& request = *state.request;
-    state.error = request.error;
-    if (state.error.empty() && request.status >= 400) state.error = HttpStatusError(request.status);
-    if (state.error.empty() && state.wantsTexture) {
-        PngDecodeResult decoded = Png::Decode(request.bytes, limits_);
+void WebService::Finish(const std::shared_ptr<WebOperation::State>& state) {
+    const WebRequest& request = *state->request;
+    state->error = request.error;
+    if (state->error.empty() && request.status >= 400) state->error = HttpStatusError(request.status);
+    if (state->error.empty() && state->wantsTexture) {
+        // The header is judged here; the pixels come a slice a frame, from the frame the answer was
+        // handed over in, so the frame a picture is done in follows from the pictures alone.
+        state->decoder = std::make_unique<PngDecoder>(request.bytes, settings_.PictureLimits());
+        decoding_.push_back(state);
+        return;
+    }
+    state->done = true;
+}
+
+void WebService::DecodePictures() {
+    std::size_t budget = settings_.maxPictureBytesPerPoll;
+    // The first picture moves on by a row at least, whatever the budget.
+    for (bool first = true; !decoding_.empty() && (first || budget > 0); first = false) {
+        WebOperation::State& state = *decoding_.front();
+        if (!state.decoder->Step(budget)) break;
+        PngDecodeResult decoded = state.decoder->TakeResult();
+        state.decoder.reset();
         if (decoded.Ok()) state.texture = std::make_shared<Texture2D>(std::move(*decoded.texture));
         else state.error = decoded.error;
+        state.done = true;
+        decoding_.pop_front();
     }
-    state.done = true;
 }
 
 }  // namespace engine

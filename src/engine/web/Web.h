@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ public:
         bool done = false;
         std::string error;                   // the transport's, the status's or the decoder's
         std::shared_ptr<Texture2D> texture;  // texture requests that succeeded
+        std::unique_ptr<PngDecoder> decoder;  // a picture that arrived, decoded a slice a frame
     };
 
     explicit WebOperation(std::shared_ptr<State> state) : state_(std::move(state)) {}
@@ -69,27 +71,32 @@ public:
 /// The engine's side: owns the transport and finishes operations once per frame.
 class WebService {
 public:
-    /// `now` gives the frame loop's time (unscaled seconds) for paced delivery.
-    explicit WebService(std::unique_ptr<WebTransport> transport, PngLimits limits = {}, WebSettings settings = {},
+    /// `now` gives the frame loop's time (unscaled seconds) for paced delivery. Pictures are decoded
+    /// under the settings' picture limits.
+    explicit WebService(std::unique_ptr<WebTransport> transport, WebSettings settings = {},
                         std::function<double()> now = {});
     ~WebService();
 
     WebOperation Start(std::string url, bool wantsTexture);
-    /// Frame step 3: moves transfers along and finishes what completed.
+    /// Frame step 3: moves transfers along, finishes what completed and decodes a slice of the
+    /// pictures that arrived.
     void Poll();
-    std::size_t InFlight() const { return pending_.size(); }
+    /// Requests not yet done: in transfer, or a picture still being decoded.
+    std::size_t InFlight() const { return pending_.size() + decoding_.size(); }
     WebTransport& transport() { return *transport_; }
 
 private:
-    void Finish(WebOperation::State& state);
+    void Finish(const std::shared_ptr<WebOperation::State>& state);
+    /// Decodes the pictures that arrived, up to the bytes allowed in one Poll.
+    void DecodePictures();
     /// Paced delivery: waits on the wall clock for an answer that is due; false when it timed out.
     bool AwaitDue(WebOperation::State& state);
 
     std::unique_ptr<WebTransport> transport_;
-    PngLimits limits_;
     WebSettings settings_;
     std::function<double()> now_;
     std::vector<std::shared_ptr<WebOperation::State>> pending_;
+    std::deque<std::shared_ptr<WebOperation::State>> decoding_;  // in the order they were asked for
 };
 
 }  // namespace engine

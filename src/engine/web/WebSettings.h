@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/Limits.h"
+#include "engine/image/Png.h"
 
 namespace engine {
 
@@ -25,6 +27,28 @@ struct WebSettings {
     /// download never costs one frame more than a slice of it. At least one
     /// piece (up to 16 KiB) moves per Poll, so 0 still makes progress.
     std::size_t maxBytesPerPoll = 256 * 1024;
+    /// The only pictures the game downloads are the cross-promotion's: banners of 512 x 128,
+    /// list rows of 480 x 160, icons of 128 x 128. A picture may be at most 1024 on a side and
+    /// 1 MiB decoded (four times the largest of those), so that a small file that inflates to a
+    /// huge picture (a 4096 x 4096 one of zeros is 65 KB) is refused at its header, and no
+    /// picture that passes costs more than a few frames' slices to decode.
+    std::uint32_t maxPictureWidth = 1024;
+    std::uint32_t maxPictureHeight = 1024;
+    std::size_t maxPictureDecodedBytes = 1024 * 1024;
+    /// Decoded picture bytes made in one Poll, over all pictures, in the order they were asked
+    /// for: the rest waits for later frames (at least one row moves per Poll). Half of the largest
+    /// picture allowed, some milliseconds of inflating at worst; a promotion's picture (256 KiB at
+    /// most) is decoded in the frame its answer is handed over.
+    std::size_t maxPictureBytesPerPoll = 512 * 1024;
+    /// The decoder's limits for a downloaded picture (also what the picture cache reads back).
+    PngLimits PictureLimits() const {
+        PngLimits limits;
+        limits.maxWidth = maxPictureWidth;
+        limits.maxHeight = maxPictureHeight;
+        limits.maxInputBytes = maxBodyBytes;
+        limits.maxDecodedBytes = maxPictureDecodedBytes;
+        return limits;
+    }
     /// Redirects followed at most; one more is an error. Negative counts as 0.
     int maxRedirects = 5;
     /// Sent as User-Agent; empty sends none.

@@ -418,6 +418,57 @@ TEST_F(PngTest, InterlacingAndAncillaryChunksLeaveTheSamplesAsStored) {
     EXPECT_TRUE(*result.texture == picture);
 }
 
+// A decode in slices gives what a decode at once gives, a slice never takes more rows than its budget
+// holds (one at least), and the slices depend on the picture and the budget alone.
+TEST_F(PngTest, ADecodeInSlicesKeepsToItsBudgetAndGivesTheSamePicture) {
+    const Texture2D picture = SeededPicture(40, 30, 71);
+    ForeignPicture foreign{"rgba", 40, 30, PNG_COLOR_TYPE_RGB_ALPHA, 8, {}, {}, {}, {}, {}};
+    for (uint8_t byte : picture.Pixels()) foreign.samples.push_back(byte);
+    constexpr size_t ROW = 40 * 4;
+    struct Case {
+        const char* name;
+        Bytes file;
+        size_t budget;
+        int steps;  // rows over all passes, budget / ROW at a time
+    };
+    const Case cases[] = {
+        {"three rows a step", Png::Encode(picture), 3 * ROW, 10},
+        {"a budget below a row still moves a row", Png::Encode(picture), 1, 30},
+        {"a budget of no bytes too", Png::Encode(picture), 0, 30},
+        {"interlaced: seven passes over the rows", EncodeForeign(foreign, /*interlaced=*/true), 7 * ROW, 30},
+        {"all at once", Png::Encode(picture), SIZE_MAX, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::PngDecoder decoder(c.file, PngLimits{});
+        int steps = 0;
+        for (bool done = false; !done && steps < 1000; ++steps) {
+            size_t budget = c.budget;
+            done = decoder.Step(budget);
+            if (c.budget >= ROW) EXPECT_EQ(budget % ROW, c.budget % ROW) << "whole rows taken off the budget";
+        }
+        EXPECT_EQ(steps, c.steps);
+        const auto result = decoder.TakeResult();
+        ASSERT_TRUE(result.Ok()) << result.error;
+        EXPECT_TRUE(*result.texture == picture);
+    }
+    // A file cut inside its pixels fails at the slice that reaches the cut, not before.
+    Bytes cut = Png::Encode(SeededPicture(200, 200, 72));  // many IDAT chunks
+    cut.resize(cut.size() * 2 / 3);
+    engine::PngDecoder decoder(cut, PngLimits{});
+    size_t budget = 200 * 4;
+    EXPECT_FALSE(decoder.Step(budget)) << "the first row is there";
+    bool done = false;
+    int rows = 1;
+    for (; rows < 200 && !done; ++rows) {
+        budget = 200 * 4;
+        done = decoder.Step(budget);
+    }
+    ASSERT_TRUE(done);
+    EXPECT_GT(rows, 100) << "failed where the data ends";
+    EXPECT_NE(decoder.TakeResult().error.find("PNG decode"), std::string::npos);
+}
+
 TEST_F(PngTest, BadInputIsAnErrorAndNeverACrash) {
     const Bytes valid = Png::Encode(SeededPicture(40, 30, 31));
     const auto chunks = ParseChunks(valid);

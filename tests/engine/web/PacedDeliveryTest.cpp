@@ -9,6 +9,7 @@
 
 #include "WebTestServer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/image/Png.h"
 #include "support/FakeTransport.h"
 #include "engine/web/Web.h"
 #include "support/EngineFixture.h"
@@ -50,6 +51,48 @@ TEST_F(PacedDelivery, AnswersDueTogetherComeInOneFrameAndAMissingOneTimesOut) {
     ASSERT_TRUE(never.isDone()) << "the loop waited its wall-clock limit, then gave up";
     EXPECT_NE(never.error().find("timed out"), std::string::npos) << never.error();
     EXPECT_EQ(first.text(), "1");
+}
+
+// Pictures are decoded a slice a frame from the frame their answer is handed over in: a
+// promotion's picture is ready in that frame, a larger one some frames later, always the same
+// frames, and one that would inflate past the limits is refused at its header.
+TEST_F(PacedDelivery, PicturesAreDecodedASliceAFrameFromTheirHandOver) {
+    const auto picture = [](int width, int height) {
+        engine::Texture2D texture(width, height);
+        for (std::size_t i = 0; i < texture.Pixels().size(); ++i) texture.Pixels()[i] = static_cast<std::uint8_t>(i * 7);
+        return texture;
+    };
+    const engine::Texture2D banner = picture(512, 128), large = picture(1024, 256);  // 256 KiB and 1 MiB decoded
+    // A header that says 4096 x 4096: what follows it is never read.
+    std::vector<std::uint8_t> huge = engine::Png::Encode(picture(1, 1));
+    huge[18] = huge[22] = 0x10;
+    huge[19] = huge[23] = 0x00;
+    web().Respond("https://example.org/banner.png", engine::Png::Encode(banner));
+    web().Respond("https://example.org/large.png", engine::Png::Encode(large));
+    web().Respond("https://example.org/huge.png", huge);
+    web().SetAutoComplete(true);
+    const engine::WebOperation first = engine::Web::GetTexture("https://example.org/banner.png");
+    const engine::WebOperation second = engine::Web::GetTexture("https://example.org/large.png");
+    const engine::WebOperation third = engine::Web::GetTexture("https://example.org/huge.png");
+    int frames = 0;
+    while (!first.isDone() && frames < 30) RunFrames(1), ++frames;
+    ASSERT_TRUE(first.isDone());
+    ASSERT_TRUE(first.texture()) << first.error();
+    EXPECT_TRUE(*first.texture() == banner);
+    // Its frame's other 256 KiB went to the large picture, which needs two slices more; the refused
+    // one waits its turn behind it.
+    EXPECT_FALSE(second.isDone());
+    EXPECT_FALSE(third.isDone());
+    RunFrames(1);
+    EXPECT_FALSE(second.isDone());
+    RunFrames(1);
+    ASSERT_TRUE(second.isDone());
+    ASSERT_TRUE(second.texture()) << second.error();
+    EXPECT_TRUE(*second.texture() == large);
+    EXPECT_TRUE(third.isDone()) << "a refusal costs no slice";
+    EXPECT_EQ(third.texture(), nullptr);
+    EXPECT_NE(third.error().find("4096 x 4096 pixels exceeds the limit of 1024 x 1024"), std::string::npos) << third.error();
+    EXPECT_EQ(engine().web().InFlight(), 0u);
 }
 
 // On the real transport: the wall-clock limit is the time a request was given, so an answer
