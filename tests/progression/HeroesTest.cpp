@@ -31,6 +31,13 @@ protected:
     float Fill(const std::string& bar) {
         return engine::GameObject::Find(std::string(HEROES) + bar)->GetComponent<engine::Image>()->fillAmount();
     }
+    /// The figures of the weapon hero `index` fights with, as the game data gives them.
+    platform::shooter::WeaponSettings WeaponOf(int index) {
+        const auto kit = data_.KitSettings();
+        const int slot = kit.SlotOf(data_.heroes[static_cast<std::size_t>(index)].stats.weapon);
+        EXPECT_GE(slot, 0);
+        return slot >= 0 ? kit.weapons[static_cast<std::size_t>(slot)] : platform::shooter::WeaponSettings{};
+    }
 };
 
 TEST_F(Heroes, OpenFromTheStartByFlagOrCriterionOneAndNothingOutOfRange) {
@@ -137,9 +144,11 @@ TEST_F(Heroes, TheCarouselWrapsBothWaysAndStoresOnlyUnlockedHeroes) {
     EXPECT_FALSE(Model(0).activeSelf());
     EXPECT_EQ(ui->CurrentSelectedHero(), 0) << "a locked hero is shown, not chosen";
     EXPECT_EQ(Label(std::string(HEROES) + "PriceText"), "$5000");
-    EXPECT_FLOAT_EQ(Fill("DamageBar"), 0.3f);
-    EXPECT_FLOAT_EQ(Fill("MegSizeBar"), 1.0f) << "a magazine of 60 fills the bar of 40";
-    EXPECT_FLOAT_EQ(Fill("FireRateBar"), 0.8f);
+    // The bars show the weapon the hero fights with: one home for its figures.
+    const auto last = WeaponOf(4);
+    EXPECT_FLOAT_EQ(Fill("DamageBar"), last.damage / 100.0f);
+    EXPECT_FLOAT_EQ(Fill("MegSizeBar"), std::min(1.0f, last.clipSize / 40.0f)) << "a long magazine fills the bar, no more";
+    EXPECT_FLOAT_EQ(Fill("FireRateBar"), std::min(1.0f, 1.0f / last.fireInterval / progression::FIRE_RATE_FULL_BAR));
     auto* select = engine::GameObject::Find(std::string(HEROES) + "NextButton")->GetComponent<engine::Button>();
     EXPECT_FALSE(select->interactable) << "only an unlocked hero can be confirmed";
 
@@ -150,8 +159,8 @@ TEST_F(Heroes, TheCarouselWrapsBothWaysAndStoresOnlyUnlockedHeroes) {
     Press(std::string(HEROES) + "NextHeroButton");
     EXPECT_EQ(selection.selectedHero, 2);
     EXPECT_EQ(ui->CurrentSelectedHero(), 1) << "stepping onto a locked hero keeps the last unlocked one";
-    EXPECT_FLOAT_EQ(Fill("DamageBar"), 0.2f);
-    EXPECT_FLOAT_EQ(Fill("MegSizeBar"), 35.0f / 40.0f);
+    EXPECT_FLOAT_EQ(Fill("DamageBar"), WeaponOf(2).damage / 100.0f);
+    EXPECT_FLOAT_EQ(Fill("MegSizeBar"), std::min(1.0f, WeaponOf(2).clipSize / 40.0f));
 
     // A tap on a locked hero's toggle shows it but leaves the choice.
     auto* toggle = engine::GameObject::Find(std::string(HEROES) + "HeroToggles/Toggle3")->GetComponent<engine::Toggle>();
@@ -187,7 +196,7 @@ TEST_F(Heroes, GunItemsShowEquipOrUnlockAndEquipAnUnlockedHero) {
         EXPECT_EQ(image->sprite, c.unlocked ? selection.unlockedImage : selection.lockedImage);
     }
     EXPECT_FLOAT_EQ(engine::GameObject::Find(std::string(HEROES) + "GunItems/GunItem3/Damage")
-                        ->GetComponent<engine::Image>()->fillAmount(), 0.9f);
+                        ->GetComponent<engine::Image>()->fillAmount(), WeaponOf(3).damage / 100.0f);
 
     Press(std::string(HEROES) + "GunItems/GunItem1");
     EXPECT_EQ(ui->CurrentSelectedHero(), 1);
