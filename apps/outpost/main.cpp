@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     outpost::RegisterPrefsCommand(app);
     outpost::RegisterReportCommand(app);
     outpost::RegisterImageCommand(app);
+    outpost::RegisterContentCommand(app);
     if (const outpost::UnknownWord unknown = outpost::UnknownCommand(app, argc, argv); !unknown.command.empty()) {
         std::cerr << "outpost: unknown command '" << unknown.command << "'\nRun '" << unknown.group
                   << " --help' for the commands.\n";

@@ -149,23 +149,26 @@ void ReadDailyRewards(const json& rewards, std::vector<platform::dailyrewards::R
 }
 
 // A bad entry makes the whole list unusable: a hero or skin index must mean the same thing in every build.
-// The list read, or why it is none ("<entry> <i>: <what is wrong>").
+// The list read, or why it is none: every bad entry ("<entry> <i>: <what is wrong>"), so that a
+// designer sees them all at once.
 template <class Entry>
-std::string ReadEveryEntry(const json& list, const char* entry, std::string (*readOne)(const json&, Entry&),
-                           std::vector<Entry>& read) {
+std::vector<std::string> ReadEveryEntry(const json& list, const char* entry, std::string (*readOne)(const json&, Entry&),
+                                        std::vector<Entry>& read) {
+    std::vector<std::string> problems;
     for (std::size_t i = 0; i < list.size(); ++i) {
         Entry one;
         if (std::string problem = readOne(list[i], one); !problem.empty())
-            return std::string(entry) + " " + std::to_string(i) + ": " + problem;
-        read.push_back(one);
+            problems.push_back(std::string(entry) + " " + std::to_string(i) + ": " + problem);
+        else
+            read.push_back(one);
     }
-    return {};
+    return problems;
 }
 
 // Each hero's price of every skin, by the skin's index: its own (by name, or an older copy's by
 // place), else the skin's own price.
-void ResolveSkinPrices(GameData& data) {
-    for (HeroData& hero : data.heroes) {
+void ResolveSkinPrices(std::vector<HeroData>& heroes, const std::vector<GunSkinData>& gunSkins) {
+    for (HeroData& hero : heroes) {
         std::vector<int>& prices = hero.stats.skinPrices;
         prices.clear();
         for (const auto& [name, price] : hero.skinPrices) {
@@ -173,20 +176,20 @@ void ResolveSkinPrices(GameData& data) {
                 prices.push_back(price);
                 continue;
             }
-            const auto skin = std::find_if(data.gunSkins.begin(), data.gunSkins.end(),
+            const auto skin = std::find_if(gunSkins.begin(), gunSkins.end(),
                                            [&](const GunSkinData& s) { return s.name == name; });
-            if (skin == data.gunSkins.end()) {
+            if (skin == gunSkins.end()) {
                 engine::Debug::LogError("game data: hero " + hero.name + ": skinPrices names \"" + name +
                                         "\", which is no gun skin");
                 continue;
             }
-            const auto index = static_cast<std::size_t>(skin - data.gunSkins.begin());
+            const auto index = static_cast<std::size_t>(skin - gunSkins.begin());
             if (prices.size() <= index) prices.resize(index + 1, -1);
             prices[index] = price;
         }
-        if (prices.size() < data.gunSkins.size()) prices.resize(data.gunSkins.size(), -1);
-        for (std::size_t s = 0; s < data.gunSkins.size(); ++s)
-            if (prices[s] < 0) prices[s] = data.gunSkins[s].price;
+        if (prices.size() < gunSkins.size()) prices.resize(gunSkins.size(), -1);
+        for (std::size_t s = 0; s < gunSkins.size(); ++s)
+            if (prices[s] < 0) prices[s] = gunSkins[s].price;
     }
 }
 
@@ -200,7 +203,7 @@ platform::shooter::ShooterSettings GameData::KitSettings() const {
 
 std::vector<std::string> GameData::WeaponProblems(const platform::shooter::ShooterSettings& kit) const {
     std::vector<std::string> problems;
-    for (const HeroData& hero : heroes)
+    for (const HeroData& hero : heroEntries.empty() ? heroes : heroEntries)
         if (kit.SlotOf(hero.stats.weapon) < 0)
             problems.push_back("hero " + hero.name + ": weapon \"" + hero.stats.weapon + "\" is not in the shooter's weapon order");
     return problems;
@@ -229,20 +232,25 @@ GameData GameData::FromDocument(const engine::GameDocument& game) {
             ReadTutorialHints(*hints, data.tutorialHints);
     if (auto rewards = document.find("dailyRewards"); rewards != document.end() && rewards->is_array())
         ReadDailyRewards(*rewards, data.dailyRewards);
-    if (auto heroes = document.find("heroes"); heroes != document.end()) {
-        std::vector<HeroData> read;
-        std::string problem = heroes->is_array() && !heroes->empty() ? ReadEveryEntry(*heroes, "hero", ReadHero, read)
-                                                                     : "must be a list of at least one hero";
-        if (problem.empty()) data.heroes = std::move(read);
-        else engine::Debug::LogError("game data: heroes: " + problem + "; the built-in hero is used");
-    }
     if (auto skins = document.find("gunSkins"); skins != document.end()) {
         std::vector<GunSkinData> read;
-        std::string problem = skins->is_array() ? ReadEveryEntry(*skins, "skin", ReadGunSkin, read) : "must be a list";
-        if (problem.empty()) data.gunSkins = std::move(read);
-        else engine::Debug::LogError("game data: gunSkins: " + problem + "; no gun skins are offered");
+        const std::vector<std::string> problems = skins->is_array() ? ReadEveryEntry(*skins, "skin", ReadGunSkin, read)
+                                                                    : std::vector<std::string>{"must be a list"};
+        if (problems.empty()) data.gunSkins = std::move(read);
+        for (const std::string& problem : problems)
+            engine::Debug::LogError("game data: gunSkins: " + problem + "; no gun skins are offered");
     }
-    ResolveSkinPrices(data);
+    if (auto heroes = document.find("heroes"); heroes != document.end()) {
+        std::vector<HeroData> read;
+        const std::vector<std::string> problems = heroes->is_array() && !heroes->empty()
+                                                      ? ReadEveryEntry(*heroes, "hero", ReadHero, read)
+                                                      : std::vector<std::string>{"must be a list of at least one hero"};
+        ResolveSkinPrices(read, data.gunSkins);
+        data.heroEntries = read;
+        if (problems.empty()) data.heroes = std::move(read);
+        for (const std::string& problem : problems)
+            engine::Debug::LogError("game data: heroes: " + problem + "; the built-in hero is used");
+    }
     if (auto store = document.find("store"); store != document.end()) ReadStore(*store, data);
     if (auto links = document.find("links"); links != document.end() && links->is_object()) {
         if (auto page = links->find("socialPage"); page != links->end() && page->is_string())

@@ -57,6 +57,9 @@ struct GameData {
     std::vector<platform::dailyrewards::Reward> dailyRewards;
     /// The heroes, index 0 first; the built-in list is one hero open from the start.
     std::vector<HeroData> heroes{HeroData{"Ranger", {"AssaultRifle"}, {}, {}}};
+    /// Every well-formed entry of the document's heroes, also when a bad one leaves the built-in
+    /// hero to play: what the content check goes through.
+    std::vector<HeroData> heroEntries;
     std::vector<GunSkinData> gunSkins;
     /// The store's packs for cash (the "store" block): what a player spends on once the shop is bought.
     progression::StockPack grenadePack{600, 3};

@@ -297,6 +297,8 @@ ShooterSettings ReadShooterSettings(const nlohmann::json& block, const ShooterSe
         return base;
     }
     ShooterSettings settings = base;
+    // A weapon entry that cannot be read leaves the order without it: the kit's own is played.
+    bool malformed = false;
     if (const auto* player = read.Object(block, "player"))
         read.Inside("player").Fields(*player, Table(PLAYER_FIELDS), settings.player);
     if (const auto* grenade = read.Object(block, "grenade"))
@@ -312,8 +314,10 @@ ShooterSettings ReadShooterSettings(const nlohmann::json& block, const ShooterSe
             const std::optional<WeaponKind> kind =
                 kindName != entry.end() && kindName->is_string() ? KindNamed(kindName->get<std::string>()) : std::nullopt;
             if (name == entry.end() || !name->is_string() || !kind) {
-                at.Complain(index, "an object with a name and a kind (single, automatic, burst or thrown)");
-                settings.weapons.push_back({});
+                engine::Debug::LogError("game data: shooter.weapons." + index +
+                                        " must be an object with a name and a kind (single, automatic, burst or "
+                                        "thrown); the kit's own settings are used");
+                malformed = true;
                 continue;
             }
             WeaponSettings weapon;
@@ -372,7 +376,7 @@ ShooterSettings ReadShooterSettings(const nlohmann::json& block, const ShooterSe
         engine::Debug::LogError(text + "); the kit's own settings are used");
         return base;
     }
-    return settings;
+    return malformed ? base : settings;
 }
 
 }  // namespace platform::shooter
