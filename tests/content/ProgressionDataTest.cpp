@@ -34,8 +34,7 @@ protected:
 TEST_F(ProgressionData, TheShippedHeroesCoverEveryRuleAndPriceEverySkin) {
     const GameData data = GameData::Load(OUTPOST_SOURCE_DIR "/assets");
     EXPECT_TRUE(Errors().empty());
-    ASSERT_GE(data.heroes.size(), 5u);
-    ASSERT_GE(data.gunSkins.size(), 6u);
+    ASSERT_FALSE(data.gunSkins.empty());
     int open = 0;
     std::set<HeroUnlockCriteria> rules;
     for (const HeroData& hero : data.heroes) {

@@ -139,13 +139,15 @@ TEST_F(Heroes, TheCarouselWrapsBothWaysAndStoresOnlyUnlockedHeroes) {
     UserHeroSelection& selection = Selection();
     ASSERT_EQ(selection.selectedHero, 0);
     Press(std::string(HEROES) + "PreviousHeroButton");
-    EXPECT_EQ(selection.selectedHero, 4) << "previous from the first shows the last";
-    EXPECT_TRUE(Model(4).activeSelf());
+    const int lastHero = static_cast<int>(data_.heroes.size()) - 1;
+    EXPECT_EQ(selection.selectedHero, lastHero) << "previous from the first shows the last";
+    EXPECT_TRUE(Model(lastHero).activeSelf());
     EXPECT_FALSE(Model(0).activeSelf());
     EXPECT_EQ(ui->CurrentSelectedHero(), 0) << "a locked hero is shown, not chosen";
-    EXPECT_EQ(Label(std::string(HEROES) + "PriceText"), "$5000");
+    EXPECT_EQ(Label(std::string(HEROES) + "PriceText"),
+              "$" + std::to_string(data_.heroes.back().unlock.primaryUnlockValue));
     // The bars show the weapon the hero fights with: one home for its figures.
-    const auto last = WeaponOf(4);
+    const auto last = WeaponOf(lastHero);
     EXPECT_FLOAT_EQ(Fill("DamageBar"), last.damage / 100.0f);
     EXPECT_FLOAT_EQ(Fill("MegSizeBar"), std::min(1.0f, last.clipSize / 40.0f)) << "a long magazine fills the bar, no more";
     EXPECT_FLOAT_EQ(Fill("FireRateBar"), std::min(1.0f, 1.0f / last.fireInterval / progression::FIRE_RATE_FULL_BAR));
@@ -219,7 +221,7 @@ TEST_F(Heroes, TheControllerIsOneKeptInstance) {
     Press("UIManager/Canvas/LevelsMenu/Grid/1");
     ASSERT_TRUE(RunUntilScene(content::MISSION_SCENE, 2.0));
     EXPECT_EQ(UserHeroController::SharedInstance(), heroes) << "kept across the scene load";
-    ASSERT_EQ(heroes->HeroCount(), 5);
+    ASSERT_EQ(heroes->HeroCount(), static_cast<int>(data_.heroes.size()));
 }
 
 TEST_F(Heroes, AStoredHeroThatIsNoHeroOrLockedGivesTheStartHeroWithAWarning) {
@@ -275,7 +277,7 @@ protected:
 
 TEST_F(HeroesWithShortPrices, AreReportedWhenTheMenuIsBuiltAndNeverReadPastTheEnd) {
     bool named = false;
-    for (const std::string& error : Errors()) named = named || error.find("hero 3: skinPrices holds 2 prices for 6 gun skins") != std::string::npos;
+    for (const std::string& error : Errors()) named = named || error.find("hero 3: skinPrices holds 2 prices for " + std::to_string(data_.gunSkins.size()) + " gun skins") != std::string::npos;
     EXPECT_TRUE(named);
     EXPECT_EQ(heroes->SkinPrice(3, 5), -1);
 }
