@@ -44,11 +44,13 @@ ContentReport CheckContent(const engine::GameDocument& document) {
         return report;
     }
     ProblemCapture capture;
-    const GameData data = GameData::FromDocument(document);
+    GameData data = GameData::FromDocument(document);
+    // Every hero entry that could be read, also when a bad one left the built-in hero to play.
+    if (!data.heroEntries.empty()) data.heroes = data.heroEntries;
     const platform::shooter::ShooterSettings kit = data.KitSettings();
     report.problems = capture.Take();
     for (std::string& problem : data.WeaponProblems(kit)) report.problems.push_back(std::move(problem));
-    for (const HeroData& hero : data.heroEntries)
+    for (const HeroData& hero : data.heroes)
         for (std::size_t s = 0; s < hero.stats.skinPrices.size() && s < data.gunSkins.size(); ++s)
             if (hero.stats.skinPrices[s] < 0)
                 report.problems.push_back("hero " + hero.name + ": gun skin " + data.gunSkins[s].name +

@@ -203,7 +203,7 @@ platform::shooter::ShooterSettings GameData::KitSettings() const {
 
 std::vector<std::string> GameData::WeaponProblems(const platform::shooter::ShooterSettings& kit) const {
     std::vector<std::string> problems;
-    for (const HeroData& hero : heroEntries.empty() ? heroes : heroEntries)
+    for (const HeroData& hero : heroes)
         if (kit.SlotOf(hero.stats.weapon) < 0)
             problems.push_back("hero " + hero.name + ": weapon \"" + hero.stats.weapon + "\" is not in the shooter's weapon order");
     return problems;

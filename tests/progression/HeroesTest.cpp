@@ -296,5 +296,17 @@ TEST_F(Heroes, AToggleGroupOfAnotherCountIsReported) {
     EXPECT_TRUE(named);
 }
 
+// A hero naming a weapon the shooter has none of is told as the game starts, by name, not found in a fight.
+class HeroesWithAnUnknownWeapon : public Heroes {
+protected:
+    void ChangeTestData(GameData& data) override { data.heroes[1].stats.weapon = "Railgun"; }
+};
+
+TEST_F(HeroesWithAnUnknownWeapon, IsAnErrorNamingItAsTheMenuIsBuilt) {
+    int named = 0;
+    for (const std::string& error : Errors()) named += error.find("hero Scout: weapon \"Railgun\"") != std::string::npos;
+    EXPECT_EQ(named, 1);
+}
+
 }  // namespace
 }  // namespace progression_tests
