@@ -40,6 +40,9 @@ void RegisterCatalogueCommand(CLI::App& app);
 /// `outpost prefs list --data-dir DIR [--decrypt]`.
 void RegisterPrefsCommand(CLI::App& app);
 
+/// `outpost content check [--assets DIR]`: every problem of the game data, one a line.
+void RegisterContentCommand(CLI::App& app);
+
 /// `outpost report --trace FILE [--data-dir DIR] --out FILE`.
 void RegisterReportCommand(CLI::App& app);
 /// `outpost image hash FILE`.

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     outpost::RegisterPrefsCommand(app);
     outpost::RegisterReportCommand(app);
     outpost::RegisterImageCommand(app);
+    outpost::RegisterContentCommand(app);
     if (const outpost::UnknownWord unknown = outpost::UnknownCommand(app, argc, argv); !unknown.option.empty()) {
         std::cerr << "outpost: unknown option '" << unknown.option << "'\nRun '" << unknown.group << " --help' for the options.\n";
         return outpost::USAGE_ERROR;

@@ -16,8 +16,6 @@ namespace {
 
 using nlohmann::json;
 
-bool NonNegativeNumber(const json& value) { return value.is_number() && value.get<double>() >= 0.0; }
-
 bool ReadColor(const json& value, engine::Color32& color) {
     if (!value.is_string()) return false;
     const std::string text = value.get<std::string>();
@@ -39,22 +37,17 @@ std::string ReadHero(const json& entry, HeroData& hero) {
     const json name = entry.value("name", json());
     if (!name.is_string()) return "no name";
     hero.name = name.get<std::string>();
-    const json weapon = entry.value("weapon", json(""));
-    if (!weapon.is_string()) return "weapon must be a text";
-    hero.weapon = weapon.get<std::string>();
-    for (const char* stat : {"damage", "megSize", "fireRate"})
-        if (!NonNegativeNumber(entry.value(stat, json()))) return std::string(stat) + " must be a number of 0 or more";
-    hero.stats.damage = entry["damage"].get<float>();
-    hero.stats.megSize = entry["megSize"].get<float>();
-    hero.stats.fireRate = entry["fireRate"].get<float>();
-    if (hero.stats.fireRate > 1.0f) return "fireRate is a fraction of the bar, 0 to 1";
-    const json prices = entry.value("skinPrices", json());
-    if (!prices.is_array()) return "skinPrices must be a list";
-    hero.stats.skinPrices.clear();
-    for (const json& price : prices) {
+    const json weapon = entry.value("weapon", json());
+    if (!weapon.is_string() || weapon.get<std::string>().empty()) return "weapon must name a weapon of the shooter's order";
+    hero.stats.weapon = weapon.get<std::string>();
+    // By skin name; an older copy's list goes by the skins' places.
+    const json prices = entry.value("skinPrices", json::object());
+    if (!prices.is_array() && !prices.is_object()) return "skinPrices must map skin names to prices";
+    hero.skinPrices.clear();
+    for (const auto& [key, price] : prices.items()) {
         const auto whole = engine::JsonWhole<int>(price);
         if (!whole || *whole < 0) return "every skin price must be a whole number of 0 or more";
-        hero.stats.skinPrices.push_back(*whole);
+        hero.skinPrices.push_back({prices.is_array() ? std::string() : key, *whole});
     }
     const json locked = entry.value("isLocked", json());
     if (!locked.is_boolean()) return "isLocked must be true or false";
@@ -83,6 +76,11 @@ std::string ReadGunSkin(const json& entry, GunSkinData& skin) {
     const json colors = entry.value("colors", json());
     if (!colors.is_array() || colors.size() != 2 || !ReadColor(colors[0], skin.base) || !ReadColor(colors[1], skin.accent))
         return "colors must be two \"#RRGGBB\" texts";
+    if (const json price = entry.value("price", json()); !price.is_null()) {
+        const auto whole = engine::JsonWhole<int>(price);
+        if (!whole || *whole < 0) return "price must be a whole number of 0 or more";
+        skin.price = *whole;
+    }
     return {};
 }
 
@@ -158,20 +156,65 @@ void ReadDailyRewards(const json& rewards, std::vector<platform::dailyrewards::R
 }
 
 // A bad entry makes the whole list unusable: a hero or skin index must mean the same thing in every build.
-// The list read, or why it is none ("<entry> <i>: <what is wrong>").
+// The list read, or why it is none: every bad entry ("<entry> <i>: <what is wrong>"), so that a
+// designer sees them all at once.
 template <class Entry>
-std::string ReadEveryEntry(const json& list, const char* entry, std::string (*readOne)(const json&, Entry&),
-                           std::vector<Entry>& read) {
+std::vector<std::string> ReadEveryEntry(const json& list, const char* entry, std::string (*readOne)(const json&, Entry&),
+                                        std::vector<Entry>& read) {
+    std::vector<std::string> problems;
     for (std::size_t i = 0; i < list.size(); ++i) {
         Entry one;
         if (std::string problem = readOne(list[i], one); !problem.empty())
-            return std::string(entry) + " " + std::to_string(i) + ": " + problem;
-        read.push_back(one);
+            problems.push_back(std::string(entry) + " " + std::to_string(i) + ": " + problem);
+        else
+            read.push_back(one);
     }
-    return {};
+    return problems;
+}
+
+// Each hero's price of every skin, by the skin's index: its own (by name, or an older copy's by
+// place), else the skin's own price.
+void ResolveSkinPrices(std::vector<HeroData>& heroes, const std::vector<GunSkinData>& gunSkins) {
+    for (HeroData& hero : heroes) {
+        std::vector<int>& prices = hero.stats.skinPrices;
+        prices.clear();
+        for (const auto& [name, price] : hero.skinPrices) {
+            if (name.empty()) {
+                prices.push_back(price);
+                continue;
+            }
+            const auto skin = std::find_if(gunSkins.begin(), gunSkins.end(),
+                                           [&](const GunSkinData& s) { return s.name == name; });
+            if (skin == gunSkins.end()) {
+                engine::Debug::LogError("game data: hero " + hero.name + ": skinPrices names \"" + name +
+                                        "\", which is no gun skin");
+                continue;
+            }
+            const auto index = static_cast<std::size_t>(skin - gunSkins.begin());
+            if (prices.size() <= index) prices.resize(index + 1, -1);
+            prices[index] = price;
+        }
+        if (prices.size() < gunSkins.size()) prices.resize(gunSkins.size(), -1);
+        for (std::size_t s = 0; s < gunSkins.size(); ++s)
+            if (prices[s] < 0) prices[s] = gunSkins[s].price;
+    }
 }
 
 }  // namespace
+
+platform::shooter::ShooterSettings GameData::KitSettings() const {
+    const auto block = document.find("shooter");
+    if (block == document.end()) return platform::shooter::ShooterSettings{};
+    return platform::shooter::ReadShooterSettings(*block);
+}
+
+std::vector<std::string> GameData::WeaponProblems(const platform::shooter::ShooterSettings& kit) const {
+    std::vector<std::string> problems;
+    for (const HeroData& hero : heroes)
+        if (kit.SlotOf(hero.stats.weapon) < 0)
+            problems.push_back("hero " + hero.name + ": weapon \"" + hero.stats.weapon + "\" is not in the shooter's weapon order");
+    return problems;
+}
 
 GameData GameData::FromDocument(const engine::GameDocument& game) {
     if (!game.ok()) {
@@ -196,18 +239,24 @@ GameData GameData::FromDocument(const engine::GameDocument& game) {
             ReadTutorialHints(*hints, data.tutorialHints);
     if (auto rewards = document.find("dailyRewards"); rewards != document.end() && rewards->is_array())
         ReadDailyRewards(*rewards, data.dailyRewards);
-    if (auto heroes = document.find("heroes"); heroes != document.end()) {
-        std::vector<HeroData> read;
-        std::string problem = heroes->is_array() && !heroes->empty() ? ReadEveryEntry(*heroes, "hero", ReadHero, read)
-                                                                     : "must be a list of at least one hero";
-        if (problem.empty()) data.heroes = std::move(read);
-        else engine::Debug::LogError("game data: heroes: " + problem + "; the built-in hero is used");
-    }
     if (auto skins = document.find("gunSkins"); skins != document.end()) {
         std::vector<GunSkinData> read;
-        std::string problem = skins->is_array() ? ReadEveryEntry(*skins, "skin", ReadGunSkin, read) : "must be a list";
-        if (problem.empty()) data.gunSkins = std::move(read);
-        else engine::Debug::LogError("game data: gunSkins: " + problem + "; no gun skins are offered");
+        const std::vector<std::string> problems = skins->is_array() ? ReadEveryEntry(*skins, "skin", ReadGunSkin, read)
+                                                                    : std::vector<std::string>{"must be a list"};
+        if (problems.empty()) data.gunSkins = std::move(read);
+        for (const std::string& problem : problems)
+            engine::Debug::LogError("game data: gunSkins: " + problem + "; no gun skins are offered");
+    }
+    if (auto heroes = document.find("heroes"); heroes != document.end()) {
+        std::vector<HeroData> read;
+        const std::vector<std::string> problems = heroes->is_array() && !heroes->empty()
+                                                      ? ReadEveryEntry(*heroes, "hero", ReadHero, read)
+                                                      : std::vector<std::string>{"must be a list of at least one hero"};
+        ResolveSkinPrices(read, data.gunSkins);
+        data.heroEntries = read;
+        if (problems.empty()) data.heroes = std::move(read);
+        for (const std::string& problem : problems)
+            engine::Debug::LogError("game data: heroes: " + problem + "; the built-in hero is used");
     }
     if (auto store = document.find("store"); store != document.end()) ReadStore(*store, data);
     if (auto links = document.find("links"); links != document.end() && links->is_object()) {

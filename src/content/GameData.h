@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "engine/core/GameDocument.h"
 #include "engine/image/Texture2D.h"
 #include "platform/dailyrewards/DailyRewards.h"
+#include "platform/shooter/ShooterSettings.h"
 #include "progression/StoreView.h"
 #include "progression/UserHeroData.h"
 
@@ -30,9 +32,11 @@ struct TutorialHint {
 
 struct HeroData {
     std::string name;
-    /// The gun the hero's model carries (a name of the shooter kit's weapon order).
-    std::string weapon;
+    /// The weapon (which the hero's model carries and fights with) and the skin prices by index; the
+    /// bars are filled from the weapon's figures as the hero screen is built.
     progression::UserHeroStats stats;
+    /// The prices the hero's entry gives, by skin name (an empty name: by the skin's place).
+    std::vector<std::pair<std::string, int>> skinPrices;
     progression::UserHeroMetadata unlock;
 };
 
@@ -43,6 +47,8 @@ struct GunSkinData {
     std::string pattern = "solid";
     engine::Color32 base{128, 128, 128, 255};
     engine::Color32 accent{64, 64, 64, 255};
+    /// What a hero that does not list this skin asks for it; -1: no price (the skin is not sold).
+    int price = -1;
 };
 
 struct GameData {
@@ -54,7 +60,10 @@ struct GameData {
     /// The daily-rewards calendar, day 1 first; empty: the kit's own.
     std::vector<platform::dailyrewards::Reward> dailyRewards;
     /// The heroes, index 0 first; the built-in list is one hero open from the start.
-    std::vector<HeroData> heroes{HeroData{"Ranger", "AssaultRifle", {25, 30, 0.7f, {}}, {}}};
+    std::vector<HeroData> heroes{HeroData{"Ranger", {"AssaultRifle"}, {}, {}}};
+    /// Every well-formed entry of the document's heroes, also when a bad one leaves the built-in
+    /// hero to play: what the content check goes through.
+    std::vector<HeroData> heroEntries;
     std::vector<GunSkinData> gunSkins;
     /// The store's packs for cash (the "store" block): what a player spends on once the shop is bought.
     progression::StockPack grenadePack{600, 3};
@@ -66,6 +75,11 @@ struct GameData {
     nlohmann::json document = nlohmann::json::object();
 
     static constexpr int MAX_LEVELS = 200;
+
+    /// The shooter kit's settings as the "shooter" block gives them (the kit's own where it is silent).
+    platform::shooter::ShooterSettings KitSettings() const;
+    /// A hero whose weapon is not in that weapon order, one text each.
+    std::vector<std::string> WeaponProblems(const platform::shooter::ShooterSettings& kit) const;
 
     /// The data of <assetsDir>/game.json (FromDocument of what engine::GameDocument::Read gives).
     static GameData Load(const std::filesystem::path& assetsDir);

@@ -78,12 +78,7 @@ const char* const HEAVY = "Enemies/Heavy";
 const char* const DEATH_EFFECT = "Effects/DeathEffect";
 const char* const GRENADE_PICKUP = "Pickups/GrenadePickup";
 
-/// The kit's settings as game.json's "shooter" block gives them (the kit's own where it is silent).
-platform::shooter::ShooterSettings KitSettings(const GameData& data) {
-    const auto block = data.document.find("shooter");
-    if (block == data.document.end()) return platform::shooter::ShooterSettings{};
-    return platform::shooter::ReadShooterSettings(*block);
-}
+platform::shooter::ShooterSettings KitSettings(const GameData& data) { return data.KitSettings(); }
 
 void BuildYard(engine::GameObject& env) {
     using platform::shooter::BuildCover;
@@ -214,13 +209,13 @@ void BuildMissionScene(const GameData& data) {
     BuildYard(env);
     env.SetActive(false);  // the controller switches it on when it is created
 
+    const platform::shooter::ShooterSettings settings = KitSettings(data);
     auto& kit = engine::GameObject::Create("ShooterKit").AddComponent<platform::shooter::ShooterKit>();
-    BindShooterKit(kit);
+    BindShooterKit(kit, settings);
     // The rig hands the player every weapon shortly after the start.
     auto& rig = engine::GameObject::Create("PlayerRig");
     rig.AddComponent<GiveWeapons>();
     rig.AddComponent<CursorLockHide>();  // the pointer is the player's view while the mission runs
-    const platform::shooter::ShooterSettings settings = KitSettings(data);
     auto& player = platform::shooter::BuildPlayer(settings, PLAYER_START, &rig);
     player.SetActive(false);  // the level data places it, then switches it on
     auto& levelData = engine::GameObject::Create("LevelData").AddComponent<LevelData>();

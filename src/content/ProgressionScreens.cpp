@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "content/ProgressionScreens.h"
 
 #include <string>
@@ -58,8 +60,18 @@ std::function<void()> On(Target& target, F call) {
 
 void BuildHeroController(const GameData& data) {
     auto& controller = engine::GameObject::Create("UserHeroController").AddComponent<UserHeroController>();
+    const platform::shooter::ShooterSettings kit = data.KitSettings();
+    for (const std::string& problem : data.WeaponProblems(kit)) engine::Debug::LogError("game data: " + problem);
     for (const HeroData& hero : data.heroes) {
-        controller.userStats.push_back(hero.stats);
+        // The bars show the figures the hero fights with.
+        progression::UserHeroStats stats = hero.stats;
+        if (const int slot = kit.SlotOf(stats.weapon); slot >= 0) {
+            const platform::shooter::WeaponSettings& weapon = kit.weapons[static_cast<std::size_t>(slot)];
+            stats.damage = weapon.damage;
+            stats.megSize = static_cast<float>(weapon.clipSize);
+            stats.fireRate = std::min(1.0f, weapon.ShotsPerSecond() / progression::FIRE_RATE_FULL_BAR);
+        }
+        controller.userStats.push_back(stats);
         controller.userHeroUnlockMeta.push_back(hero.unlock);
     }
     for (const std::string& problem : controller.Problems(static_cast<int>(data.gunSkins.size())))
@@ -74,7 +86,7 @@ void BuildHeroRepository(const GameData& data) {
     for (std::size_t i = 0; i < data.heroes.size(); ++i) {
         const HeroData& hero = data.heroes[i];
         auto& model = engine::GameObject::Create("Hero" + std::to_string(i), &repository);
-        const std::string gunName = hero.weapon.empty() ? "Gun" : hero.weapon;
+        const std::string gunName = hero.stats.weapon.empty() ? "Gun" : hero.stats.weapon;
         if (i == 0) {
             auto& gun = engine::GameObject::Create(gunName, &model);
             for (const char* part : {"Receiver", "Barrel", "Stock", "Magazine"})

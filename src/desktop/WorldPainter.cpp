@@ -164,7 +164,7 @@ bool WorldPainter::PaintWorld(Canvas2D& canvas, const engine::World& world) {
     if (auto* weapons = world.FindObjectOfType<platform::shooter::PlayerWeapons>()) {
         const int rounds = weapons->LoadedRounds(), slot = weapons->currentWeapon();
         const platform::shooter::Weapon* current = weapons->CurrentWeapon();
-        grenadeSelected_ = current && current->settings.thrown;
+        grenadeSelected_ = current && current->settings.thrown();
         if (slot == lastWeapon_ && lastRounds_ >= 0 && rounds < lastRounds_ && !grenadeSelected_) {
             muzzleUntil_ = now_ + MUZZLE_TIME;
             ++shotsStarted_;

@@ -58,7 +58,7 @@ void PlayerStats::Update() {
     if (ammoBar) ammoBar->SetFillAmount(static_cast<float>(loaded) / static_cast<float>(std::max(clip, 1)));
 
     const int grenades = Profile::Grenades();
-    if (weapons) weapons->SetAmmo(platform::shooter::GRENADE_WEAPON_INDEX, grenades);
+    if (weapons) weapons->SetAmmo(weapons->ThrownSlot(), grenades);
     Show(grenadeCountText.get(), grenadesShown_, {static_cast<double>(grenades), 0.0}, grenadesValues_,
          [&] { return std::to_string(grenades); });
     const int medkits = Profile::Medkits();

@@ -4,6 +4,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "mission/GamePlayController.h"
 #include "platform/shooter/ShooterKit.h"
+#include "platform/shooter/ShooterSettings.h"
 #include "data/ProfileKeys.h"
 #include "engine/core/Trace.h"
 #include "progression/UserGunSkinController.h"
@@ -18,7 +19,7 @@ using shell::UIManager;
 using progression::UserGunSkinController;
 using progression::UserHeroController;
 
-void BindShooterKit(platform::shooter::ShooterKit& kit) {
+void BindShooterKit(platform::shooter::ShooterKit& kit, const platform::shooter::ShooterSettings& settings) {
     auto& hooks = kit.hooks;
     hooks.pausePressed = [] {
         if (UIManager* ui = UIManager::SharedInstance()) ui->OnPauseGameClicked();
@@ -33,14 +34,18 @@ void BindShooterKit(platform::shooter::ShooterKit& kit) {
     hooks.deathFadeFinished = [] {
         if (GamePlayController* controller = GamePlayController::SharedInstance()) controller->OnGameLose();
     };
-    // Asked once, as the player's weapons start: the hero the mission is fought with.
-    hooks.selectedHero = [] {
+    // Asked once, as the player's weapons start: the weapon of the hero the mission is fought with.
+    hooks.heroWeapon = [settings] {
         UserHeroController* heroes = UserHeroController::SharedInstance();
         const int hero = heroes ? heroes->HeroToFightWith() : Profile::SelectedHero();
+        const progression::UserHeroStats* stats = heroes ? heroes->GetUserStats(hero) : nullptr;
+        const std::string weapon = stats ? stats->weapon : std::string();
+        // No hero to ask (a mission scene on its own): the kit's start weapon.
+        const int slot = weapon.empty() ? settings.startWeapon : settings.SlotOf(weapon);
         const int skin = Profile::SelectedHeroSkin();
         const bool worn = skin != -1 && UserGunSkinController::SkinTexture(skin) != nullptr;
-        engine::Trace::Emit("loadout", {{"hero", hero}, {"weapon", hero + 1}, {"skin", worn ? skin : -1}});
-        return hero;
+        engine::Trace::Emit("loadout", {{"hero", hero}, {"weapon", slot}, {"skin", worn ? skin : -1}});
+        return weapon;
     };
     hooks.selectedSkin = [] {
         UIManager* ui = UIManager::SharedInstance();

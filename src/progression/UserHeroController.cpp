@@ -123,7 +123,8 @@ std::vector<std::string> UserHeroController::Problems(int skinCount) const {
                                " prices for " + std::to_string(skinCount) + " gun skins");
         for (std::size_t s = 0; s < prices.size(); ++s)
             if (prices[s] < 0)
-                problems.push_back("hero " + std::to_string(i) + ": skin " + std::to_string(s) + " has a negative price");
+                problems.push_back("hero " + std::to_string(i) + ": gun skin " + std::to_string(s) +
+                                   " has no price (the hero names none for it and the skin has none of its own)");
     }
     for (int i = 0; i < HeroCount(); ++i) {
         const UserHeroMetadata& meta = userHeroUnlockMeta[static_cast<std::size_t>(i)];

@@ -2,6 +2,7 @@
 // of each gun skin, and how it is unlocked.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace progression {
@@ -13,16 +14,22 @@ enum class HeroUnlockCriteria : int {
     LevelBased = 3,
 };
 
+/// What the hero screen shows of the hero's weapon, taken from the weapon itself.
 struct UserHeroStats {
+    /// The weapon the hero fights with (a name of the shooter kit's weapon order).
+    std::string weapon;
     /// Its bar is full at 100.
     float damage = 0;
     /// Its bar is full at 40.
     float megSize = 0;
-    /// Already a fraction of the full bar.
+    /// Already a fraction of the full bar (see FIRE_RATE_FULL_BAR).
     float fireRate = 0;
     /// Cash price of each gun skin for this hero, by skin index.
     std::vector<int> skinPrices;
 };
+
+/// Shots a second that fill the fire-rate bar.
+inline constexpr float FIRE_RATE_FULL_BAR = 12.5f;
 
 struct UserHeroMetadata {
     /// False: always available.

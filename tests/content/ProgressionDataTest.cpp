@@ -25,7 +25,7 @@ protected:
         return GameData::Load(folder.Path());
     }
     static nlohmann::json Hero() {
-        return {{"name", "Ranger"}, {"weapon", "AssaultRifle"}, {"damage", 25}, {"megSize", 30}, {"fireRate", 0.7},
+        return {{"name", "Ranger"}, {"weapon", "AssaultRifle"},
                 {"isLocked", false}, {"unlockCriteria", 0}, {"primaryUnlockValue", 0}, {"skinPrices", {100, 200}}};
     }
     testing_support::TempDir folder;
@@ -34,8 +34,7 @@ protected:
 TEST_F(ProgressionData, TheShippedHeroesCoverEveryRuleAndPriceEverySkin) {
     const GameData data = GameData::Load(OUTPOST_SOURCE_DIR "/assets");
     EXPECT_TRUE(Errors().empty());
-    ASSERT_GE(data.heroes.size(), 5u);
-    ASSERT_GE(data.gunSkins.size(), 6u);
+    ASSERT_FALSE(data.gunSkins.empty());
     int open = 0;
     std::set<HeroUnlockCriteria> rules;
     for (const HeroData& hero : data.heroes) {
@@ -47,8 +46,29 @@ TEST_F(ProgressionData, TheShippedHeroesCoverEveryRuleAndPriceEverySkin) {
     EXPECT_EQ(open, 2);
     EXPECT_EQ(rules, (std::set<HeroUnlockCriteria>{HeroUnlockCriteria::VirtualCurrency, HeroUnlockCriteria::Both,
                                                     HeroUnlockCriteria::LevelBased}));
-    // Hero i carries weapon slot i + 1; slot 6 is the grenade, so five heroes at most.
-    EXPECT_LE(data.heroes.size(), 5u);
+    EXPECT_EQ(data.WeaponProblems(data.KitSettings()), std::vector<std::string>{});
+    for (const HeroData& hero : data.heroes)
+        for (int price : hero.stats.skinPrices) EXPECT_GE(price, 0) << hero.name;
+}
+
+// A hero lists the skins it prices by name; the others cost what the skin itself asks, and a
+// name that is no skin is an error naming it.
+TEST_F(ProgressionData, SkinPricesGoBySkinNameWithTheSkinsOwnPriceForTheRest) {
+    const auto skin = [](const char* name, nlohmann::json price) {
+        nlohmann::json entry = {{"name", name}, {"pattern", "solid"}, {"colors", {"#000000", "#FFFFFF"}}};
+        if (!price.is_null()) entry["price"] = price;
+        return entry;
+    };
+    nlohmann::json document = {{"gunSkins", {skin("Desert", 700), skin("Arctic", 900), skin("Gold", nullptr)}}};
+    nlohmann::json hero = Hero();
+    hero["skinPrices"] = {{"Gold", 5000}, {"Desert", 100}, {"Desrt", 1}};
+    document["heroes"] = {hero};
+    std::ofstream(folder.Path() / "game.json") << document.dump();
+    const GameData data = GameData::Load(folder.Path());
+    ASSERT_EQ(data.heroes.size(), 1u);
+    EXPECT_EQ(data.heroes[0].stats.skinPrices, (std::vector<int>{100, 900, 5000}));
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("\"Desrt\""), std::string::npos) << Errors()[0];
 }
 
 TEST_F(ProgressionData, AMalformedHeroLeavesTheBuiltInHeroWithAnErrorNamingIt) {
@@ -58,9 +78,10 @@ TEST_F(ProgressionData, AMalformedHeroLeavesTheBuiltInHeroWithAnErrorNamingIt) {
         const char* named;
     };
     const std::vector<Case> cases = {
-        {"damage", -1, "damage"},
-        {"fireRate", 1.5, "fireRate"},
+        {"weapon", 7, "weapon"},
+        {"weapon", "", "weapon"},
         {"skinPrices", nlohmann::json::array({100, -5}), "skin price"},
+        {"skinPrices", {{"Desert", -5}}, "skin price"},
         {"skinPrices", "cheap", "skinPrices"},
         {"unlockCriteria", 7, "unlockCriteria"},
         {"primaryUnlockValue", 5000000000LL, "primaryUnlockValue"},

@@ -66,11 +66,11 @@ TEST_F(Hud, HealthAndAmmunitionLinesAndBars) {
 TEST_F(Hud, TheGrenadeWeaponFollowsTheStoredCount) {
     PlayerPrefs::SetInt("Grenades", 0);
     RunFrames(1);
-    EXPECT_EQ(Weapons().WeaponAt(platform::shooter::GRENADE_WEAPON_INDEX)->ammo, 0);
+    EXPECT_EQ(Weapons().WeaponAt(Weapons().ThrownSlot())->ammo, 0);
     EXPECT_EQ(hud->grenadeCountText->text, "0");
     PlayerPrefs::SetInt("Grenades", 1);
     RunFrames(1);
-    EXPECT_EQ(Weapons().WeaponAt(platform::shooter::GRENADE_WEAPON_INDEX)->ammo, 1);
+    EXPECT_EQ(Weapons().WeaponAt(Weapons().ThrownSlot())->ammo, 1);
     EXPECT_EQ(hud->grenadeCountText->text, "1");
     EXPECT_EQ(hud->healCountertext->text, "3") << "the default medkit count";
 }

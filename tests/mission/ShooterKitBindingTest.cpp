@@ -13,7 +13,6 @@
 #include "platform/shooter/Weapon.h"
 #include "support/EngineFixture.h"
 
-using platform::shooter::GRENADE_WEAPON_INDEX;
 using platform::shooter::PlayerWeapons;
 using data::Profile;
 using mission::BindShooterKit;
@@ -24,7 +23,8 @@ class ShooterKitBindingTest : public testing_support::EngineTest {
 protected:
     void BuildMission() {
         Build([this] {
-            BindShooterKit(engine::GameObject::Create("ShooterKit").AddComponent<platform::shooter::ShooterKit>());
+            BindShooterKit(engine::GameObject::Create("ShooterKit").AddComponent<platform::shooter::ShooterKit>(),
+                           platform::shooter::ShooterSettings{});
             auto& player = platform::shooter::BuildPlayer(platform::shooter::ShooterSettings{}, {0, 0, 0});
             weapons = player.GetComponent<platform::shooter::PlayerController>()->Weapons();
         });
@@ -35,7 +35,7 @@ protected:
         RunFrames(1);
         engine().input().SetButton(PlayerWeapons::GRENADE_BUTTON, false);
     }
-    int Stock() const { return weapons->WeaponAt(GRENADE_WEAPON_INDEX)->ammo; }
+    int Stock() const { return weapons->WeaponAt(weapons->ThrownSlot())->ammo; }
 
     PlayerWeapons* weapons = nullptr;
 };

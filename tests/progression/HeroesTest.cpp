@@ -31,6 +31,13 @@ protected:
     float Fill(const std::string& bar) {
         return engine::GameObject::Find(std::string(HEROES) + bar)->GetComponent<engine::Image>()->fillAmount();
     }
+    /// The figures of the weapon hero `index` fights with, as the game data gives them.
+    platform::shooter::WeaponSettings WeaponOf(int index) {
+        const auto kit = data_.KitSettings();
+        const int slot = kit.SlotOf(data_.heroes[static_cast<std::size_t>(index)].stats.weapon);
+        EXPECT_GE(slot, 0);
+        return slot >= 0 ? kit.weapons[static_cast<std::size_t>(slot)] : platform::shooter::WeaponSettings{};
+    }
 };
 
 TEST_F(Heroes, OpenFromTheStartByFlagOrCriterionOneAndNothingOutOfRange) {
@@ -132,14 +139,18 @@ TEST_F(Heroes, TheCarouselWrapsBothWaysAndStoresOnlyUnlockedHeroes) {
     UserHeroSelection& selection = Selection();
     ASSERT_EQ(selection.selectedHero, 0);
     Press(std::string(HEROES) + "PreviousHeroButton");
-    EXPECT_EQ(selection.selectedHero, 4) << "previous from the first shows the last";
-    EXPECT_TRUE(Model(4).activeSelf());
+    const int lastHero = static_cast<int>(data_.heroes.size()) - 1;
+    EXPECT_EQ(selection.selectedHero, lastHero) << "previous from the first shows the last";
+    EXPECT_TRUE(Model(lastHero).activeSelf());
     EXPECT_FALSE(Model(0).activeSelf());
     EXPECT_EQ(ui->CurrentSelectedHero(), 0) << "a locked hero is shown, not chosen";
-    EXPECT_EQ(Label(std::string(HEROES) + "PriceText"), "$5000");
-    EXPECT_FLOAT_EQ(Fill("DamageBar"), 0.3f);
-    EXPECT_FLOAT_EQ(Fill("MegSizeBar"), 1.0f) << "a magazine of 60 fills the bar of 40";
-    EXPECT_FLOAT_EQ(Fill("FireRateBar"), 0.8f);
+    EXPECT_EQ(Label(std::string(HEROES) + "PriceText"),
+              "$" + std::to_string(data_.heroes.back().unlock.primaryUnlockValue));
+    // The bars show the weapon the hero fights with: one home for its figures.
+    const auto last = WeaponOf(lastHero);
+    EXPECT_FLOAT_EQ(Fill("DamageBar"), last.damage / 100.0f);
+    EXPECT_FLOAT_EQ(Fill("MegSizeBar"), std::min(1.0f, last.clipSize / 40.0f)) << "a long magazine fills the bar, no more";
+    EXPECT_FLOAT_EQ(Fill("FireRateBar"), std::min(1.0f, 1.0f / last.fireInterval / progression::FIRE_RATE_FULL_BAR));
     auto* select = engine::GameObject::Find(std::string(HEROES) + "NextButton")->GetComponent<engine::Button>();
     EXPECT_FALSE(select->interactable) << "only an unlocked hero can be confirmed";
 
@@ -150,8 +161,8 @@ TEST_F(Heroes, TheCarouselWrapsBothWaysAndStoresOnlyUnlockedHeroes) {
     Press(std::string(HEROES) + "NextHeroButton");
     EXPECT_EQ(selection.selectedHero, 2);
     EXPECT_EQ(ui->CurrentSelectedHero(), 1) << "stepping onto a locked hero keeps the last unlocked one";
-    EXPECT_FLOAT_EQ(Fill("DamageBar"), 0.2f);
-    EXPECT_FLOAT_EQ(Fill("MegSizeBar"), 35.0f / 40.0f);
+    EXPECT_FLOAT_EQ(Fill("DamageBar"), WeaponOf(2).damage / 100.0f);
+    EXPECT_FLOAT_EQ(Fill("MegSizeBar"), std::min(1.0f, WeaponOf(2).clipSize / 40.0f));
 
     // A tap on a locked hero's toggle shows it but leaves the choice.
     auto* toggle = engine::GameObject::Find(std::string(HEROES) + "HeroToggles/Toggle3")->GetComponent<engine::Toggle>();
@@ -187,7 +198,7 @@ TEST_F(Heroes, GunItemsShowEquipOrUnlockAndEquipAnUnlockedHero) {
         EXPECT_EQ(image->sprite, c.unlocked ? selection.unlockedImage : selection.lockedImage);
     }
     EXPECT_FLOAT_EQ(engine::GameObject::Find(std::string(HEROES) + "GunItems/GunItem3/Damage")
-                        ->GetComponent<engine::Image>()->fillAmount(), 0.9f);
+                        ->GetComponent<engine::Image>()->fillAmount(), WeaponOf(3).damage / 100.0f);
 
     Press(std::string(HEROES) + "GunItems/GunItem1");
     EXPECT_EQ(ui->CurrentSelectedHero(), 1);
@@ -210,7 +221,7 @@ TEST_F(Heroes, TheControllerIsOneKeptInstance) {
     Press("UIManager/Canvas/LevelsMenu/Grid/1");
     ASSERT_TRUE(RunUntilScene(content::MISSION_SCENE, 2.0));
     EXPECT_EQ(UserHeroController::SharedInstance(), heroes) << "kept across the scene load";
-    ASSERT_EQ(heroes->HeroCount(), 5);
+    ASSERT_EQ(heroes->HeroCount(), static_cast<int>(data_.heroes.size()));
 }
 
 TEST_F(Heroes, AStoredHeroThatIsNoHeroOrLockedGivesTheStartHeroWithAWarning) {
@@ -266,7 +277,7 @@ protected:
 
 TEST_F(HeroesWithShortPrices, AreReportedWhenTheMenuIsBuiltAndNeverReadPastTheEnd) {
     bool named = false;
-    for (const std::string& error : Errors()) named = named || error.find("hero 3: skinPrices holds 2 prices for 6 gun skins") != std::string::npos;
+    for (const std::string& error : Errors()) named = named || error.find("hero 3: skinPrices holds 2 prices for " + std::to_string(data_.gunSkins.size()) + " gun skins") != std::string::npos;
     EXPECT_TRUE(named);
     EXPECT_EQ(heroes->SkinPrice(3, 5), -1);
 }
@@ -283,6 +294,18 @@ TEST_F(Heroes, AToggleGroupOfAnotherCountIsReported) {
     bool named = false;
     for (const std::string& error : Errors()) named = named || error.find("2 toggles for 5 heroes") != std::string::npos;
     EXPECT_TRUE(named);
+}
+
+// A hero naming a weapon the shooter has none of is told as the game starts, by name, not found in a fight.
+class HeroesWithAnUnknownWeapon : public Heroes {
+protected:
+    void ChangeTestData(GameData& data) override { data.heroes[1].stats.weapon = "Railgun"; }
+};
+
+TEST_F(HeroesWithAnUnknownWeapon, IsAnErrorNamingItAsTheMenuIsBuilt) {
+    int named = 0;
+    for (const std::string& error : Errors()) named += error.find("hero Scout: weapon \"Railgun\"") != std::string::npos;
+    EXPECT_EQ(named, 1);
 }
 
 }  // namespace

@@ -25,11 +25,11 @@ inline constexpr const char* SKINS = "UIManager/Canvas/GunSkinStore/";
 inline std::vector<content::HeroData> TestHeroes() {
     const std::vector<int> prices{1000, 2000, 1500, 500, 800, 900};
     return {
-        {"Ranger", "AssaultRifle", {50, 20, 0.5f, prices}, {false, progression::HeroUnlockCriteria::VirtualCurrency, 0}},
-        {"Scout", "Shotgun", {60, 8, 0.2f, prices}, {true, static_cast<progression::HeroUnlockCriteria>(1), 0}},
-        {"Ghost", "SubmachineGun", {20, 35, 0.9f, prices}, {true, progression::HeroUnlockCriteria::VirtualCurrency, 5000}},
-        {"Marksman", "SniperRifle", {90, 5, 0.1f, prices}, {true, progression::HeroUnlockCriteria::LevelBased, 10}},
-        {"Tank", "MachineGun", {30, 60, 0.8f, prices}, {true, progression::HeroUnlockCriteria::Both, 5000}},
+        {"Ranger", {"AssaultRifle", 0, 0, 0, prices}, {}, {false, progression::HeroUnlockCriteria::VirtualCurrency, 0}},
+        {"Scout", {"Shotgun", 0, 0, 0, prices}, {}, {true, static_cast<progression::HeroUnlockCriteria>(1), 0}},
+        {"Ghost", {"SubmachineGun", 0, 0, 0, prices}, {}, {true, progression::HeroUnlockCriteria::VirtualCurrency, 5000}},
+        {"Marksman", {"SniperRifle", 0, 0, 0, prices}, {}, {true, progression::HeroUnlockCriteria::LevelBased, 10}},
+        {"Tank", {"MachineGun", 0, 0, 0, prices}, {}, {true, progression::HeroUnlockCriteria::Both, 5000}},
     };
 }
 

@@ -65,16 +65,20 @@ TEST_F(MissionLoadout, TheMissionIsFoughtWithTheChosenHerosGunWearingTheChosenSk
     ASSERT_NE(player, nullptr);
     auto* weapons = player->GetComponent<platform::shooter::PlayerWeapons>();
     ASSERT_NE(weapons, nullptr);
-    EXPECT_EQ(weapons->currentWeapon(), 3) << "hero 2 carries weapon slot 3";
+    // Hero 2 fights with the weapon its entry names, wherever that stands in the order.
+    const int slot = data_.KitSettings().SlotOf(data_.heroes.at(2).stats.weapon);
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(weapons->currentWeapon(), slot);
     auto* gun = weapons->CurrentWeapon();
     ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->settings.name, data_.heroes.at(2).stats.weapon);
     const auto skin = UIManager::SharedInstance()->gunnTextures.at(4);
     EXPECT_EQ(gun->GetComponent<engine::Renderer>()->material().mainTexture(), skin);
 
     const auto loadouts = trace.OfKind("loadout");
     ASSERT_EQ(loadouts.size(), 1u);
     EXPECT_EQ(loadouts[0]["hero"], 2);
-    EXPECT_EQ(loadouts[0]["weapon"], 3);
+    EXPECT_EQ(loadouts[0]["weapon"], slot);
     EXPECT_EQ(loadouts[0]["skin"], 4);
 }
 

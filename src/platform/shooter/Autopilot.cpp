@@ -222,7 +222,7 @@ CoverPoint* Autopilot::FindCover(const PlayerController& self, const std::vector
 
 bool Autopilot::PlanThrow(const PlayerController& self, const std::vector<Seen>& enemies) {
     const PlayerWeapons* weapons = self.Weapons();
-    const Weapon* stock = weapons ? weapons->WeaponAt(GRENADE_WEAPON_INDEX) : nullptr;
+    const Weapon* stock = weapons ? weapons->WeaponAt(weapons->ThrownSlot()) : nullptr;
     if (!stock || stock->ammo < 1) return false;
     const GrenadeSettings& grenade = weapons->grenade;
     const float height = self.settings.eyeHeight;
@@ -300,7 +300,7 @@ void Autopilot::Update() {
 
     const PlayerWeapons* weapons = self->Weapons();
     const Weapon* weapon = weapons ? weapons->CurrentWeapon() : nullptr;
-    const bool gun = weapon && !weapon->settings.thrown;
+    const bool gun = weapon && !weapon->settings.thrown();
     const bool reloading = weapons && weapons->reloading();
     const bool empty = gun && weapon->loadedRounds <= 0;
     // Widened: a clip as large as the game data may give would overflow the product.
@@ -342,7 +342,11 @@ void Autopilot::Update() {
             // behind it (two standing on one spot, say) would wait for ever.
             clear = hit && hit->target && (hit->target == seen.enemy || hit->target->side() == Side::Enemy);
         }
-        input.SetButton(PlayerWeapons::FIRE_INPUT, clear && !empty && !reloading);
+        // A single-shot gun fires on a press: the trigger is let go every other frame.
+        const bool want = clear && !empty && !reloading;
+        const bool press = want && !(weapon->settings.kind == WeaponKind::SingleShot && pulledLastFrame_);
+        pulledLastFrame_ = press;
+        input.SetButton(PlayerWeapons::FIRE_INPUT, press);
         if (clear) lastClearShotAt_ = now;
     };
     auto holdFire = [&] { input.SetButton(PlayerWeapons::FIRE_INPUT, false); };

@@ -112,6 +112,8 @@ private:
     float lastHitPoints_ = -1.0f;
     double lastHurtAt_ = -1e9;
     double lastClearShotAt_ = -1e9;
+    /// The trigger was pressed last time it was worked (a single-shot gun wants it let go between shots).
+    bool pulledLastFrame_ = false;
     double nextHealTap_ = 0;
     double nextSwitchTap_ = 0;
     double nextCoverSearch_ = 0;

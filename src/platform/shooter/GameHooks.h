@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/image/Texture2D.h"
 
@@ -20,8 +21,10 @@ struct GameHooks {
     std::function<bool()> isTutorial;
     /// The player's death fade has reached black.
     std::function<void()> deathFadeFinished;
-    /// The chosen hero; its gun is weapon slot hero + 1 (empty: the kit's start weapon).
-    std::function<int()> selectedHero;
+    /// The name of the weapon the chosen hero fights with, asked once as the player's weapons start
+    /// (empty, or an empty name: the kit's start weapon; a name not in the weapon order is an error,
+    /// and the start weapon).
+    std::function<std::string()> heroWeapon;
     /// The chosen gun skin, -1 for none (empty: none).
     std::function<int()> selectedSkin;
     /// The texture of a gun skin, or nullptr when the game has none of that index.

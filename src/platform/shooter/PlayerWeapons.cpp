@@ -3,8 +3,6 @@
 #include "platform/shooter/PlayerWeapons.h"
 
 #include <algorithm>
-#include <array>
-#include <iterator>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -36,15 +34,30 @@ Weapon* PlayerWeapons::WeaponAt(int slot) const {
 
 Weapon* PlayerWeapons::CurrentWeapon() const { return WeaponAt(current_); }
 
+int PlayerWeapons::ThrownSlot() const {
+    for (std::size_t slot = 0; slot < weaponOrder.size(); ++slot)
+        if (const Weapon* weapon = weaponOrder[slot].get(); weapon && weapon->settings.thrown()) return static_cast<int>(slot);
+    return -1;
+}
+
+int PlayerWeapons::SlotNamed(std::string_view name) const {
+    for (std::size_t slot = 0; slot < weaponOrder.size(); ++slot)
+        if (const Weapon* weapon = weaponOrder[slot].get(); weapon && weapon->settings.name == name)
+            return static_cast<int>(slot);
+    return -1;
+}
+
+std::string PlayerWeapons::WeaponButton(std::size_t slot) { return "Weapon " + std::to_string(slot + 1); }
+
 int PlayerWeapons::LoadedRounds() const {
     const Weapon* weapon = CurrentWeapon();
     if (!weapon) return 0;
-    return weapon->settings.thrown ? weapon->ammo : weapon->loadedRounds;
+    return weapon->settings.thrown() ? weapon->ammo : weapon->loadedRounds;
 }
 
 int PlayerWeapons::ClipSize() const {
     const Weapon* weapon = CurrentWeapon();
-    return weapon && !weapon->settings.thrown ? weapon->settings.clipSize : 0;
+    return weapon && !weapon->settings.thrown() ? weapon->settings.clipSize : 0;
 }
 
 PlayerController* PlayerWeapons::Player() const { return gameObject().GetComponentInParent<PlayerController>(); }
@@ -63,11 +76,13 @@ void PlayerController::GiveAllWeapons() {
 }
 
 void PlayerWeapons::Start() {
+    weaponInputs_.clear();
+    for (std::size_t slot = 0; slot < weaponOrder.size(); ++slot) weaponInputs_.push_back(engine::InputId::Of(WeaponButton(slot)));
     const GameHooks& hooks = ShooterKit::Hooks();
-    const int slot = hooks.selectedHero ? hooks.selectedHero() + 1 : startWeapon;
-    if (SelectWeapon(slot)) return;
-    engine::Debug::LogWarning("Weapon slot " + std::to_string(slot) + " is not in the weapon order; slot " +
-                              std::to_string(startWeapon) + " is used");
+    const std::string named = hooks.heroWeapon ? hooks.heroWeapon() : std::string();
+    if (named.empty() ? SelectWeapon(startWeapon) : SelectWeapon(SlotNamed(named))) return;
+    engine::Debug::LogError("The hero's weapon \"" + named + "\" is not in the weapon order; slot " +
+                            std::to_string(startWeapon) + " is used");
     SelectWeapon(startWeapon);
 }
 
@@ -75,6 +90,7 @@ bool PlayerWeapons::SelectWeapon(int slot) {
     Weapon* chosen = WeaponAt(slot);
     if (!chosen) return false;
     reloading_ = false;
+    burstLeft_ = 0;
     current_ = slot;
     chosen->have = true;
     for (const auto& entry : weaponOrder)
@@ -101,46 +117,50 @@ void PlayerWeapons::SetAmmo(int slot, int amount) {
     weapon->ammo = std::max(0, amount);
 }
 
-namespace {
-const std::array<engine::InputId, std::size(PlayerWeapons::WEAPON_BUTTONS)> weaponSlotInputs = [] {
-    std::array<engine::InputId, std::size(PlayerWeapons::WEAPON_BUTTONS)> ids{
-        engine::InputId::Of(PlayerWeapons::WEAPON_BUTTONS[0]), engine::InputId::Of(PlayerWeapons::WEAPON_BUTTONS[1]),
-        engine::InputId::Of(PlayerWeapons::WEAPON_BUTTONS[2]), engine::InputId::Of(PlayerWeapons::WEAPON_BUTTONS[3]),
-        engine::InputId::Of(PlayerWeapons::WEAPON_BUTTONS[4]), engine::InputId::Of(PlayerWeapons::WEAPON_BUTTONS[5]),
-        engine::InputId::Of(PlayerWeapons::WEAPON_BUTTONS[6])};
-    return ids;
-}();
-}  // namespace
-
-engine::InputId PlayerWeapons::WeaponInput(std::size_t slot) { return weaponSlotInputs[slot]; }
-
 void PlayerWeapons::Update() {
     PlayerController* player = Player();
     if (!player || player->dead() || Time::timeScale() <= 0.0f) return;
     if (reloading_ && Time::time() >= reloadEnd_) FinishReload();
     if (Input::GetButtonDown(NEXT_WEAPON_INPUT)) SelectNext();
     // Picking by place only reaches weapons already owned: a key is no way to get a gun.
-    for (std::size_t slot = 0; slot < std::size(WEAPON_BUTTONS); ++slot)
-        if (Input::GetButtonDown(WeaponInput(slot)))
+    for (std::size_t slot = 0; slot < weaponInputs_.size(); ++slot)
+        if (Input::GetButtonDown(weaponInputs_[slot]))
             if (Weapon* weapon = WeaponAt(static_cast<int>(slot)); weapon && weapon->have && current_ != static_cast<int>(slot))
                 SelectWeapon(static_cast<int>(slot));
     if (Input::GetButtonDown(RELOAD_INPUT)) StartReload();
     if (Input::GetButtonDown(GRENADE_INPUT)) ThrowGrenade();
-    if (Input::GetButton(FIRE_INPUT))
-        if (Weapon* weapon = CurrentWeapon()) TryFire(*weapon);
+    Weapon* weapon = CurrentWeapon();
+    if (!weapon) return;
+    // A single shot wants a fresh press; a burst once begun runs out by itself.
+    const bool pulled = weapon->settings.kind == WeaponKind::SingleShot ? Input::GetButtonDown(FIRE_INPUT)
+                                                                        : Input::GetButton(FIRE_INPUT);
+    if (pulled || burstLeft_ > 0) TryFire(*weapon);
 }
 
 void PlayerWeapons::TryFire(Weapon& weapon) {
-    if (weapon.settings.thrown) {
+    if (weapon.settings.thrown()) {
         ThrowGrenade();
         return;
     }
-    if (reloading_ || Time::time() < nextFireTime_ || weapon.loadedRounds <= 0) return;
+    if (reloading_ || Time::time() < nextFireTime_ || weapon.loadedRounds <= 0) {
+        if (weapon.loadedRounds <= 0) burstLeft_ = 0;
+        return;
+    }
+    if (weapon.settings.kind == WeaponKind::Burst) {
+        if (burstLeft_ <= 0) burstLeft_ = weapon.settings.burstLength;
+        --burstLeft_;
+        nextFireTime_ = Time::time() + (burstLeft_ > 0 ? weapon.settings.burstInterval : weapon.settings.fireInterval);
+    } else {
+        nextFireTime_ = Time::time() + weapon.settings.fireInterval;
+    }
+    FireRound(weapon);
+}
+
+void PlayerWeapons::FireRound(Weapon& weapon) {
     PlayerController& player = *Player();
     const GameHooks& hooks = ShooterKit::Hooks();
     if (hooks.weaponFired) hooks.weaponFired();
     --weapon.loadedRounds;
-    nextFireTime_ = Time::time() + weapon.settings.fireInterval;
 
     // The spread scatters the shot round the aim, left and right and up and down.
     const float spread = weapon.settings.spreadDegrees;
@@ -173,9 +193,10 @@ void PlayerWeapons::TryFire(Weapon& weapon) {
 
 void PlayerWeapons::StartReload() {
     Weapon* weapon = CurrentWeapon();
-    if (!weapon || weapon->settings.thrown || reloading_) return;
+    if (!weapon || weapon->settings.thrown() || reloading_) return;
     if (weapon->loadedRounds >= weapon->settings.clipSize || weapon->ammo <= 0) return;
     reloading_ = true;
+    burstLeft_ = 0;
     reloadEnd_ = Time::time() + weapon->settings.reloadTime;
 }
 
@@ -190,9 +211,9 @@ void PlayerWeapons::FinishReload() {
 }
 
 void PlayerWeapons::ThrowGrenade() {
-    Weapon* stock = WeaponAt(GRENADE_WEAPON_INDEX);
+    Weapon* stock = WeaponAt(ThrownSlot());
     if (stock) stock->FollowStock();
-    if (!stock || !stock->settings.thrown || stock->ammo < 1 || Time::time() < nextThrowTime_) return;
+    if (!stock || !stock->settings.thrown() || stock->ammo < 1 || Time::time() < nextThrowTime_) return;
     PlayerController& player = *Player();
     const GameHooks& hooks = ShooterKit::Hooks();
     if (hooks.weaponFired) hooks.weaponFired();
@@ -218,7 +239,7 @@ void PlayerWeapons::SelectNext() {
     for (int step = 1; step < count; ++step) {
         const int slot = ((current_ < 0 ? 0 : current_) + step) % count;
         const Weapon* weapon = WeaponAt(slot);
-        if (weapon && weapon->have && !weapon->settings.thrown) {
+        if (weapon && weapon->have && !weapon->settings.thrown()) {
             SelectWeapon(slot);
             return;
         }

@@ -1,9 +1,12 @@
 // The player's weapon order and what the player does with it: select,
 // fire along the facing, reload, throw grenades. Reads the touch buttons
-// "Fire" (held), "Reload", "Grenade", "Next Weapon" and "Weapon 1" to
-// "Weapon 7" (a weapon of the order by its place, if owned).
+// "Fire" (held or pressed, as the weapon's kind asks), "Reload", "Grenade",
+// "Next Weapon" and one "Weapon <n>" per weapon of the order, counted from 1
+// (a weapon by its place, if owned).
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -21,16 +24,15 @@ public:
     static constexpr const char* RELOAD_BUTTON = "Reload";
     static constexpr const char* GRENADE_BUTTON = "Grenade";
     static constexpr const char* NEXT_WEAPON_BUTTON = "Next Weapon";
-    static constexpr const char* WEAPON_BUTTONS[] = {"Weapon 1", "Weapon 2", "Weapon 3", "Weapon 4",
-                                                     "Weapon 5", "Weapon 6", "Weapon 7"};
     // The same buttons by number: they are read every frame.
     static inline const engine::InputId FIRE_INPUT = engine::InputId::Of(FIRE_BUTTON);
     static inline const engine::InputId RELOAD_INPUT = engine::InputId::Of(RELOAD_BUTTON);
     static inline const engine::InputId GRENADE_INPUT = engine::InputId::Of(GRENADE_BUTTON);
     static inline const engine::InputId NEXT_WEAPON_INPUT = engine::InputId::Of(NEXT_WEAPON_BUTTON);
-    static engine::InputId WeaponInput(std::size_t slot);
+    /// The button that picks the weapon of that slot: "Weapon 1" for slot 0, and so on.
+    static std::string WeaponButton(std::size_t slot);
 
-    /// The weapon order; entry GRENADE_WEAPON_INDEX is the thrown grenade. Set by the player's builder.
+    /// The weapon order, one thrown weapon among them (the grenade). Set by the player's builder.
     std::vector<engine::Ref<Weapon>> weaponOrder;
     GrenadeSettings grenade;
     /// Slot selected at start when the game names no hero.
@@ -40,6 +42,10 @@ public:
     int currentWeapon() const { return current_; }
     Weapon* CurrentWeapon() const;
     Weapon* WeaponAt(int slot) const;
+    /// The slot of the thrown weapon, -1 without one.
+    int ThrownSlot() const;
+    /// The slot of the weapon of that name, -1 without one.
+    int SlotNamed(std::string_view name) const;
     /// The current weapon's loaded rounds (a thrown weapon: its stock); 0 without one.
     int LoadedRounds() const;
     /// The current weapon's clip size (0 for a thrown weapon); 0 without one.
@@ -64,7 +70,13 @@ private:
     void ThrowGrenade();
     void SelectNext();
 
+    void FireRound(Weapon& weapon);
+
+    /// The weapon buttons by number (read every frame), one per slot, made as the weapons start.
+    std::vector<engine::InputId> weaponInputs_;
     int current_ = -1;
+    /// Rounds of the burst under way still to leave.
+    int burstLeft_ = 0;
     bool reloading_ = false;
     double reloadEnd_ = 0;
     double nextFireTime_ = 0;

@@ -14,16 +14,50 @@
 namespace platform::shooter {
 
 std::vector<WeaponSettings> DefaultWeapons() {
-    // name, thrown, damage, fire interval, clip, max ammo, reload, range, spread
+    // name, kind, damage, fire interval, clip, max ammo, reload, range, spread
+    constexpr auto AUTO = WeaponKind::Automatic;
     return {
-        {"Pistol", false, 20.0f, 0.35f, 12, 60, 1.2f, 40.0f, 1.5f},
-        {"AssaultRifle", false, 25.0f, 0.12f, 30, 180, 1.8f, 60.0f, 1.5f},
-        {"Shotgun", false, 60.0f, 0.9f, 8, 40, 2.5f, 20.0f, 2.5f},
-        {"SubmachineGun", false, 18.0f, 0.08f, 35, 210, 1.6f, 35.0f, 2.5f},
-        {"SniperRifle", false, 90.0f, 1.2f, 5, 30, 2.8f, 120.0f, 0.2f},
-        {"MachineGun", false, 22.0f, 0.1f, 60, 240, 3.0f, 60.0f, 2.0f},
-        {"Grenade", true, 0.0f, 1.0f, 0, 10, 0.0f, 0.0f, 0.0f},
+        {"Pistol", AUTO, 20.0f, 0.35f, 12, 60, 1.2f, 40.0f, 1.5f},
+        {"AssaultRifle", AUTO, 25.0f, 0.12f, 30, 180, 1.8f, 60.0f, 1.5f},
+        {"Shotgun", AUTO, 60.0f, 0.9f, 8, 40, 2.5f, 20.0f, 2.5f},
+        {"SubmachineGun", AUTO, 18.0f, 0.08f, 35, 210, 1.6f, 35.0f, 2.5f},
+        {"SniperRifle", AUTO, 90.0f, 1.2f, 5, 30, 2.8f, 120.0f, 0.2f},
+        {"MachineGun", AUTO, 22.0f, 0.1f, 60, 240, 3.0f, 60.0f, 2.0f},
+        {"Grenade", WeaponKind::Thrown, 0.0f, 1.0f, 0, 10, 0.0f, 0.0f, 0.0f},
     };
+}
+
+namespace {
+constexpr std::pair<WeaponKind, const char*> KIND_NAMES[] = {
+    {WeaponKind::SingleShot, "single"},
+    {WeaponKind::Automatic, "automatic"},
+    {WeaponKind::Burst, "burst"},
+    {WeaponKind::Thrown, "thrown"},
+};
+}  // namespace
+
+const char* KindName(WeaponKind kind) {
+    for (const auto& [each, name] : KIND_NAMES)
+        if (each == kind) return name;
+    return "automatic";
+}
+
+std::optional<WeaponKind> KindNamed(std::string_view name) {
+    for (const auto& [kind, each] : KIND_NAMES)
+        if (name == each) return kind;
+    return std::nullopt;
+}
+
+float WeaponSettings::ShotsPerSecond() const {
+    if (kind != WeaponKind::Burst) return fireInterval > 0.0f ? 1.0f / fireInterval : 0.0f;
+    const float cycle = fireInterval + static_cast<float>(std::max(0, burstLength - 1)) * burstInterval;
+    return cycle > 0.0f ? static_cast<float>(burstLength) / cycle : 0.0f;
+}
+
+int ShooterSettings::SlotOf(std::string_view name) const {
+    for (std::size_t i = 0; i < weapons.size(); ++i)
+        if (weapons[i].name == name) return static_cast<int>(i);
+    return -1;
 }
 
 NpcSettings DefaultHeavy() {
@@ -95,6 +129,11 @@ constexpr Field<WeaponSettings> GUN_FIELDS[] = {
     {"range", &WeaponSettings::range, FieldRule::Positive()},
     {"spreadDegrees", &WeaponSettings::spreadDegrees, FieldRule::NotNegative()},
 };
+// ...and of a burst weapon.
+constexpr Field<WeaponSettings> BURST_FIELDS[] = {
+    {"burstLength", &WeaponSettings::burstLength, FieldRule::AtLeast(1)},
+    {"burstInterval", &WeaponSettings::burstInterval, FieldRule::Positive()},
+};
 // No arm throws at half this speed. A speed near the largest float, which the reader takes, squares a
 // frame's step of the flight past it: the grenade went through the walls, then flew to NaN.
 constexpr FieldRule THROW_SPEED = FieldRule::Between(-MAX_THROW_SPEED, MAX_THROW_SPEED, "metres a second");
@@ -157,13 +196,16 @@ std::vector<std::string> ShooterSettings::Problems() const {
     engine::CheckFields(Table(PLAYER_FIELDS), player, "player", problems);
     engine::CheckFields(Table(PLAYER_BODY), player, "player", problems);
     if (player.crouchHeight > player.height) problems.push_back("player crouchHeight must not exceed its height");
-    if (static_cast<int>(weapons.size()) <= GRENADE_WEAPON_INDEX || !weapons[GRENADE_WEAPON_INDEX].thrown)
-        problems.push_back("weapon " + std::to_string(GRENADE_WEAPON_INDEX) + " must be the thrown grenade");
+    const auto thrownCount = std::count_if(weapons.begin(), weapons.end(), [](const WeaponSettings& w) { return w.thrown(); });
+    if (thrownCount != 1) problems.push_back("the weapon order must hold one thrown weapon (the grenade)");
     for (std::size_t i = 0; i < weapons.size(); ++i) {
         const WeaponSettings& weapon = weapons[i];
         const std::string what = "weapon " + std::to_string(i) + " (" + weapon.name + ")";
+        if (weapon.name.empty()) problems.push_back(what + " must have a name");
+        else if (SlotOf(weapon.name) != static_cast<int>(i)) problems.push_back(what + ": the name is taken by an earlier weapon");
         engine::CheckFields(Table(WEAPON_FIELDS), weapon, what, problems);
-        if (!weapon.thrown) engine::CheckFields(Table(GUN_FIELDS), weapon, what, problems);
+        if (!weapon.thrown()) engine::CheckFields(Table(GUN_FIELDS), weapon, what, problems);
+        if (weapon.kind == WeaponKind::Burst) engine::CheckFields(Table(BURST_FIELDS), weapon, what, problems);
     }
     if (startWeapon < 0 || startWeapon >= static_cast<int>(weapons.size()))
         problems.push_back("startWeapon must be a slot of the weapon order");
@@ -255,11 +297,39 @@ ShooterSettings ReadShooterSettings(const nlohmann::json& block, const ShooterSe
         return base;
     }
     ShooterSettings settings = base;
+    // A weapon entry that cannot be read leaves the order without it: the kit's own is played.
+    bool malformed = false;
     if (const auto* player = read.Object(block, "player"))
         read.Inside("player").Fields(*player, Table(PLAYER_FIELDS), settings.player);
     if (const auto* grenade = read.Object(block, "grenade"))
         read.Inside("grenade").Fields(*grenade, Table(GRENADE_FIELDS), settings.grenade);
-    if (const auto* weapons = read.Object(block, "weapons")) {
+    if (const auto list = block.find("weapons"); list != block.end() && list->is_array()) {
+        // The whole order, as the weapon buttons follow it.
+        settings.weapons.clear();
+        const Reader at = read.Inside("weapons");
+        for (const auto& entry : *list) {
+            const std::string index = "[" + std::to_string(settings.weapons.size()) + "]";
+            const auto name = entry.is_object() ? entry.find("name") : entry.end();
+            const auto kindName = entry.is_object() ? entry.find("kind") : entry.end();
+            const std::optional<WeaponKind> kind =
+                kindName != entry.end() && kindName->is_string() ? KindNamed(kindName->get<std::string>()) : std::nullopt;
+            if (name == entry.end() || !name->is_string() || !kind) {
+                engine::Debug::LogError("game data: shooter.weapons." + index +
+                                        " must be an object with a name and a kind (single, automatic, burst or "
+                                        "thrown); the kit's own settings are used");
+                malformed = true;
+                continue;
+            }
+            WeaponSettings weapon;
+            weapon.name = name->get<std::string>();
+            weapon.kind = *kind;
+            const Reader in = at.Inside(weapon.name);
+            in.Fields(entry, Table(WEAPON_FIELDS), weapon);
+            in.Fields(entry, Table(GUN_FIELDS), weapon);
+            in.Fields(entry, Table(BURST_FIELDS), weapon);
+            settings.weapons.push_back(weapon);
+        }
+    } else if (const auto* weapons = read.Object(block, "weapons")) {
         // By name: the order (and the grenade's slot) is the kit's.
         for (const auto& [key, entry] : weapons->items()) {
             // A named copy: a lambda may not capture a structured binding in every compiler we build with.
@@ -274,6 +344,7 @@ ShooterSettings ReadShooterSettings(const nlohmann::json& block, const ShooterSe
             const Reader in = at.Inside(name);
             in.Fields(entry, Table(WEAPON_FIELDS), *weapon);
             in.Fields(entry, Table(GUN_FIELDS), *weapon);
+            in.Fields(entry, Table(BURST_FIELDS), *weapon);
         }
     }
     if (const auto* npc = read.Object(block, "npc")) read.Inside("npc").Fields(*npc, Table(NPC_FIELDS), settings.npc);
@@ -305,7 +376,7 @@ ShooterSettings ReadShooterSettings(const nlohmann::json& block, const ShooterSe
         engine::Debug::LogError(text + "); the kit's own settings are used");
         return base;
     }
-    return settings;
+    return malformed ? base : settings;
 }
 
 }  // namespace platform::shooter

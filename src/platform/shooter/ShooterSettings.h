@@ -2,15 +2,15 @@
 // with, so that a content loader can fill it from the game's data.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 namespace platform::shooter {
 
-/// Slot of the thrown grenade in the player's weapon order; the game's HUD sets its stock there.
-inline constexpr int GRENADE_WEAPON_INDEX = 6;
 /// How long one heal keeps regenerating, in scaled seconds.
 inline constexpr float HEAL_DURATION = 3.0f;
 /// Delay after the player controller becomes active before invulnerability is taken from the game.
@@ -46,11 +46,19 @@ struct PlayerSettings {
     float pauseTimeScale = 1.0f;
 };
 
+/// How a weapon answers the "Fire" button: one shot a press, shots while held, a burst of
+/// `burstLength` a press (bursts while held), or thrown (no clip, its stock is its ammunition).
+enum class WeaponKind { SingleShot, Automatic, Burst, Thrown };
+
+/// The kind's name in the game data ("single", "automatic", "burst", "thrown").
+const char* KindName(WeaponKind kind);
+/// The kind of that name, or nothing.
+std::optional<WeaponKind> KindNamed(std::string_view name);
+
 /// One entry of the weapon order.
 struct WeaponSettings {
     std::string name;
-    /// A thrown weapon (the grenade): no clip, its stock is its ammunition.
-    bool thrown = false;
+    WeaponKind kind = WeaponKind::Automatic;
     float damage = 20.0f;
     /// Seconds between shots (between throws for a thrown weapon).
     float fireInterval = 0.2f;
@@ -61,6 +69,14 @@ struct WeaponSettings {
     float range = 50.0f;
     /// Each shot leaves within this many degrees of the facing, either side.
     float spreadDegrees = 1.0f;
+    /// Of a burst weapon: rounds a press fires, and the seconds between them (`fireInterval`
+    /// then passes between bursts).
+    int burstLength = 3;
+    float burstInterval = 0.08f;
+
+    bool thrown() const { return kind == WeaponKind::Thrown; }
+    /// Rounds a second with the trigger held (a burst's pauses counted in).
+    float ShotsPerSecond() const;
 };
 
 /// The fastest a grenade may leave the hand, either way, in metres per second.
@@ -138,7 +154,7 @@ NpcSettings DefaultHeavy();
 
 struct ShooterSettings {
     PlayerSettings player;
-    /// The weapon order; index GRENADE_WEAPON_INDEX must be the thrown grenade.
+    /// The weapon order: the weapon buttons follow it, and one of its entries is thrown (the grenade).
     std::vector<WeaponSettings> weapons = DefaultWeapons();
     GrenadeSettings grenade;
     /// The rifleman; `heavy` is the slower, tougher kind.
@@ -148,8 +164,11 @@ struct ShooterSettings {
     std::vector<DifficultyStep> difficulty;
     /// Seconds a dead NPC's body stays before it is removed.
     float bodyStayTime = 4.0f;
-    /// Weapon slot selected at start when the game does not say (the game gives hero + 1).
+    /// Weapon slot selected at start when the game names no weapon (the game names its hero's).
     int startWeapon = 1;
+
+    /// The slot of the weapon of that name, or -1.
+    int SlotOf(std::string_view name) const;
 
     /// What is wrong with these settings, one text per fault; empty when they can be played.
     std::vector<std::string> Problems() const;

@@ -17,14 +17,14 @@ void Weapon::Configure(const WeaponSettings& weaponSettings) {
 }
 
 void Weapon::Refill() {
-    loadedRounds = settings.thrown ? 0 : settings.clipSize;
+    loadedRounds = settings.thrown() ? 0 : settings.clipSize;
     ammo = settings.maxAmmo;
-    if (settings.thrown) FollowStock();
+    if (settings.thrown()) FollowStock();
 }
 
 void Weapon::FollowStock() {
     const GameHooks& hooks = ShooterKit::Hooks();
-    if (settings.thrown && hooks.grenadeStock) ammo = std::max(0, hooks.grenadeStock());
+    if (settings.thrown() && hooks.grenadeStock) ammo = std::max(0, hooks.grenadeStock());
 }
 
 void Weapon::Start() {

@@ -146,8 +146,14 @@ TEST(ShooterSettingsTest, TheDefaultsPlayAndBrokenSettingsAreNamed) {
         void (*breakIt)(platform::shooter::ShooterSettings&);
     };
     const std::vector<Case> cases = {
-        {"weapon 6 must be the thrown grenade", [](auto& s) { s.weapons.resize(6); }},
-        {"weapon 6 must be the thrown grenade", [](auto& s) { s.weapons[6].thrown = false; }},
+        {"the weapon order must hold one thrown weapon (the grenade)", [](auto& s) { s.weapons.resize(6); }},
+        {"the weapon order must hold one thrown weapon (the grenade)",
+         [](auto& s) { s.weapons[0].kind = platform::shooter::WeaponKind::Thrown; }},
+        {"weapon 2 (AssaultRifle): the name is taken by an earlier weapon", [](auto& s) { s.weapons[2].name = "AssaultRifle"; }},
+        {"weapon 0 (Pistol) burstLength must be at least 1", [](auto& s) {
+             s.weapons[0].kind = platform::shooter::WeaponKind::Burst;
+             s.weapons[0].burstLength = 0;
+         }},
         {"weapon 1 (AssaultRifle) clipSize must be at least 1", [](auto& s) { s.weapons[1].clipSize = 0; }},
         {"player maximumHitPoints must be a positive number", [](auto& s) { s.player.maximumHitPoints = NAN; }},
         {"npc accuracy must be from 0 to 1", [](auto& s) { s.npc.accuracy = 1.5f; }},

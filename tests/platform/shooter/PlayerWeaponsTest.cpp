@@ -14,7 +14,6 @@
 #include "platform/shooter/Weapon.h"
 #include "ShooterFixture.h"
 
-using platform::shooter::GRENADE_WEAPON_INDEX;
 using platform::shooter::NpcHealth;
 using platform::shooter::PlayerWeapons;
 using platform::shooter::Weapon;
@@ -39,8 +38,8 @@ protected:
     }
 };
 
-TEST_F(PlayerWeaponsTest, StartSelectsTheHerosSlotAndShowsOnlyThatWeapon) {
-    game.hero = 2;
+TEST_F(PlayerWeaponsTest, StartSelectsTheHerosWeaponByNameAndShowsOnlyThatWeapon) {
+    game.weapon = "SubmachineGun";
     auto& weapons = Weapons(Player());
     RunFrames(1);
     EXPECT_EQ(weapons.currentWeapon(), 3);
@@ -50,12 +49,32 @@ TEST_F(PlayerWeaponsTest, StartSelectsTheHerosSlotAndShowsOnlyThatWeapon) {
     EXPECT_EQ(weapons.ClipSize(), settings.weapons[3].clipSize);
 }
 
-TEST_F(PlayerWeaponsTest, AHeroBeyondTheWeaponOrderGetsTheStartWeaponWithAWarning) {
-    game.hero = 40;
+TEST_F(PlayerWeaponsTest, AWeaponNameNotInTheOrderGetsTheStartWeaponWithAnErrorNamingIt) {
+    game.weapon = "Flamethrower";
     auto& weapons = Weapons(Player());
     RunFrames(1);
     EXPECT_EQ(weapons.currentWeapon(), settings.startWeapon);
-    EXPECT_FALSE(log_.Texts(engine::LogLevel::Warning).empty());
+    const auto errors = log_.Texts(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("\"Flamethrower\""), std::string::npos) << errors[0];
+}
+
+// The buttons follow the order, however long; the thrown weapon is found wherever it stands.
+TEST_F(PlayerWeaponsTest, WeaponButtonsAndTheThrownSlotFollowTheOrder) {
+    platform::shooter::WeaponSettings carbine = settings.weapons[0];
+    carbine.name = "Carbine";
+    settings.weapons.insert(settings.weapons.begin(), carbine);  // the grenade moves to slot 7
+    settings.weapons.push_back(carbine);
+    settings.weapons.back().name = "Carbine2";
+    auto& weapons = Weapons(Player());
+    RunFrames(1);
+    EXPECT_EQ(weapons.ThrownSlot(), 7);
+    EXPECT_EQ(PlayerWeapons::WeaponButton(0), "Weapon 1");
+    weapons.GiveAllWeapons();
+    engine().input().SetButton(PlayerWeapons::WeaponButton(8), true);
+    RunFrames(1);
+    engine().input().SetButton(PlayerWeapons::WeaponButton(8), false);
+    EXPECT_EQ(weapons.CurrentWeapon()->settings.name, "Carbine2");
 }
 
 TEST_F(PlayerWeaponsTest, TheChosenSkinGoesOnEveryMaterialOfTheWeaponWhenItStarts) {
@@ -64,7 +83,7 @@ TEST_F(PlayerWeaponsTest, TheChosenSkinGoesOnEveryMaterialOfTheWeaponWhenItStart
     for (int skin : {1, -1}) {
         SCOPED_TRACE(skin);
         game.skin = skin;
-        game.hero = 0;
+        game.weapon = "AssaultRifle";
         engine::GameObject& player = Player();
         // A gun spread over two renderers, one of them on a part below the gun, with two materials.
         Weapon& gun = *Weapons(player).WeaponAt(1);
@@ -152,10 +171,45 @@ TEST_F(PlayerWeaponsTest, HeldFireEmptiesTheClipAtTheFireRateAndReloadRefillsItF
     EXPECT_EQ(weapons.CurrentWeapon()->ammo, 0);
 }
 
+// Held for a second with a clip that never runs out: the kind decides how many rounds leave.
+TEST_F(PlayerWeaponsTest, HeldFireFiresAsTheWeaponsKindAsks) {
+    using platform::shooter::WeaponKind;
+    struct Case {
+        WeaponKind kind;
+        int shots;
+        const char* why;
+    };
+    for (const Case& c : {Case{WeaponKind::Automatic, 5, "one shot per fire interval (0.0 .. 0.8)"},
+                          Case{WeaponKind::SingleShot, 1, "one shot per press"},
+                          Case{WeaponKind::Burst, 6, "two bursts of three, 0.05 apart, 0.5 between bursts"}}) {
+        SCOPED_TRACE(c.why);
+        game.shots = 0;
+        auto& gun = settings.weapons[1];
+        gun.kind = c.kind;
+        gun.clipSize = 100;
+        gun.fireInterval = c.kind == WeaponKind::Burst ? 0.5f : 0.2f;
+        gun.burstLength = 3;
+        gun.burstInterval = 0.05f;
+        engine::GameObject& player = Player();
+        RunFrames(1);
+        Hold(PlayerWeapons::FIRE_BUTTON, true);
+        RunSeconds(0.9);
+        Hold(PlayerWeapons::FIRE_BUTTON, false);
+        RunSeconds(0.5);
+        EXPECT_EQ(game.shots, c.shots);
+        if (c.kind == WeaponKind::SingleShot) {
+            Press(PlayerWeapons::FIRE_BUTTON);
+            EXPECT_EQ(game.shots, 2) << "a fresh press fires again";
+        }
+        engine::Destroy(player);
+        RunFrames(1);
+    }
+}
+
 TEST_F(PlayerWeaponsTest, GiveAllWeaponsFillsEveryWeaponAndSetAmmoSetsTheGrenadeStock) {
     auto& weapons = Weapons(Player());
     RunFrames(1);
-    weapons.SetAmmo(GRENADE_WEAPON_INDEX, 2);
+    weapons.SetAmmo(weapons.ThrownSlot(), 2);
     weapons.WeaponAt(1)->loadedRounds = 1;
     weapons.WeaponAt(1)->ammo = 0;
     EXPECT_FALSE(weapons.WeaponAt(4)->have);
@@ -165,12 +219,12 @@ TEST_F(PlayerWeaponsTest, GiveAllWeaponsFillsEveryWeaponAndSetAmmoSetsTheGrenade
         const Weapon& weapon = *weapons.WeaponAt(slot);
         EXPECT_TRUE(weapon.have) << slot;
         EXPECT_EQ(weapon.ammo, weapon.settings.maxAmmo) << slot;
-        if (!weapon.settings.thrown) {
+        if (!weapon.settings.thrown()) {
             EXPECT_EQ(weapon.loadedRounds, weapon.settings.clipSize) << slot;
         }
     }
-    weapons.SetAmmo(GRENADE_WEAPON_INDEX, 0);
-    EXPECT_EQ(weapons.WeaponAt(GRENADE_WEAPON_INDEX)->ammo, 0);
+    weapons.SetAmmo(weapons.ThrownSlot(), 0);
+    EXPECT_EQ(weapons.WeaponAt(weapons.ThrownSlot())->ammo, 0);
     weapons.SetAmmo(99, 1);
     EXPECT_FALSE(log_.Texts(engine::LogLevel::Warning).empty()) << "a slot outside the order is reported";
 
@@ -187,7 +241,7 @@ TEST_F(PlayerWeaponsTest, TheGrenadeStockFollowsTheGamesCountFromTheStartAndBefo
     kitObject->GetComponent<platform::shooter::ShooterKit>()->hooks.grenadeStock = [this] { return game.grenades; };
     game.grenades = 0;
     auto& weapons = Weapons(Player());
-    const Weapon& stock = *weapons.WeaponAt(GRENADE_WEAPON_INDEX);
+    const Weapon& stock = *weapons.WeaponAt(weapons.ThrownSlot());
     EXPECT_EQ(stock.ammo, 0) << "never the weapon's own maximum";
     Press(PlayerWeapons::GRENADE_BUTTON);  // in the first frame
     EXPECT_EQ(engine::GameObject::Find("Grenade"), nullptr);
@@ -226,11 +280,11 @@ TEST_F(PlayerWeaponsTest, AThrownGrenadeTellsTheGameAndHurtsWhatItsBlastReaches)
     auto& sheltered = StandingNpc(glm::vec3(-4.0f, 0.0f, 5.0f), "Sheltered");
     platform::shooter::BuildObstacle(glm::vec3(-2.5f, 1.5f, 5.0f), glm::vec3(0.5f, 3.0f, 4.0f));
     RunFrames(1);
-    weapons.SetAmmo(GRENADE_WEAPON_INDEX, 1);
+    weapons.SetAmmo(weapons.ThrownSlot(), 1);
 
     Press(PlayerWeapons::GRENADE_BUTTON);
     EXPECT_EQ(game.grenades, 2) << "the game's stored count goes down";
-    EXPECT_EQ(weapons.WeaponAt(GRENADE_WEAPON_INDEX)->ammo, 0);
+    EXPECT_EQ(weapons.WeaponAt(weapons.ThrownSlot())->ammo, 0);
     EXPECT_EQ(game.shots, 1) << "a throw is a shot for the game";
     ASSERT_NE(engine::GameObject::Find("Grenade"), nullptr);
     Press(PlayerWeapons::GRENADE_BUTTON);

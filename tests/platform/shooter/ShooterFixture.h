@@ -22,7 +22,8 @@ struct FakeGame {
     bool tutorial = false;
     bool shouldShoot = false;
     bool enemiesAlwaysLook = false;
-    int hero = 0;
+    /// The weapon the hero fights with.
+    std::string weapon = "AssaultRifle";
     int skin = -1;
     std::vector<std::shared_ptr<engine::Texture2D>> skins;
     int pauses = 0;
@@ -47,7 +48,7 @@ struct FakeGame {
             ++losses;
             journal.push_back("lose");
         };
-        hooks.selectedHero = [this] { return hero; };
+        hooks.heroWeapon = [this] { return weapon; };
         hooks.selectedSkin = [this] { return skin; };
         hooks.skinTexture = [this](int index) -> std::shared_ptr<engine::Texture2D> {
             if (index < 0 || index >= static_cast<int>(skins.size())) return nullptr;

@@ -86,6 +86,13 @@ TEST(ShooterSettingsReader, AFaultyMemberKeepsItsValueAndUnplayableSettingsKeepT
         {R"({"weapons": {"AssaultRifle": {"clipSize": 0}}})", "weapon 1 (AssaultRifle) clipSize must be at least 1", true},
         {R"({"heavy": {"coverTime": -1}})", "heavy coverTime must not be negative", true},
         {R"({"bodyStayTime": -2})", "bodyStayTime must not be negative", true},
+        {R"({"npc": {"accuracy": 0.3}, "weapons": [{"name": "Pistol", "kind": "laser"}, {"name": "Grenade", "kind": "thrown"}]})",
+         "shooter.weapons.[0] must be an object with a name and a kind", true},
+        {R"({"npc": {"accuracy": 0.3}, "weapons": [{"name": "Pistol", "kind": "single"}]})",
+         "the weapon order must hold one thrown weapon", true},
+        {R"({"npc": {"accuracy": 0.3}, "weapons": [{"name": "Burst", "kind": "burst", "burstInterval": 0},
+                                                   {"name": "Grenade", "kind": "thrown"}]})",
+         "weapon 0 (Burst) burstInterval must be a positive number", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);
@@ -109,6 +116,22 @@ TEST(ShooterSettingsReader, AFaultyMemberKeepsItsValueAndUnplayableSettingsKeepT
     EXPECT_FLOAT_EQ(read.npc.accuracy, 0.3f);
     EXPECT_EQ(read.npc.burstLength, 4);
     EXPECT_FLOAT_EQ(read.weapons[0].damage, 33.0f);
+
+    // A list is the whole order, in its own order, each entry from the kit's defaults up.
+    const ShooterSettings listed = ReadShooterSettings(nlohmann::json::parse(R"({"weapons": [
+        {"name": "Grenade", "kind": "thrown", "maxAmmo": 4},
+        {"name": "Carbine", "kind": "burst", "damage": 31, "burstLength": 4},
+        {"name": "Revolver", "kind": "single", "clipSize": 6}]})"));
+    ASSERT_EQ(listed.weapons.size(), 3u);
+    EXPECT_EQ(listed.SlotOf("Grenade"), 0);
+    EXPECT_EQ(listed.weapons[0].kind, platform::shooter::WeaponKind::Thrown);
+    EXPECT_EQ(listed.weapons[0].maxAmmo, 4);
+    EXPECT_EQ(listed.weapons[1].kind, platform::shooter::WeaponKind::Burst);
+    EXPECT_FLOAT_EQ(listed.weapons[1].damage, 31.0f);
+    EXPECT_EQ(listed.weapons[1].burstLength, 4);
+    EXPECT_EQ(listed.weapons[2].kind, platform::shooter::WeaponKind::SingleShot);
+    EXPECT_EQ(listed.weapons[2].clipSize, 6);
+    EXPECT_EQ(listed.SlotOf("Pistol"), -1);
 }
 
 }  // namespace
