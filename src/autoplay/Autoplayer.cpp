@@ -208,9 +208,11 @@ Autoplayer::Action Autoplayer::TakeControls() {
         // Kept through a Ref; looked for again only once the player is gone.
         if (!self.player_) self.player_ = engine::FindObjectOfType<platform::shooter::PlayerController>();
         auto* player = self.player_.get();
-        if (!player || !player->gameObject().activeInHierarchy() || player->GetComponent<platform::shooter::Autopilot>())
-            return false;
-        player->gameObject().AddComponent<platform::shooter::Autopilot>();
+        if (!player || !player->gameObject().activeInHierarchy()) return false;
+        // The autopilot handed over last, still on this player, spares a search of its components every frame.
+        if (auto* kept = self.autopilot_.get(); kept && &kept->gameObject() == &player->gameObject()) return false;
+        if (player->GetComponent<platform::shooter::Autopilot>()) return false;
+        self.autopilot_ = &player->gameObject().AddComponent<platform::shooter::Autopilot>();
         const GamePlayController* controller = GamePlayController::SharedInstance();
         self.fighting_ = controller && !controller->isTutorial;
         self.fightStartedAt_ = engine::Time::time();

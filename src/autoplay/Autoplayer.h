@@ -21,6 +21,7 @@
 #include "engine/runtime/Engine.h"
 
 namespace platform::shooter {
+class Autopilot;
 class PlayerController;
 }
 
@@ -125,6 +126,7 @@ private:
     PathRef levelFailed_;
     std::unordered_map<std::string, PathRef> pressed_;
     engine::Ref<platform::shooter::PlayerController> player_;
+    engine::Ref<platform::shooter::Autopilot> autopilot_;
     /// The screen (screenOf_) of the row that applied last: a different one is looked at first.
     static constexpr std::size_t NO_SCREEN = static_cast<std::size_t>(-1);
     std::size_t lookingAt_ = NO_SCREEN;
