@@ -1,6 +1,7 @@
 #include "autoplay/Autoplayer.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "content/CrossPromoContent.h"
@@ -207,9 +208,11 @@ Autoplayer::Action Autoplayer::TakeControls() {
         // Kept through a Ref; looked for again only once the player is gone.
         if (!self.player_) self.player_ = engine::FindObjectOfType<platform::shooter::PlayerController>();
         auto* player = self.player_.get();
-        if (!player || !player->gameObject().activeInHierarchy() || player->GetComponent<platform::shooter::Autopilot>())
-            return false;
-        player->gameObject().AddComponent<platform::shooter::Autopilot>();
+        if (!player || !player->gameObject().activeInHierarchy()) return false;
+        // The autopilot handed over last, still on this player, spares a search of its components every frame.
+        if (auto* kept = self.autopilot_.get(); kept && &kept->gameObject() == &player->gameObject()) return false;
+        if (player->GetComponent<platform::shooter::Autopilot>()) return false;
+        self.autopilot_ = &player->gameObject().AddComponent<platform::shooter::Autopilot>();
         const GamePlayController* controller = GamePlayController::SharedInstance();
         self.fighting_ = controller && !controller->isTutorial;
         self.fightStartedAt_ = engine::Time::time();
@@ -222,7 +225,33 @@ Autoplayer::Autoplayer(int missions)
       loadingPanel_(Screen("LoadingPanel")),
       levelComplete_("MissionHUD/LevelComplete"),
       levelFailed_("MissionHUD/LevelFailed") {
-    for (const Step& step : Steps()) showing_.emplace_back(step.showing);
+    const auto& steps = Steps();
+    for (std::size_t row = 0; row < steps.size(); ++row) {
+        const Step& step = steps[row];
+        showing_.emplace_back(step.showing);
+        std::size_t same = 0;
+        while (steps[same].showing != step.showing) ++same;
+        screenOf_.push_back(same);
+        int once = -1;
+        if (step.once) {
+            std::size_t first = 0;
+            while (!steps[first].once || std::string_view(steps[first].once) != step.once) ++first;
+            once = static_cast<int>(first);
+        }
+        onceOf_.push_back(once);
+        if (step.scene == ANY_SCENE) anySceneRows_.push_back(row);
+        else if (step.scene == MENU_SCENE) menuRows_.push_back(row);
+        else if (step.scene == MISSION_SCENE) missionRows_.push_back(row);
+    }
+    done_.assign(steps.size(), 0);
+}
+
+// While the More Games list shows only its rows apply, otherwise only the scene's own; a row for
+// any other scene never applies, as the loading check before keeps every other scene out.
+const std::vector<std::size_t>& Autoplayer::RowsFor(bool moreGames, int scene) const {
+    static const std::vector<std::size_t> none;
+    if (moreGames) return anySceneRows_;
+    return scene == MENU_SCENE ? menuRows_ : scene == MISSION_SCENE ? missionRows_ : none;
 }
 
 void Autoplayer::Acted() { nextActionAt_ = engine::Time::realtimeSinceStartup() + THINK_TIME; }
@@ -252,26 +281,28 @@ bool Autoplayer::Tick(engine::Engine& engine) {
     }
     if (engine::Time::realtimeSinceStartup() < nextActionAt_) return true;
     const auto& steps = Steps();
+    const std::vector<std::size_t>& rows = RowsFor(moreGames, scene);
     auto applies = [&](std::size_t row) {
         const Step& step = steps[row];
-        if (moreGames != (step.scene == ANY_SCENE)) return false;
-        if ((step.scene != ANY_SCENE && step.scene != scene) || Done(step.once)) return false;
+        if (Done(row)) return false;
         if (!step.showing.empty() && !showing_[row].Active()) return false;
         return !step.when || step.when(*this);
     };
     // A screen that came up by itself is taken in before anything on it is pressed.
     std::size_t first = 0;
-    while (first < steps.size() && !applies(first)) ++first;
-    if (first < steps.size() && steps[first].showing != lookingAt_) {
-        lookingAt_ = steps[first].showing;
+    while (first < rows.size() && !applies(rows[first])) ++first;
+    if (first < rows.size() && screenOf_[rows[first]] != lookingAt_) {
+        lookingAt_ = screenOf_[rows[first]];
         Acted();
         return true;
     }
-    for (std::size_t row = first; row < steps.size(); ++row) {
+    for (std::size_t at = first; at < rows.size(); ++at) {
+        const std::size_t row = rows[at];
         const Step& step = steps[row];
-        if (!applies(row) || !step.act(*this, engine)) continue;
+        // The first row was just found to apply, and nothing has acted since.
+        if ((at != first && !applies(row)) || !step.act(*this, engine)) continue;
         activity_ = step.activity;
-        if (step.once) done_.insert(step.once);
+        if (onceOf_[row] >= 0) done_[static_cast<std::size_t>(onceOf_[row])] = 1;
         break;
     }
     return stats_.missionsPlayed() < missions_;

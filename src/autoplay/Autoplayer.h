@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "engine/runtime/Engine.h"
 
 namespace platform::shooter {
+class Autopilot;
 class PlayerController;
 }
 
@@ -101,7 +101,10 @@ private:
     PathRef& At(const std::string& path);
     /// The progression screens' habits (ProgressionPlayer), as one action.
     static Action Progression();
-    bool Done(const char* once) const { return once && done_.contains(once); }
+    /// The row's once-a-run name has acted (shared by every row of that name).
+    bool Done(std::size_t row) const { return onceOf_[row] >= 0 && done_[static_cast<std::size_t>(onceOf_[row])]; }
+    /// The rows that can apply in a tick, in table order.
+    const std::vector<std::size_t>& RowsFor(bool moreGames, int scene) const;
     /// The player acted: the next action comes after a moment's thought.
     void Acted();
 
@@ -110,7 +113,12 @@ private:
     std::string activity_ = "starting";
     Phase phase_ = Phase::Loading;
     double nextActionAt_ = 0;
-    std::set<std::string> done_;
+    // The table's names as small numbers, made once: a row's once-a-run name and screen are the
+    // first row with the same text, so a tick compares integers rather than strings.
+    std::vector<int> onceOf_;
+    std::vector<char> done_;
+    std::vector<std::size_t> screenOf_;
+    std::vector<std::size_t> anySceneRows_, menuRows_, missionRows_;
     // What the table and the tick look at, kept as Refs (one per row of Steps(), in its order).
     std::vector<PathRef> showing_;
     PathRef loadingPanel_;
@@ -118,8 +126,10 @@ private:
     PathRef levelFailed_;
     std::unordered_map<std::string, PathRef> pressed_;
     engine::Ref<platform::shooter::PlayerController> player_;
-    /// The screen of the row that applied last: a different one is looked at first.
-    std::string lookingAt_ = "(nothing)";
+    engine::Ref<platform::shooter::Autopilot> autopilot_;
+    /// The screen (screenOf_) of the row that applied last: a different one is looked at first.
+    static constexpr std::size_t NO_SCREEN = static_cast<std::size_t>(-1);
+    std::size_t lookingAt_ = NO_SCREEN;
     /// The loaded frame of the mission scene whose result was counted.
     std::uint64_t countedMission_ = 0;
     bool counted_ = false;

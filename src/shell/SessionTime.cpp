@@ -7,17 +7,27 @@
 #include "engine/Behaviour.h"
 
 namespace shell {
+namespace {
+
+// Written over `out`, whose storage is kept: the clock's label changes every frame.
+void WriteSeconds(float seconds, std::string& out) {
+    char text[64];
+    out.assign(text, std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed).ptr);
+}
+
+}  // namespace
 
 std::string SessionTime::FormatSeconds(float seconds) {
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed).ptr;
-    return std::string(text, end);
+    std::string text;
+    WriteSeconds(seconds, text);
+    return text;
 }
 
 void SessionTime::Awake() { engine::DontDestroyOnLoad(gameObject()); }
 
 void SessionTime::Update() {
-    if (sessionTime) sessionTime->text = FormatSeconds(static_cast<float>(engine::Time::realtimeSinceStartup()));
+    if (engine::Text* label = sessionTime.get())
+        WriteSeconds(static_cast<float>(engine::Time::realtimeSinceStartup()), label->text);
 }
 
 }  // namespace shell

@@ -29,9 +29,13 @@ void TimeController::StartTimer(int pTotalTime) {
     isTimeOver = false;
 }
 
-std::string TimeController::FormatTimer(float levelTimer, int totalTime) {
+int TimeController::WholeSeconds(float levelTimer) {
     // A float at or above 2^31 has no int; converting it would be undefined.
-    const int left = levelTimer >= 2147483648.0f ? INT_MAX : static_cast<int>(levelTimer);
+    return levelTimer >= 2147483648.0f ? INT_MAX : static_cast<int>(levelTimer);
+}
+
+std::string TimeController::FormatTimer(float levelTimer, int totalTime) {
+    const int left = WholeSeconds(levelTimer);
     return std::to_string(left / 60) + ":" + std::to_string(left % 60) + "/" + std::to_string(totalTime / 60) + ":" +
            std::to_string(totalTime % 60);
 }
@@ -43,7 +47,15 @@ void TimeController::Update() {
         levelTimer = 0;
         TimeOver().Invoke();
     }
-    if (timerText) timerText->text = FormatTimer(levelTimer, totalTime);
+    engine::Text* label = timerText.get();
+    if (!label) return;
+    const int left = WholeSeconds(levelTimer);
+    if (shown_ && left == shownLeft_ && totalTime == shownTotal_ && label->text == shownText_) return;
+    shownText_ = FormatTimer(levelTimer, totalTime);
+    label->text = shownText_;
+    shownLeft_ = left;
+    shownTotal_ = totalTime;
+    shown_ = true;
 }
 
 engine::Event<>& TimeController::TimeOver() {

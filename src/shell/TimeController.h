@@ -34,6 +34,17 @@ public:
 
     void Awake() override;
     void Update() override;
+
+private:
+    /// Whole seconds left, as the label shows them.
+    static int WholeSeconds(float levelTimer);
+
+    // What was last written to the label: it is written again only when the shown value changes
+    // (or the label no longer holds it), not every frame.
+    int shownLeft_ = 0;
+    int shownTotal_ = 0;
+    std::string shownText_;
+    bool shown_ = false;
 };
 
 }  // namespace shell

@@ -107,6 +107,26 @@ TEST_F(Timer, LandingExactlyOnZeroOrNeverStartingEndsNothing) {
     EXPECT_EQ(Losses(), 0u);
 }
 
+// The label is written only when its text would change, yet always shows the time left: after a
+// new allowance within the same second, a text written over it, and a label swapped for another.
+TEST_F(Timer, TheLabelAlwaysShowsTheTimeLeftThoughItIsWrittenOnlyOnChange) {
+    timer->StartTimer(90);
+    RunFrames(1);
+    EXPECT_EQ(label->text, "1:29/1:30");
+    timer->totalTime = 95;
+    RunFrames(1);
+    EXPECT_EQ(label->text, "1:29/1:35") << "a new allowance, the same second left";
+    label->text = "written by someone else";
+    RunFrames(1);
+    EXPECT_EQ(label->text, "1:29/1:35");
+    auto& other = Make("OtherLabel").AddComponent<engine::Text>();
+    timer->timerText = &other;
+    RunFrames(1);
+    EXPECT_EQ(other.text, "1:29/1:35");
+    RunSeconds(2);
+    EXPECT_EQ(other.text, "1:27/1:35");
+}
+
 TEST_F(Timer, PauseFreezesTheMissionTimerButNotTheSessionClock) {
     auto& clockLabel = Make("SessionLabel").AddComponent<engine::Text>();
     auto& clock = Make("SessionTime").AddComponent<SessionTime>();

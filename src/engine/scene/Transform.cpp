@@ -88,7 +88,19 @@ glm::vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAn
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(glm::quat(glm::radians(degrees))); }
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+// Keyed on the bits of the rotation and on the parent's stamp rather than on this world matrix: a
+// turning body asks for its facing before anything needs its matrix, so a copy kept with the matrix
+// would be made again every time. The parent's matrix is made again whenever a rotation above
+// changes, and every remake has a stamp of its own (a new parent's included), so the key moves on
+// with anything the facing depends on.
+glm::vec3 Transform::Forward() const {
+    const glm::vec3 facing = rotation() * glm::vec3(0, 0, 1);
+    forward_ = facing;
+    forwardOf_ = localRotation_;
+    forwardParentStamp_ = ParentStamp();
+    forwardKept_ = true;
+    return facing;
+}
 
 glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
 

@@ -86,7 +86,13 @@ public:
     glm::vec3 localEulerAngles() const;      // degrees
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
-    glm::vec3 forward() const;  // +Z
+    /// +Z. Kept with the rotation and the parent's world matrix it was made from: the kit asks for
+    /// a body's facing many times a frame, and a body turns at most once.
+    glm::vec3 forward() const {
+        if (forwardKept_ && SameBits(localRotation_, forwardOf_) && ParentStamp() == forwardParentStamp_) [[likely]]
+            return forward_;
+        return Forward();
+    }
     glm::vec3 right() const;    // +X
     glm::vec3 up() const;       // +Y
 
@@ -108,6 +114,10 @@ private:
         return Remake();
     }
     const glm::mat4& Remake() const;
+    /// The facing made again from the rotations, and kept.
+    glm::vec3 Forward() const;
+    /// The parent's world stamp (0 for a root: a made matrix's stamp never is).
+    std::uint64_t ParentStamp() const { return parent_ ? parent_->worldStamp() : 0; }
     void SetPositionUnderParent(const glm::vec3& world);
     void SetRotationUnderParent(const glm::quat& world);
     /// The parent's matrix on the local position, made again and kept.
@@ -139,6 +149,11 @@ private:
     // A child's world position is kept apart from its matrix: it needs only the parent's.
     mutable bool positionStale_ = true;
     mutable glm::vec3 childPosition_{0.0f};
+    // The facing, and the local rotation and parent's world stamp it was made from.
+    mutable glm::vec3 forward_{0.0f, 0.0f, 1.0f};
+    mutable glm::quat forwardOf_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable std::uint64_t forwardParentStamp_ = 0;
+    mutable bool forwardKept_ = false;
 };
 
 }  // namespace engine

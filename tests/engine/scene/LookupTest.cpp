@@ -227,8 +227,13 @@ TEST_F(LookupTest, KeptWorldMatricesFollowLocalValuesAndParents) {
         SCOPED_TRACE(what);
         const std::uint64_t stamp = leaf.transform().worldStamp();
         const glm::vec3 was = leaf.transform().position();  // kept, and then asked again after the change
+        // Facings kept before the change, asked again after it: each is what the rotations give now.
+        for (GameObject* object : {&root, &middle, &leaf}) (void)object->transform().forward();
         change();
         EXPECT_EQ(leaf.transform().localToWorldMatrix(), expected(leaf.transform()));
+        for (GameObject* object : {&root, &middle, &leaf, &other})
+            EXPECT_EQ(object->transform().forward(), object->transform().rotation() * glm::vec3(0, 0, 1))
+                << object->name();
         const glm::vec3 now = leaf.transform().parent()->TransformPoint(leaf.transform().localPosition());
         EXPECT_EQ(leaf.transform().position(), now);
         // Its own scale turns the leaf's matrix but leaves where it stands.
