@@ -29,8 +29,11 @@ public:
 /// catalogue is served in-process (EmbeddedCatalogue).
 void RegisterPlayCommand(CLI::App& app);
 /// `outpost window [--seed S] [--data-dir DIR] [--size WxH] [--autoplay] [--trace FILE] [--screenshot-at FRAME=FILE]...`:
-/// the game in a desktop window (desktop).
+/// the game in a desktop window (desktop). Only the window program (outpost-window) registers it.
 void RegisterWindowCommand(CLI::App& app);
+/// `outpost window ...` in the headless program: runs outpost-window from the same folder with
+/// the same words, in this process's place (exec), so the window's libraries load only for it.
+void RegisterWindowForwarder(CLI::App& app);
 /// `outpost secure encrypt TEXT`, `outpost secure decrypt STORED`.
 void RegisterSecureCommand(CLI::App& app);
 /// `outpost adkeys check FILE`.

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     app.footer("Exit codes: 0 done, 1 the command failed, 2 the command line is wrong.\n"
                "Run 'outpost COMMAND --help' for a command's options and an example.");
     outpost::RegisterPlayCommand(app);
-    outpost::RegisterWindowCommand(app);
+    outpost::RegisterWindowForwarder(app);
     outpost::RegisterSecureCommand(app);
     outpost::RegisterAdKeysCommand(app);
     outpost::RegisterCatalogueCommand(app);

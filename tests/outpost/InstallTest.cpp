@@ -50,6 +50,23 @@ TEST(InstalledProgram, AMovedPrefixStillPlaysAndItsToolsUseTheInstalledGameData)
     EXPECT_EQ(adkeys.status, 0) << adkeys.err;
     const ToolRun secure = RunProgram(program, {"secure", "encrypt", "1"});
     EXPECT_EQ(secure.status, 0) << secure.err;
+    // The window command runs the window program installed beside it.
+    const ToolRun windowHelp = RunProgram(program, {"window", "--help"});
+    EXPECT_EQ(windowHelp.status, 0) << windowHelp.err;
+    EXPECT_NE(windowHelp.out.find("--size"), std::string::npos) << windowHelp.out;
+    std::filesystem::remove(moved / "bin/outpost-window");
+    const ToolRun noWindow = RunProgram(program, {"window"});
+    EXPECT_EQ(noWindow.status, 1);
+    EXPECT_NE(noWindow.err.find("cannot start the window program"), std::string::npos) << noWindow.err;
+}
+
+// The headless program and the tools start without the window's libraries: the dynamic loader
+// lists what a start would load (LD_TRACE_LOADED_OBJECTS, as ldd asks it) without running it.
+TEST(Install, TheHeadlessProgramLoadsNoWindowLibraries) {
+    const ToolRun loaded = RunTool({}, {.setup = "export LD_TRACE_LOADED_OBJECTS=1"});
+    ASSERT_NE(loaded.out.find("libc.so"), std::string::npos) << loaded.out << loaded.err;
+    for (const char* library : {"libSDL2", "libSDL2_ttf", "libX11", "libGL"})
+        EXPECT_EQ(loaded.out.find(library), std::string::npos) << library << " in\n" << loaded.out;
 }
 
 TEST(CommandLine, UsageErrorsExitTwoAndNameWhatIsWrong) {
