@@ -35,7 +35,7 @@ void PopIn(engine::GameObject& element) {
 }
 
 /// The dialog's own backdrop dims what lies below, and a card sits behind its content.
-void DimWithCard(engine::GameObject& dialog, glm::vec2 card) {
+void DimWithCard(engine::GameObject& dialog, glm::vec2 card, glm::vec2 cardCentre = {0, 0}) {
     if (auto* own = dialog.GetComponent<engine::Image>()) {
         own->color = BACKDROP;
     } else {
@@ -43,7 +43,7 @@ void DimWithCard(engine::GameObject& dialog, glm::vec2 card) {
         shade.color = BACKDROP;
         shade.gameObject().transform().SetAsFirstSibling();
     }
-    auto& panel = MakeImage("Card", dialog, {0, 0}, card);
+    auto& panel = MakeImage("Card", dialog, cardCentre, card);
     panel.color = CARD;
     panel.gameObject().transform().SetSiblingIndex(dialog.GetComponent<engine::Image>() ? 0 : 1);
     // The card pops in; the backdrop covers the screen at once, so nothing below takes a tap meanwhile.
@@ -89,8 +89,8 @@ void ApplyMenuLooks(engine::GameObject& canvas) {
 }
 
 /// The kept dialogs that are roots of their own.
-void ApplyDialogLooks(engine::GameObject& dialog, glm::vec2 card) {
-    DimWithCard(dialog, card);
+void ApplyDialogLooks(engine::GameObject& dialog, glm::vec2 card, glm::vec2 cardCentre) {
+    DimWithCard(dialog, card, cardCentre);
 }
 
 }  // namespace content

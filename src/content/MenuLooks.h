@@ -13,6 +13,6 @@ namespace content {
 /// Applied to the menu scene's canvas and the kept dialog roots once they are built.
 void ApplyMenuLooks(engine::GameObject& canvas);
 /// A kept dialog that is a root of its own: a backdrop, a card of that size, and the pop-in.
-void ApplyDialogLooks(engine::GameObject& dialog, glm::vec2 card);
+void ApplyDialogLooks(engine::GameObject& dialog, glm::vec2 card, glm::vec2 cardCentre = {0, 0});
 
 }  // namespace content

@@ -64,15 +64,19 @@ engine::Button& PushButton(const std::string& name, engine::GameObject& parent, 
     });
 }
 
+/// Where the rate-us card stands: right of the result lines (at most 380 units from the middle).
+constexpr float RATE_US_CARD_X = 680;
+
 /// The results panel of a result screen.
 void BuildResults(engine::GameObject& screen, bool won) {
     auto& panel = MakeRect("ResultsPanel", screen, {0, 40}, {1000, 520});
     auto& stats = panel.AddComponent<LevelsStats>();
     stats.isLevelComplete = won;
-    stats.enemyKillPoints = &MakeLabel("EnemyKillScore", panel, "", {0, 180}, {900, 60});
-    stats.enemyKillBonus = &MakeLabel("EnemyKillBonus", panel, "", {0, 90}, {900, 60});
-    stats.levelClearScore = &MakeLabel("LevelClearScore", panel, "", {0, 0}, {900, 60});
-    stats.totalScore = &MakeLabel("TotalScore", panel, "", {0, -120}, {900, 80});
+    // Narrow enough to leave the right-hand column to the rate-us card, which opens over a clear.
+    stats.enemyKillPoints = &MakeLabel("EnemyKillScore", panel, "", {0, 180}, {760, 60});
+    stats.enemyKillBonus = &MakeLabel("EnemyKillBonus", panel, "", {0, 90}, {760, 60});
+    stats.levelClearScore = &MakeLabel("LevelClearScore", panel, "", {0, 0}, {760, 60});
+    stats.totalScore = &MakeLabel("TotalScore", panel, "", {0, -120}, {760, 80});
 }
 
 
@@ -118,11 +122,14 @@ void BuildDialogs(engine::GameObject& canvas, UIManager& ui) {
 void BuildRateUs(UIManager& ui) {
     auto& root = MakeCanvas("RateUs", nullptr, DIALOG_ORDER);
     auto& rateUs = root.AddComponent<RateUs>();
+    // It opens over a mission's result: a card in the right-hand column, so the result's lines
+    // stay readable beside it.
     auto& dialog = MakeScreen("RateUsDialog", root);
-    MakeLabel("Question", dialog, "Enjoying Outpost Strike? Rate us!", {0, 160}, {1200, 120});
-    HandlerButton("RateButton", dialog, "Rate", {-300, -150}, rateUs, &RateUs::OnRateUS);
-    HandlerButton("NotNowButton", dialog, "Not Now", {300, -150}, rateUs, &RateUs::OnNotNow);
-    ApplyDialogLooks(dialog, {1400, 700});
+    const glm::vec2 card{RATE_US_CARD_X, 0};
+    MakeLabel("Question", dialog, "Enjoying Outpost Strike? Rate us!", card + glm::vec2(0, 140), {440, 160});
+    HandlerButton("RateButton", dialog, "Rate", card + glm::vec2(0, -30), rateUs, &RateUs::OnRateUS);
+    HandlerButton("NotNowButton", dialog, "Not Now", card + glm::vec2(0, -170), rateUs, &RateUs::OnNotNow);
+    ApplyDialogLooks(dialog, {500, 560}, card);
     dialog.SetActive(false);
     rateUs.rateUS = &dialog;
 }

@@ -144,10 +144,12 @@ void BuildTutorial(const GameData& data) {
     tutorial.txtTutorial = &MakeLabel("HintText", panel, "", {0, 0}, {1150, 140});
     tutorial.hintPanel = &panel;
     panel.SetActive(false);
-    const std::array<std::pair<const char*, glm::vec2>, 5> places{{{"MoveStick", {-700, -350}},
-                                                                   {"LookArea", {600, -100}},
-                                                                   {"FireButton", {760, -350}},
-                                                                   {"HealButton", {560, -420}},
+    // Above the HUD's bottom row (health, ammo and the kit counts), even at the pulse's
+    // largest, and clear of each other: a shown hint stays up while the next one pulses.
+    const std::array<std::pair<const char*, glm::vec2>, 5> places{{{"MoveStick", {-700, -250}},
+                                                                   {"LookArea", {600, -50}},
+                                                                   {"FireButton", {780, -250}},
+                                                                   {"HealButton", {580, -250}},
                                                                    {"PlayHint", {0, -300}}}};
     for (const TutorialHint& hint : data.tutorialHints) {
         glm::vec2 place{0, 0};

@@ -40,10 +40,11 @@ void BuildAudio() {
 }
 
 /// The session clock: a corner label over every scene, kept from here on by its own
-/// component; it takes no taps.
+/// component; it takes no taps. It sits left of the corner the mission's pause button
+/// holds, above the grenade icon's column, so it covers neither.
 void BuildSessionClock() {
     auto& canvas = MakeCanvas("SessionClock", nullptr, DIALOG_ORDER);
-    auto& label = MakeLabel("SessionTimeText", canvas, "", {820, 510}, {260, 50});
+    auto& label = MakeLabel("SessionTimeText", canvas, "", {700, 510}, {180, 50});
     label.raycastTarget = false;
     label.fontSize = 24;
     canvas.AddComponent<SessionTime>().sessionTime = &label;
