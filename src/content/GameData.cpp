@@ -178,7 +178,10 @@ void ResolveSkinPrices(std::vector<HeroData>& heroes, const std::vector<GunSkinD
     for (HeroData& hero : heroes) {
         std::vector<int>& prices = hero.stats.skinPrices;
         prices.clear();
-        for (const auto& [name, price] : hero.skinPrices) {
+        for (const auto& entry : hero.skinPrices) {
+            // Named, not bound: a lambda below captures the name (clang 14 takes no structured binding there).
+            const auto& name = entry.first;
+            const auto& price = entry.second;
             if (name.empty()) {
                 prices.push_back(price);
                 continue;
