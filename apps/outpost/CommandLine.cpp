@@ -28,7 +28,7 @@ std::string VersionText() {
 UnknownWord UnknownCommand(const CLI::App& app, int argc, char** argv) {
     const auto all = [](const CLI::App*) { return true; };
     const CLI::App* group = &app;
-    UnknownWord unknown{{}, "outpost"};
+    UnknownWord unknown{{}, "outpost", {}};
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         if (word.empty()) return {};
@@ -77,6 +77,24 @@ int ParseAndRun(CLI::App& app, int argc, char** argv) {
         return failure.status;
     } catch (const std::exception& error) {
         std::cerr << "outpost: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int RunCommandLine(CLI::App& app, int argc, char** argv) {
+    if (const UnknownWord unknown = UnknownCommand(app, argc, argv); !unknown.option.empty()) {
+        std::cerr << "outpost: unknown option '" << unknown.option << "'\nRun '" << unknown.group << " --help' for the options.\n";
+        return USAGE_ERROR;
+    } else if (!unknown.command.empty()) {
+        std::cerr << "outpost: unknown command '" << unknown.command << "'\nRun '" << unknown.group
+                  << " --help' for the commands.\n";
+        return USAGE_ERROR;
+    }
+    const int status = ParseAndRun(app, argc, argv);
+    if (status != 0) return status;  // the failure is named already
+    if (const std::string problem = StandardOutputProblem(); !problem.empty()) {
+        std::cerr << "outpost: " << problem << '\n';
         return 1;
     }
     return 0;

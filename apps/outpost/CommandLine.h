@@ -26,6 +26,10 @@ UnknownWord UnknownCommand(const CLI::App& app, int argc, char** argv);
 /// Parses the command line and runs the command it names; the exit status, with any failure named on standard error.
 int ParseAndRun(CLI::App& app, int argc, char** argv);
 
+/// What a program's main does with its commands registered: an unknown word or option named (exit 2),
+/// else ParseAndRun, and a command whose output never reached its reader failed (exit 1).
+int RunCommandLine(CLI::App& app, int argc, char** argv);
+
 /// Why what was written to standard output did not reach its reader; empty when it did.
 std::string StandardOutputProblem();
 

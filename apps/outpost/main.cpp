@@ -4,8 +4,6 @@
 //
 // Exit codes: 0 done; 1 the command could not do its work (named on standard
 // error); 2 the command line is wrong (what is wrong is named, with the help hint).
-#include <iostream>
-
 #include "CommandLine.h"
 #include "Commands.h"
 
@@ -24,19 +22,5 @@ int main(int argc, char** argv) {
     outpost::RegisterReportCommand(app);
     outpost::RegisterImageCommand(app);
     outpost::RegisterContentCommand(app);
-    if (const outpost::UnknownWord unknown = outpost::UnknownCommand(app, argc, argv); !unknown.option.empty()) {
-        std::cerr << "outpost: unknown option '" << unknown.option << "'\nRun '" << unknown.group << " --help' for the options.\n";
-        return outpost::USAGE_ERROR;
-    } else if (!unknown.command.empty()) {
-        std::cerr << "outpost: unknown command '" << unknown.command << "'\nRun '" << unknown.group
-                  << " --help' for the commands.\n";
-        return outpost::USAGE_ERROR;
-    }
-    const int status = outpost::ParseAndRun(app, argc, argv);
-    if (status != 0) return status;  // the failure is named already
-    if (const std::string problem = outpost::StandardOutputProblem(); !problem.empty()) {
-        std::cerr << "outpost: " << problem << '\n';
-        return 1;
-    }
-    return 0;
+    return outpost::RunCommandLine(app, argc, argv);
 }
